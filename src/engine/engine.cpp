@@ -1,0 +1,370 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+thread_local Engine* g_current = nullptr;
+}
+
+Engine::Engine(std::unique_ptr<Clock> clock, std::uint64_t seed)
+    : clock_(std::move(clock)), random_(seed), previous_(g_current) {
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Tear the world down with its hooks, while every system still exists.
+  std::vector<GameObject*> roots = RootObjects();
+  std::vector<GameObject*> all;
+  for (GameObject* r : roots) CollectSubtree(r, all);
+  std::vector<Component*> none;
+  DestroyNow(all, none);
+  FreeDead();
+  scheduler_.Clear();
+  objects_.clear();
+  systems_.clear();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+  std::string scene = parent ? parent->gameObject()->scene()
+                             : (creationScene_.empty() ? activeScene_ : creationScene_);
+  auto obj = std::make_unique<GameObject>(this, std::move(name), std::move(scene));
+  GameObject* raw = obj.get();
+  objects_.push_back(std::move(obj));
+  if (parent) raw->transform().SetParent(parent, false);
+  return raw;
+}
+
+void Engine::Register(Component* c) {
+  c->slot_ = components_.size();
+  components_.push_back(c);
+  if (c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
+}
+
+void Engine::AwakeAndEnable(Component* c) {
+  if (!c->awoken_) {
+    if (batchDepth_ > 0) {
+      batchPending_.push_back(c);
+      return;
+    }
+    c->awoken_ = true;
+    c->Awake();
+    if (!c->IsAlive()) return;
+  }
+  SetComponentEnabledState(c, c->enabled_ && c->gameObject()->activeInHierarchy());
+}
+
+void Engine::SetComponentEnabledState(Component* c, bool on) {
+  if (on && !c->enableNotified_ && c->awoken_ && c->enabled_ && c->gameObject()->activeInHierarchy()) {
+    c->enableNotified_ = true;
+    c->OnEnable();
+  } else if (!on && c->enableNotified_) {
+    c->enableNotified_ = false;
+    c->OnDisable();
+  }
+}
+
+void Engine::BeginBatch() { ++batchDepth_; }
+
+void Engine::EndBatch() {
+  if (batchDepth_ == 0) return;
+  if (--batchDepth_ > 0) return;
+  // Every object of the batch exists now: wake them in creation order.
+  std::vector<Component*> pending;
+  pending.swap(batchPending_);
+  std::sort(pending.begin(), pending.end(), [](Component* a, Component* b) { return a->slot_ < b->slot_; });
+  pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+  std::vector<std::weak_ptr<char>> tokens;
+  tokens.reserve(pending.size());
+  for (Component* c : pending) tokens.push_back(c->LifeToken());
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (tokens[i].expired()) continue;
+    Component* c = pending[i];
+    if (!c->awoken_ && c->gameObject()->activeInHierarchy()) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+  }
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (tokens[i].expired()) continue;
+    Component* c = pending[i];
+    if (c->awoken_) SetComponentEnabledState(c, c->enabled_ && c->gameObject()->activeInHierarchy());
+  }
+}
+
+GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneMap& map,
+                              std::vector<Component*>& created) {
+  GameObject* dst = CreateObject(src->name, parent);
+  dst->layer = src->layer;
+  dst->tag = src->tag;
+  dst->transform().localPosition = src->transform().localPosition;
+  dst->transform().localRotation = src->transform().localRotation;
+  dst->transform().localScale = src->transform().localScale;
+  dst->SetActive(src->activeSelf());
+  map.Add(src, dst);
+  map.Add(&src->transform(), &dst->transform());
+  for (const auto& c : src->components()) {
+    if (!c->IsAlive()) continue;
+    std::unique_ptr<Component> copy = c->Clone();
+    if (!copy) {
+      Log::Error("ENGINE: a component of '" + src->name + "' cannot be cloned; it was left out");
+      continue;
+    }
+    Component* raw = dst->Attach(std::move(copy));
+    map.Add(c.get(), raw);
+    created.push_back(raw);
+  }
+  for (Transform* child : src->transform().children())
+    CloneTree(child->gameObject(), &dst->transform(), map, created);
+  return dst;
+}
+
+GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+  if (!original || !original->IsAlive()) {
+    Log::Error("ENGINE: Instantiate of an absent object");
+    return nullptr;
+  }
+  BeginBatch();
+  CloneMap map;
+  std::vector<Component*> created;
+  GameObject* root = CloneTree(original, nullptr, map, created);
+  if (parent) {
+    if (worldPositionStays) {
+      root->transform().SetPosition(original->transform().position());
+      root->transform().SetRotation(original->transform().rotation());
+    }
+    root->transform().SetParent(parent, worldPositionStays);
+  } else if (worldPositionStays) {
+    root->transform().SetPosition(original->transform().position());
+    root->transform().SetRotation(original->transform().rotation());
+    root->transform().localScale = original->transform().lossyScale();
+  }
+  for (Component* c : created) c->RemapReferences(map);
+  EndBatch();
+  return root;
+}
+
+GameObject* Engine::Instantiate(const GameObject* original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
+  GameObject* clone = Instantiate(original, parent, false);
+  if (clone) {
+    clone->transform().SetPosition(position);
+    clone->transform().SetRotation(rotation);
+  }
+  return clone;
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || !object->IsAlive() || object->destroyQueued_) return;
+  object->destroyQueued_ = true;
+  destroyObjects_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || !component->IsAlive() || component->destroyQueued_) return;
+  component->destroyQueued_ = true;
+  destroyComponents_.push_back(component);
+}
+
+void Engine::CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
+  out.push_back(root);
+  for (Transform* child : root->transform().children()) CollectSubtree(child->gameObject(), out);
+}
+
+void Engine::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& comps) {
+  std::vector<Component*> all = comps;
+  for (GameObject* go : objects)
+    for (const auto& c : go->components_)
+      if (c->IsAlive()) all.push_back(c.get());
+  for (Component* c : all)
+    if (c->IsAlive()) SetComponentEnabledState(c, false);
+  for (Component* c : all)
+    if (c->IsAlive() && c->awoken_) {
+      c->awoken_ = false;
+      c->OnDestroy();
+    }
+  for (GameObject* go : objects)
+    for (auto& sys : systems_) sys->OnObjectDestroyed(go);
+  for (Component* c : all) {
+    if (!c->IsAlive()) continue;
+    scheduler_.StopAll(c);
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+    c->DropLifeToken();
+  }
+  for (GameObject* go : objects) {
+    if (!go->IsAlive()) continue;
+    if (go->transform().parent() && go->transform().parent()->gameObject()->IsAlive())
+      go->transform().DetachFromParent();
+    go->DropLifeToken();
+  }
+  hasDead_ = true;
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+  if (!object || !object->IsAlive()) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  std::vector<Component*> none;
+  DestroyNow(subtree, none);
+  FreeDead();
+}
+
+void Engine::ProcessDestroyQueue() {
+  // OnDestroy may destroy more; keep going until the queues are empty.
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    std::vector<GameObject*> queued;
+    queued.swap(destroyObjects_);
+    std::vector<Component*> comps;
+    comps.swap(destroyComponents_);
+    std::vector<GameObject*> subtree;
+    for (GameObject* go : queued)
+      if (go->IsAlive()) CollectSubtree(go, subtree);
+    std::sort(subtree.begin(), subtree.end());
+    subtree.erase(std::unique(subtree.begin(), subtree.end()), subtree.end());
+    std::vector<Component*> lone;
+    for (Component* c : comps)
+      if (c->IsAlive()) lone.push_back(c);
+    DestroyNow(subtree, lone);
+  }
+  if (hasDead_) FreeDead();
+}
+
+void Engine::FreeDead() {
+  hasDead_ = false;
+  for (auto& go : objects_) {
+    if (!go->IsAlive()) continue;
+    auto& cs = go->components_;
+    cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->IsAlive(); }), cs.end());
+  }
+  // Dead objects may still be listed as children of dead parents; they are freed together.
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& go) { return !go->IsAlive(); }),
+                 objects_.end());
+  // Compact the creation-ordered list, keeping order.
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < components_.size(); ++r)
+    if (components_[r]) {
+      components_[r]->slot_ = w;
+      components_[w++] = components_[r];
+    }
+  components_.resize(w);
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    const auto slash = nameOrPath.find('/');
+    const std::string_view rootName = nameOrPath.substr(0, slash);
+    for (GameObject* r : RootObjects())
+      if (r->name == rootName && r->activeInHierarchy())
+        if (Transform* t = r->transform().Find(nameOrPath.substr(slash + 1));
+            t && t->gameObject()->activeInHierarchy())
+          return t->gameObject();
+    return nullptr;
+  }
+  for (const auto& go : objects_)
+    if (go->IsAlive() && go->activeInHierarchy() && go->name == nameOrPath) return go.get();
+  return nullptr;
+}
+
+GameObject* Engine::FindAnyByName(std::string_view name) const {
+  for (const auto& go : objects_)
+    if (go->IsAlive() && go->name == name) return go.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+  std::vector<GameObject*> out;
+  for (const auto& go : objects_)
+    if (go->IsAlive() && !go->transform().parent()) out.push_back(go.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::RootObjects(std::string_view scene) const {
+  std::vector<GameObject*> out;
+  for (const auto& go : objects_)
+    if (go->IsAlive() && !go->transform().parent() && go->scene() == scene) out.push_back(go.get());
+  return out;
+}
+
+void Engine::DestroyScene(std::string_view scene) {
+  for (GameObject* root : RootObjects(scene)) DestroyImmediate(root);
+}
+
+// ---------------------------------------------------------------- frame loop
+
+template <class Fn>
+void Engine::ForEachRunnable(Fn&& fn) {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enableNotified_) fn(c);
+  }
+}
+
+void Engine::RunStarts() {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && !c->started_ && c->enableNotified_ && !c->destroyQueued_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::Frame(float dt) {
+  if (!std::isfinite(dt) || dt < 0) dt = 0;
+  time_.unscaledDeltaTime = dt;
+  const float d = std::min(dt, time_.maximumDeltaTime);
+  clock_->OnFrame(dt);
+  time_.deltaTime = d;
+  time_.time += d;
+  ++time_.frameCount;
+
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+
+  accumulator_ += d;
+  const double step = time_.fixedDeltaTime;
+  while (step > 0 && accumulator_ + 1e-7 >= step) {
+    accumulator_ -= step;
+    time_.fixedTime += step;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    ForEachRunnable([](Component* c) { c->FixedUpdate(); });
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+    time_.deltaTime = d;
+  }
+  if (accumulator_ < 0) accumulator_ = 0;
+
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DispatchInput();
+  RunStarts();
+  ForEachRunnable([](Component* c) { c->Update(); });
+  scheduler_.Tick(time_.time, time_.frameCount);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(d);
+  ForEachRunnable([](Component* c) { c->LateUpdate(); });
+  ProcessDestroyQueue();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->IsAlive() && c->awoken_) c->OnApplicationPause(paused);
+  }
+}
+
+void Engine::SendApplicationQuit() {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->IsAlive() && c->awoken_) c->OnApplicationQuit();
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,215 @@
+// Engine: the world of GameObjects and the frame loop.
+//
+// Frame(dt) runs, in order: systems' BeginFrame (platform events, completed scene loads) →
+// fixed steps (accumulator, Time::fixedDeltaTime each; FixedUpdate of started components, then
+// systems' FixedStep, e.g. trigger contacts) → systems' DispatchInput (pointer and keys) →
+// Start of components not yet started → Update → routines and delayed calls → systems'
+// AfterUpdate (tweens) → LateUpdate → destroy queue → systems' EndFrame (render, per-frame
+// input reset). Within a phase, components run in creation order, so runs are repeatable.
+//
+// Systems (tweens, physics, input, UI, scenes, audio, ...) are registered by type and created on
+// first use through Sys<T>(); they receive the phase calls in creation order.
+//
+// Objects created while a creation batch is open (BeginBatch/EndBatch, used by scene loading and
+// the scene builder) get Awake only when the batch closes, after every object of the batch
+// exists; outside a batch, AddComponent on an active object runs Awake and OnEnable at once.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/random.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+class Engine;
+
+class System {
+ public:
+  explicit System(Engine& engine) : engine_(engine) {}
+  virtual ~System() = default;
+  virtual void BeginFrame() {}
+  virtual void FixedStep(float /*step*/) {}
+  virtual void DispatchInput() {}
+  virtual void AfterUpdate(float /*dt*/) {}
+  virtual void EndFrame() {}
+  // Called before an object is freed, so systems can drop what they hold of it.
+  virtual void OnObjectDestroyed(GameObject* /*object*/) {}
+
+ protected:
+  Engine& engine_;
+};
+
+// Facts about the running application, filled in by app/ at start.
+struct Application {
+  std::string version = TB_VERSION;
+  std::string platform = "Android";  // the build target the game's rules are written for
+  bool isEditor = false;             // development mode (--dev)
+#ifdef TB_DEBUG_BUILD
+  bool isDebugBuild = true;
+#else
+  bool isDebugBuild = false;
+#endif
+  std::string dataDir;                 // where preferences and logs are written
+  std::string resourceDir = TB_RESOURCE_DIR;
+  // Opens an address in the system's handler; returns false when refused or unavailable.
+  std::function<bool(const std::string&)> openUrl;
+  bool quitRequested = false;
+};
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool Contains(float px, float py) const {
+    return px >= x && py >= y && px <= x + width && py <= y + height;
+  }
+  bool operator==(const Rect&) const = default;
+};
+
+struct Screen {
+  int width = 1080;
+  int height = 1920;
+  float dpi = 420.0f;
+  Rect safeArea{0, 0, 1080, 1920};  // pixels, origin bottom-left
+  void SetSize(int w, int h) {
+    width = w;
+    height = h;
+    safeArea = Rect{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  }
+};
+
+class Engine {
+ public:
+  explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<ManualClock>(),
+                  std::uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine most recently constructed on this thread and still alive.
+  static Engine* Current();
+
+  // ---- objects ----
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Deep copy of `original` and its children. With worldPositionStays=false the clone keeps the
+  // original's local pose under `parent`; with true it keeps the original's world pose.
+  GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                          bool worldPositionStays = false);
+  GameObject* Instantiate(const GameObject* original, const glm::vec3& position,
+                          const glm::quat& rotation, Transform* parent = nullptr);
+  // Deferred to the end of the frame; destroying twice is harmless.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DestroyImmediate(GameObject* object);
+
+  void BeginBatch();
+  void EndBatch();
+
+  // First active object with this name, or the object at a root-based path ("UI/HUD/btnShop").
+  GameObject* Find(std::string_view nameOrPath) const;
+  // Any object (active or not) with this name, in creation order.
+  GameObject* FindAnyByName(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : components_)
+      if (c && c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  std::vector<GameObject*> RootObjects() const;
+  std::vector<GameObject*> RootObjects(std::string_view scene) const;
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+  // ---- scenes (bookkeeping; loading lives in the scene system) ----
+  const std::string& activeScene() const { return activeScene_; }
+  void SetActiveScene(std::string name) { activeScene_ = std::move(name); }
+  // Scene that newly created root objects belong to (defaults to the active scene).
+  void SetCreationScene(std::string name) { creationScene_ = std::move(name); }
+  void ClearCreationScene() { creationScene_.clear(); }
+  void DestroyScene(std::string_view scene);  // immediate
+
+  // ---- frame loop ----
+  void Frame(float dt);
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+  // The game asks to quit; the platform ends the loop (after SendApplicationQuit).
+  void Quit() { app.quitRequested = true; }
+
+  // ---- services ----
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Clock& clock() { return *clock_; }
+  ManualClock* manualClock() { return dynamic_cast<ManualClock*>(clock_.get()); }
+  Random& random() { return random_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Application app;
+  Screen screen;
+
+  template <class T>
+  T& Sys() {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    auto sys = std::make_unique<T>(*this);
+    T& ref = *sys;
+    systemIndex_[std::type_index(typeid(T))] = systems_.size();
+    systems_.push_back(std::move(sys));
+    return ref;
+  }
+  template <class T>
+  T* FindSys() const {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+  }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void Register(Component* c);
+  void AwakeAndEnable(Component* c);
+  void SetComponentEnabledState(Component* c, bool on);
+  void RunStarts();
+  void ProcessDestroyQueue();
+  void CollectSubtree(GameObject* root, std::vector<GameObject*>& out);
+  void DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& comps);
+  void FreeDead();
+  GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map,
+                        std::vector<Component*>& created);
+  template <class Fn>
+  void ForEachRunnable(Fn&& fn);
+
+  std::unique_ptr<Clock> clock_;
+  Time time_;
+  Random random_;
+  Scheduler scheduler_;
+  double accumulator_ = 0.0;
+  std::string activeScene_ = "Game";
+  std::string creationScene_;
+  int batchDepth_ = 0;
+  std::vector<Component*> batchPending_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null where destroyed
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  bool hasDead_ = false;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, std::size_t> systemIndex_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace eng

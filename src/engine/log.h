@@ -1,0 +1,49 @@
+// Log: the engine's one message channel.
+//
+// Info, warning and error lines keep the caller's text unchanged (the game's lines begin with a
+// subsystem tag such as "CASTLE MANAGER: "). Every line lands in a ring buffer that tests and the
+// automation driver read by sequence number, and in the active sinks (stderr by default, a file
+// when one is opened). Safe to call before anything else exists; main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+  std::uint64_t seq = 0;  // 0-based, increasing for the life of the process
+  LogLevel level = LogLevel::Info;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // Entries with seq >= since that are still in the ring buffer (oldest first).
+  static std::vector<LogEntry> Since(std::uint64_t since);
+  // Sequence number the next entry will get.
+  static std::uint64_t NextSeq();
+  // True if any buffered entry at `level` contains `needle` (for tests).
+  static bool Contains(std::string_view needle, LogLevel level);
+  static bool Contains(std::string_view needle);
+
+  static void SetStderr(bool on);
+  // Opens (appends to) a log file; returns false and logs an error if it cannot be opened.
+  static bool OpenFile(const std::string& path);
+  static void CloseFile();
+  static void SetCapacity(std::size_t entries);
+  static void ClearBuffer();
+
+  static const char* LevelName(LogLevel level);
+};
+
+}  // namespace eng
