@@ -77,8 +77,8 @@ bool ParseIso8601(const char* text, WallTime& out) {
   if (*rest != '\0') return false;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s < 0 || s >= 61) return false;
   const std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-  const double secs = static_cast<double>(days * 86400 + h * 3600 + mi * 60 - offset) + s;
-  out = WallTime(std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(secs * 1e9))));
+  const std::int64_t whole = days * 86400 + h * 3600 + mi * 60 - offset;
+  out = WallTime(std::chrono::nanoseconds(whole * 1000000000LL + std::llround(s * 1e9)));
   return true;
 }
 
