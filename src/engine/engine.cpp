@@ -239,6 +239,12 @@ void Engine::ProcessDestroyQueue() {
 
 void Engine::FreeDead() {
   hasDead_ = false;
+  // An object destroyed at once (DestroyImmediate, DestroyScene) may still sit in the end-of-frame
+  // queue or in an open batch, e.g. queued by an OnDestroy of its own scene: drop those entries
+  // before the memory goes, so the queue never follows a freed pointer.
+  std::erase_if(destroyObjects_, [](const GameObject* go) { return !go->IsAlive(); });
+  std::erase_if(destroyComponents_, [](const Component* c) { return !c->IsAlive(); });
+  std::erase_if(batchPending_, [](const Component* c) { return !c->IsAlive(); });
   for (auto& go : objects_) {
     if (!go->IsAlive()) continue;
     auto& cs = go->components_;

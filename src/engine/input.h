@@ -1,0 +1,108 @@
+// Input: per-frame pointer and back-key state, and pointer events routed to scene colliders.
+//
+// The platform (or a test) pushes raw events between frames. At the start of the next frame
+// (BeginFrame) they are applied, in order, to the frame's state, which everything in that frame
+// reads, fixed steps included: GetPointerDown / GetPointerUp (went down / was released during
+// this frame), GetPointer (held), PointerPosition, BackKeyDown / BackKeyUp. The flags are
+// cleared at the end of the frame (EndFrame). Events pushed during a frame wait for the next.
+//
+// Routing (DispatchInput, after the fixed steps): each press is offered to the interceptors
+// (the UI) in registration order; the first that takes it receives that press's moves and
+// release. A press nobody takes is cast as a ray from the main camera (Camera::main) through the
+// pointer, within the camera's far distance, against its cullingMask minus "Ignore Raycast",
+// non-trigger colliders only. The object of the nearest collider is the press's target: every
+// component on it gets OnPointerDown, then OnDrag on each move and OnPointerUp on the release,
+// wherever the pointer is by then; OnPointerClick follows the release when the release ray hits
+// the same object. A target that was destroyed or deactivated in the meantime is sent nothing.
+// Like trigger contacts, pointer hooks reach disabled components as well; a component that must
+// ignore them while disabled checks enabled() itself.
+//
+// One pointer at a time: the first pointer to go down while none is held is the primary one;
+// other pointers are ignored until it is released. Pointer ids are any ints (mouse 0, touches).
+// A release or a second press that does not fit this is logged and ignored. Moves while nothing
+// is held only update PointerPosition (mouse hover).
+//
+// Interceptors are not owned: one must be removed (RemoveInterceptor) before it is destroyed.
+// Main thread only; handlers may destroy objects, push events or change interceptors.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/pointer_interceptor.h"
+
+namespace eng {
+
+class Input final : public System {
+ public:
+  explicit Input(Engine& engine) : System(engine) {}
+
+  // Raw events, screen pixels with the origin bottom-left.
+  void PushPointerDown(int pointerId, glm::vec2 position);
+  void PushPointerMove(int pointerId, glm::vec2 position);
+  void PushPointerUp(int pointerId, glm::vec2 position);
+  void PushBackKeyDown();
+  void PushBackKeyUp();
+
+  // This frame's state.
+  bool GetPointerDown() const { return pointerDown_; }
+  bool GetPointerUp() const { return pointerUp_; }
+  bool GetPointer() const { return held_; }
+  glm::vec2 PointerPosition() const { return position_; }
+  bool BackKeyDown() const { return backDown_; }
+  bool BackKeyUp() const { return backUp_; }
+  bool BackKey() const { return backHeld_; }
+
+  void AddInterceptor(PointerInterceptor* interceptor);
+  void RemoveInterceptor(PointerInterceptor* interceptor);
+
+  // Object that took the current press through the scene route, or null.
+  GameObject* PressTarget() const { return press_.target.get(); }
+
+  void BeginFrame() override;
+  void DispatchInput() override;
+  void EndFrame() override;
+
+ private:
+  enum class Kind { PointerDown, PointerMove, PointerUp, BackDown, BackUp };
+  struct Event {
+    Kind kind;
+    int id = 0;
+    glm::vec2 position{0.0f};
+  };
+  enum class Route { None, Interceptor, Scene };
+  struct Press {
+    Route route = Route::None;
+    int id = 0;
+    PointerInterceptor* interceptor = nullptr;
+    Ref<GameObject> target;
+    Ref<Collider> collider;
+    glm::vec2 pressPosition{0.0f};
+    glm::vec2 lastPosition{0.0f};
+    glm::vec3 worldPosition{0.0f};
+  };
+
+  bool Apply(const Event& e);  // true if the event is routed this frame
+  void RouteDown(const Event& e);
+  void RouteMove(const Event& e);
+  void RouteUp(const Event& e);
+  bool CastFromMainCamera(glm::vec2 position, RaycastHit& hit);
+  PointerEventData MakeData(const Event& e);
+  template <class Hook>
+  void Send(GameObject* target, const PointerEventData& data, Hook hook);
+
+  std::vector<Event> queued_;    // pushed, not yet applied
+  std::vector<Event> routable_;  // applied this frame, waiting for DispatchInput
+  std::vector<PointerInterceptor*> interceptors_;
+  Press press_;
+
+  bool pointerDown_ = false, pointerUp_ = false, held_ = false;
+  bool backDown_ = false, backUp_ = false, backHeld_ = false;
+  int primaryId_ = 0;
+  glm::vec2 position_{0.0f};
+  bool warnedNoCamera_ = false;
+};
+
+}  // namespace eng

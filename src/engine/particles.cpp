@@ -1,0 +1,134 @@
+#include "engine/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace eng {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kMinDuration = 0.05f;  // a shorter cycle would burst every frame
+
+float Sane(float v, float lo = 0.0f) {
+  return std::isfinite(v) ? std::max(v, lo) : lo;
+}
+
+}  // namespace
+
+int ParticleSystem::capacity() const {
+  return std::clamp(maxParticles, 0, kMaxParticlesLimit);
+}
+
+void ParticleSystem::Play() {
+  if (run_.emitting) return;
+  run_.playing = true;
+  run_.emitting = true;
+  run_.cycleTime = 0.0f;
+  run_.pending = 0.0;
+  Emit(burstCount);
+}
+
+void ParticleSystem::Stop(bool clear) {
+  run_.playing = false;
+  run_.emitting = false;
+  run_.pending = 0.0;
+  if (clear) Clear();
+}
+
+void ParticleSystem::Clear() {
+  run_.particles.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+  if (!gameObject()) return;
+  const int room = capacity() - particleCount();
+  for (int i = 0; i < std::min(count, room); ++i) Spawn();
+}
+
+void ParticleSystem::Spawn() {
+  Random& rng = engine().random();
+  const float radius = Sane(shapeRadius);
+  glm::vec3 pos{0.0f};
+  glm::vec3 dir{0.0f, 0.0f, 1.0f};
+  switch (shape) {
+    case ParticleShape::Sphere: {
+      const float z = rng.Range(-1.0f, 1.0f);
+      const float phi = rng.Range(0.0f, 2.0f * kPi);
+      const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+      dir = {r * std::cos(phi), r * std::sin(phi), z};
+      pos = dir * (radius * std::cbrt(rng.Value()));
+      break;
+    }
+    case ParticleShape::Cone: {
+      // Spread over the base disc; particles further out lean further from the axis.
+      const float frac = std::sqrt(rng.Value());
+      const float phi = rng.Range(0.0f, 2.0f * kPi);
+      const float theta = std::clamp(Sane(coneAngle), 0.0f, 90.0f) * frac * kPi / 180.0f;
+      const glm::vec2 around{std::cos(phi), std::sin(phi)};
+      pos = glm::vec3(around * (radius * frac), 0.0f);
+      dir = {std::sin(theta) * around.x, std::sin(theta) * around.y, std::cos(theta)};
+      break;
+    }
+    case ParticleShape::Box: {
+      const glm::vec3 half = glm::abs(boxSize) * 0.5f;
+      pos = {rng.Range(-half.x, half.x), rng.Range(-half.y, half.y), rng.Range(-half.z, half.z)};
+      break;
+    }
+  }
+  Particle p;
+  p.position = transform()->TransformPoint(pos);
+  p.velocity =
+      transform()->TransformDirection(dir) * (std::isfinite(startSpeed) ? startSpeed : 0.0f);
+  p.color = startColor;
+  p.size = Sane(startSize);
+  p.lifetime = Sane(startLifetime, 0.001f);
+  run_.particles.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (!std::isfinite(dt) || dt <= 0.0f) return;
+  const glm::vec3 gravity{
+      0.0f, -kGravity * (std::isfinite(gravityModifier) ? gravityModifier : 0.0f), 0.0f};
+  auto& ps = run_.particles;
+  for (Particle& p : ps) {
+    p.age += dt;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  ps.erase(
+      std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      ps.end());
+
+  if (run_.emitting) {
+    const float cycle = std::max(Sane(duration), kMinDuration);
+    run_.cycleTime += dt;
+    run_.pending += static_cast<double>(Sane(emissionRate)) * dt;
+    const int owed =
+        static_cast<int>(std::min(run_.pending, static_cast<double>(kMaxParticlesLimit)));
+    run_.pending -= owed;
+    Emit(owed);
+    run_.pending = std::fmod(run_.pending, 1.0);  // what found no room is dropped, not owed
+    if (run_.cycleTime >= cycle) {
+      if (loop) {
+        run_.cycleTime = std::fmod(run_.cycleTime, cycle);
+        Emit(burstCount);
+      } else {
+        run_.emitting = false;
+        run_.cycleTime = cycle;
+      }
+    }
+  }
+  if (!run_.emitting && ps.empty()) run_.playing = false;
+}
+
+void ParticleSystem::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::Update() {
+  Simulate(engine().time().deltaTime);
+}
+
+}  // namespace eng

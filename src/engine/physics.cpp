@@ -1,0 +1,359 @@
+#include "engine/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+constexpr float kParallel = 1e-12f;
+
+// Checks a ray and gives it a unit direction. Bad rays are caller bugs: say so and hit nothing.
+bool PrepareRay(const Ray& in, float maxDistance, Ray& out) {
+  const float len = glm::length(in.direction);
+  if (!std::isfinite(len) || len < 1e-12f || !std::isfinite(in.origin.x) ||
+      !std::isfinite(in.origin.y) || !std::isfinite(in.origin.z)) {
+    Log::Error("PHYSICS: ray cast with a zero or non-finite ray; it hits nothing");
+    return false;
+  }
+  if (std::isnan(maxDistance) || maxDistance < 0.0f) {
+    Log::Error("PHYSICS: ray cast with a negative or NaN maximum distance; it hits nothing");
+    return false;
+  }
+  out.origin = in.origin;
+  out.direction = in.direction / len;
+  return true;
+}
+
+bool RaySphere(const Ray& ray, const WorldShape& s, float maxDistance, float& distance,
+               glm::vec3& normal) {
+  const glm::vec3 m = ray.origin - s.center;
+  const float b = glm::dot(m, ray.direction);
+  const float c = glm::dot(m, m) - s.radius * s.radius;
+  if (c < 0.0f) return false;           // starts inside
+  if (b > 0.0f) return false;           // outside and pointing away
+  const float disc = b * b - c;
+  if (disc < 0.0f) return false;
+  const float t = std::max(0.0f, -b - std::sqrt(disc));
+  if (t > maxDistance) return false;
+  distance = t;
+  const glm::vec3 p = ray.GetPoint(t);
+  normal = s.radius > 0.0f ? (p - s.center) / s.radius : -ray.direction;
+  return true;
+}
+
+bool RayBox(const Ray& ray, const WorldShape& s, float maxDistance, float& distance,
+            glm::vec3& normal) {
+  const glm::mat3 toLocal = glm::transpose(s.axes);
+  const glm::vec3 o = toLocal * (ray.origin - s.center);
+  const glm::vec3 d = toLocal * ray.direction;
+  float tEnter = -std::numeric_limits<float>::infinity();
+  float tExit = std::numeric_limits<float>::infinity();
+  int enterAxis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < kParallel) {
+      if (std::fabs(o[i]) > s.half[i]) return false;
+      continue;
+    }
+    float t1 = (-s.half[i] - o[i]) / d[i];
+    float t2 = (s.half[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tEnter) {
+      tEnter = t1;
+      enterAxis = i;
+    }
+    tExit = std::min(tExit, t2);
+    if (tEnter > tExit) return false;
+  }
+  // tEnter < 0: the box is behind the origin or the origin is inside it; neither is a hit.
+  if (enterAxis < 0 || tEnter < 0.0f || tEnter > maxDistance) return false;
+  distance = tEnter;
+  normal = s.axes[enterAxis] * (d[enterAxis] > 0.0f ? -1.0f : 1.0f);
+  return true;
+}
+
+bool SphereSphere(const WorldShape& a, const WorldShape& b) {
+  const glm::vec3 d = a.center - b.center;
+  const float r = a.radius + b.radius;
+  return glm::dot(d, d) <= r * r;
+}
+
+bool SphereBox(const WorldShape& sphere, const WorldShape& box) {
+  const glm::vec3 local = glm::transpose(box.axes) * (sphere.center - box.center);
+  const glm::vec3 closest = glm::clamp(local, -box.half, box.half);
+  const glm::vec3 d = local - closest;
+  return glm::dot(d, d) <= sphere.radius * sphere.radius;
+}
+
+// Separating-axis test for two oriented boxes: the 3 + 3 face axes and the 9 edge cross products.
+bool BoxBox(const WorldShape& a, const WorldShape& b) {
+  constexpr float kEps = 1e-6f;  // keeps near-parallel edge axes from inventing a separation
+  float R[3][3], AbsR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      R[i][j] = glm::dot(a.axes[i], b.axes[j]);
+      AbsR[i][j] = std::fabs(R[i][j]) + kEps;
+    }
+  const glm::vec3 tw = b.center - a.center;
+  const float t[3] = {glm::dot(tw, a.axes[0]), glm::dot(tw, a.axes[1]), glm::dot(tw, a.axes[2])};
+  const glm::vec3& ha = a.half;
+  const glm::vec3& hb = b.half;
+  for (int i = 0; i < 3; ++i) {
+    const float ra = ha[i];
+    const float rb = hb[0] * AbsR[i][0] + hb[1] * AbsR[i][1] + hb[2] * AbsR[i][2];
+    if (std::fabs(t[i]) > ra + rb) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const float ra = ha[0] * AbsR[0][j] + ha[1] * AbsR[1][j] + ha[2] * AbsR[2][j];
+    const float rb = hb[j];
+    if (std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + rb) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float ra = ha[i1] * AbsR[i2][j] + ha[i2] * AbsR[i1][j];
+      const float rb = hb[j1] * AbsR[i][j2] + hb[j2] * AbsR[i][j1];
+      if (std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+Bounds ShapeBounds(const WorldShape& s) {
+  glm::vec3 e;
+  if (s.kind == WorldShape::Kind::Sphere) {
+    e = glm::vec3(s.radius);
+  } else {
+    for (int k = 0; k < 3; ++k)
+      e[k] = std::fabs(s.axes[0][k]) * s.half[0] + std::fabs(s.axes[1][k]) * s.half[1] +
+             std::fabs(s.axes[2][k]) * s.half[2];
+  }
+  return Bounds{s.center - e, s.center + e};
+}
+
+// World position of a local point, world rotation and lossy scale, in one walk up the parents.
+// Same results as Transform::TransformPoint, rotation() and lossyScale(), without building
+// matrices: shapes are rebuilt at every query, so this is the hot path of a ray cast.
+void WorldFrame(const Transform& t, glm::vec3 local, glm::vec3& point, glm::quat& rotation,
+                glm::vec3& scale) {
+  point = local;
+  rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  scale = glm::vec3(1.0f);
+  for (const Transform* x = &t; x; x = x->parent()) {
+    point = x->localPosition + x->localRotation * (x->localScale * point);
+    rotation = x->localRotation * rotation;
+    scale = x->localScale * scale;
+  }
+}
+
+void FillHit(const Collider* c, const Ray& ray, float distance, const glm::vec3& normal,
+             RaycastHit& hit) {
+  hit.point = ray.GetPoint(distance);
+  hit.normal = normal;
+  hit.distance = distance;
+  hit.collider = const_cast<Collider*>(c);
+  hit.gameObject = c->gameObject();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- colliders
+
+Bounds Collider::bounds() const { return ShapeBounds(worldShape()); }
+
+bool Collider::IsLive() const {
+  return IsAlive() && isActiveAndEnabled() && gameObject() && gameObject()->activeInHierarchy();
+}
+
+bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+  Ray r;
+  if (!PrepareRay(ray, maxDistance, r)) return false;
+  float distance = 0.0f;
+  glm::vec3 normal{0.0f};
+  if (!Physics::RayShape(r, worldShape(), maxDistance, distance, normal)) return false;
+  FillHit(this, r, distance, normal, hit);
+  return true;
+}
+
+void Collider::OnEnable() { engine().Sys<Physics>().Add(this); }
+
+void Collider::OnDisable() {
+  // FindSys: the system exists if this collider was ever enabled; never create it on the way out.
+  if (Physics* p = engine().FindSys<Physics>()) p->Remove(this);
+}
+
+WorldShape BoxCollider::worldShape() const {
+  WorldShape s;
+  s.kind = WorldShape::Kind::Box;
+  glm::quat rotation;
+  glm::vec3 scale;
+  WorldFrame(*transform(), center, s.center, rotation, scale);
+  s.axes = glm::mat3_cast(glm::normalize(rotation));
+  s.half = glm::abs(size * scale) * 0.5f;
+  return s;
+}
+
+WorldShape SphereCollider::worldShape() const {
+  WorldShape s;
+  s.kind = WorldShape::Kind::Sphere;
+  glm::quat rotation;
+  glm::vec3 scale;
+  WorldFrame(*transform(), center, s.center, rotation, scale);
+  scale = glm::abs(scale);
+  s.radius = std::fabs(radius) * std::max({scale.x, scale.y, scale.z});
+  return s;
+}
+
+// ---------------------------------------------------------------- queries
+
+bool Physics::RayShape(const Ray& ray, const WorldShape& shape, float maxDistance,
+                       float& distance, glm::vec3& normal) {
+  return shape.kind == WorldShape::Kind::Sphere ? RaySphere(ray, shape, maxDistance, distance, normal)
+                                                : RayBox(ray, shape, maxDistance, distance, normal);
+}
+
+bool Physics::Overlap(const WorldShape& a, const WorldShape& b) {
+  const bool sa = a.kind == WorldShape::Kind::Sphere;
+  const bool sb = b.kind == WorldShape::Kind::Sphere;
+  if (sa && sb) return SphereSphere(a, b);
+  if (sa) return SphereBox(a, b);
+  if (sb) return SphereBox(b, a);
+  return BoxBox(a, b);
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
+                      bool hitTriggers) const {
+  Ray r;
+  if (!PrepareRay(ray, maxDistance, r)) return false;
+  const Collider* best = nullptr;
+  float bestDistance = maxDistance;
+  glm::vec3 bestNormal{0.0f};
+  for (const Collider* c : colliders_) {
+    if (!LayerMask::Contains(layerMask, c->gameObject()->layer)) continue;
+    if (c->isTrigger && !hitTriggers) continue;
+    if (!c->IsLive()) continue;
+    float d = 0.0f;
+    glm::vec3 n{0.0f};
+    if (!RayShape(r, c->worldShape(), bestDistance, d, n)) continue;
+    if (best && d >= bestDistance) continue;
+    best = c;
+    bestDistance = d;
+    bestNormal = n;
+  }
+  if (!best) return false;
+  FillHit(best, r, bestDistance, bestNormal, hit);
+  return true;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                            bool hitTriggers) const {
+  std::vector<RaycastHit> hits;
+  Ray r;
+  if (!PrepareRay(ray, maxDistance, r)) return hits;
+  for (const Collider* c : colliders_) {
+    if (!LayerMask::Contains(layerMask, c->gameObject()->layer)) continue;
+    if (c->isTrigger && !hitTriggers) continue;
+    if (!c->IsLive()) continue;
+    float d = 0.0f;
+    glm::vec3 n{0.0f};
+    if (!RayShape(r, c->worldShape(), maxDistance, d, n)) continue;
+    RaycastHit h;
+    FillHit(c, r, d, n, h);
+    hits.push_back(h);
+  }
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return hits;
+}
+
+// ---------------------------------------------------------------- registry and contacts
+
+Physics::Pair Physics::MakePair(const Collider* a, const Collider* b) {
+  return std::less<const Collider*>()(a, b) ? Pair{a, b} : Pair{b, a};
+}
+
+void Physics::Add(Collider* c) {
+  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
+    colliders_.push_back(c);
+}
+
+void Physics::Remove(const Collider* c) {
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  for (auto it = contacts_.begin(); it != contacts_.end();)
+    it = (it->first == c || it->second == c) ? contacts_.erase(it) : std::next(it);
+}
+
+void Physics::OnObjectDestroyed(GameObject* object) {
+  // Its colliders normally left on OnDisable already; this keeps the lists clean regardless.
+  for (const auto& comp : object->components())
+    if (const auto* c = dynamic_cast<const Collider*>(comp.get())) Remove(c);
+}
+
+void Physics::FixedStep(float /*step*/) {
+  struct Entry {
+    Collider* collider;
+    WorldShape shape;
+    Bounds box;
+  };
+  std::vector<Entry> live;
+  live.reserve(colliders_.size());
+  for (Collider* c : colliders_)
+    if (c->IsLive()) {
+      const WorldShape s = c->worldShape();
+      live.push_back({c, s, ShapeBounds(s)});
+    }
+
+  // Sweep along x, then the exact test; only pairs with a trigger matter.
+  std::vector<std::size_t> order(live.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return live[a].box.min.x < live[b].box.min.x; });
+  std::set<Pair> now;
+  std::vector<std::pair<std::size_t, std::size_t>> entered;  // indices into `live`
+  for (std::size_t oi = 0; oi < order.size(); ++oi) {
+    const Entry& a = live[order[oi]];
+    for (std::size_t oj = oi + 1; oj < order.size(); ++oj) {
+      const Entry& b = live[order[oj]];
+      if (b.box.min.x > a.box.max.x) break;
+      if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
+      if (a.collider->gameObject() == b.collider->gameObject()) continue;
+      if (!a.box.Intersects(b.box) || !Overlap(a.shape, b.shape)) continue;
+      const Pair p = MakePair(a.collider, b.collider);
+      now.insert(p);
+      if (!contacts_.count(p))
+        entered.emplace_back(std::min(order[oi], order[oj]), std::max(order[oi], order[oj]));
+    }
+  }
+  contacts_.swap(now);
+  if (entered.empty()) return;
+
+  // Deliver in registry order so runs repeat; hold refs because handlers may destroy anything.
+  std::sort(entered.begin(), entered.end());
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> events;
+  events.reserve(entered.size());
+  for (const auto& [i, j] : entered) events.emplace_back(live[i].collider, live[j].collider);
+  auto tell = [](GameObject* receiver, const Ref<Collider>& other) {
+    std::vector<Ref<Component>> comps;
+    comps.reserve(receiver->components().size());
+    for (const auto& c : receiver->components())
+      if (c->IsAlive()) comps.emplace_back(c.get());
+    for (const Ref<Component>& c : comps) {
+      if (!other) return;
+      if (Component* live = c.get()) live->OnTriggerEnter(other.get());
+    }
+  };
+  for (const auto& [a, b] : events) {
+    if (!a || !b || !a->IsLive() || !b->IsLive()) continue;
+    GameObject* objectA = a->gameObject();
+    GameObject* objectB = b->gameObject();
+    Ref<GameObject> refB(objectB);
+    tell(objectA, b);
+    if (refB) tell(objectB, a);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,221 @@
+#include "engine/prefs.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/file_io.h"
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kFileName = "preferences.json";
+
+// Shortest text that reads back as the same float, so 0.1f is saved as 0.1 and not as
+// 0.10000000149011612; the JSON number stays a float ("1.0" for 1).
+nlohmann::json FloatToJson(float value) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  double d = static_cast<double>(value);
+  std::from_chars(buf, res.ptr, d);
+  return nlohmann::json(d);
+}
+
+bool IsValidUtf8(const std::string& s) {
+  try {
+    (void)nlohmann::json(s).dump();
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
+
+std::string CompactUtc(WallTime t) {
+  const std::time_t secs = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(t));
+  std::tm tm{};
+  gmtime_r(&secs, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+class MemoryOnlyStore final : public PrefStore {
+ protected:
+  std::string Directory() const override { return ""; }
+};
+
+}  // namespace
+
+std::string PrefStore::FilePath() const {
+  const std::string dir = Directory();
+  if (dir.empty()) return "";
+  return (std::filesystem::path(dir) / kFileName).string();
+}
+
+void PrefStore::Reload() {
+  values_ = nlohmann::json::object();
+  loaded_ = false;
+  blocked_ = false;
+}
+
+void PrefStore::EnsureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  values_ = nlohmann::json::object();
+  const std::string path = FilePath();
+  if (path.empty()) return;
+  std::string text, error;
+  switch (ReadTextFile(path, text, error)) {
+    case ReadStatus::Missing:
+      return;  // first launch
+    case ReadStatus::Failed:
+      MoveAside(path, error);
+      return;
+    case ReadStatus::Ok:
+      break;
+  }
+  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) {
+    MoveAside(path, "it is not valid JSON");
+    return;
+  }
+  if (!parsed.is_object()) {
+    MoveAside(path, "its top level is not a JSON object");
+    return;
+  }
+  values_ = std::move(parsed);
+}
+
+void PrefStore::MoveAside(const std::string& path, const std::string& why) {
+  const std::string base = path + ".corrupt-" + CompactUtc(UtcNow());
+  std::string target = base;
+  std::error_code ec;
+  for (int n = 1; std::filesystem::exists(target, ec) && n <= 1000; ++n)
+    target = base + "-" + std::to_string(n);
+  std::filesystem::rename(path, target, ec);
+  if (ec) {
+    blocked_ = true;
+    Log::Error("PREFS: cannot read '" + path + "' (" + why + ") and cannot move it aside to '" +
+               target + "' (" + ec.message() +
+               "); starting empty and leaving the file as it is (Save will not overwrite it)");
+    return;
+  }
+  Log::Error("PREFS: cannot read '" + path + "' (" + why + "); kept it as '" + target +
+             "' and started with empty preferences");
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) {
+  EnsureLoaded();
+  auto it = values_.find(key);
+  if (it == values_.end() || !it->is_string()) return defaultValue;
+  return it->get<std::string>();
+}
+
+void PrefStore::SetString(const std::string& key, const std::string& value) {
+  EnsureLoaded();
+  if (!IsValidUtf8(value)) {
+    Log::Error("PREFS: SetString('" + key + "'): the value is not valid UTF-8; not stored");
+    return;
+  }
+  values_[key] = value;
+}
+
+int PrefStore::GetInt(const std::string& key, int defaultValue) {
+  EnsureLoaded();
+  auto it = values_.find(key);
+  if (it == values_.end() || !it->is_number_integer()) return defaultValue;
+  if (it->is_number_unsigned()) {
+    const auto u = it->get<std::uint64_t>();
+    return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u)
+                                                                            : defaultValue;
+  }
+  const auto v = it->get<std::int64_t>();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    return defaultValue;
+  return static_cast<int>(v);
+}
+
+void PrefStore::SetInt(const std::string& key, int value) {
+  EnsureLoaded();
+  values_[key] = value;
+}
+
+float PrefStore::GetFloat(const std::string& key, float defaultValue) {
+  EnsureLoaded();
+  auto it = values_.find(key);
+  if (it == values_.end() || !it->is_number_float()) return defaultValue;
+  const double d = it->get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return defaultValue;
+  return static_cast<float>(d);
+}
+
+void PrefStore::SetFloat(const std::string& key, float value) {
+  EnsureLoaded();
+  if (!std::isfinite(value)) {
+    Log::Error("PREFS: SetFloat('" + key + "'): the value is not a finite number; not stored");
+    return;
+  }
+  values_[key] = FloatToJson(value);
+}
+
+bool PrefStore::HasKey(const std::string& key) {
+  EnsureLoaded();
+  return values_.contains(key);
+}
+
+void PrefStore::DeleteKey(const std::string& key) {
+  EnsureLoaded();
+  values_.erase(key);
+}
+
+void PrefStore::DeleteAll() {
+  EnsureLoaded();
+  values_ = nlohmann::json::object();
+}
+
+bool PrefStore::Save() {
+  EnsureLoaded();
+  const std::string path = FilePath();
+  if (path.empty()) {
+    if (!warnedNoDir_) {
+      warnedNoDir_ = true;
+      Log::Warning("PREFS: no data directory is set; preferences are kept in memory only");
+    }
+    return false;
+  }
+  if (blocked_) {
+    Log::Error("PREFS: not saving over '" + path +
+               "': it could not be read nor kept aside; values stay in memory");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  if (ec) {
+    Log::Error("PREFS: cannot create the directory of '" + path + "': " + ec.message() +
+               "; values stay in memory");
+    return false;
+  }
+  std::string error;
+  if (!WriteFileAtomically(
+          path, values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+          error)) {
+    Log::Error("PREFS: cannot save '" + path + "': " + error + "; values stay in memory");
+    return false;
+  }
+  if (!error.empty()) Log::Warning("PREFS: saved '" + path + "' but " + error);
+  return true;
+}
+
+PrefStore& Prefs() {
+  if (Engine* e = Engine::Current()) return e->Sys<PlayerPrefs>();
+  Log::Error("PREFS: no engine is running; using a memory-only preference store");
+  static MemoryOnlyStore fallback;
+  return fallback;
+}
+
+}  // namespace eng

@@ -1,0 +1,119 @@
+#include "engine/state_machine.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+
+namespace eng {
+
+StateMachine::~StateMachine() = default;
+
+State* StateMachine::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+void StateMachine::Register(std::unique_ptr<State> state, std::type_index type, const char* name) {
+  state->machine_ = this;
+  state->name_ = name;
+  state->type_ = type;
+  byType_.emplace(type, state.get());
+  states_.push_back(std::move(state));
+}
+
+std::string StateMachine::MachineName() const {
+  return gameObject() ? "'" + gameObject()->name + "'" : std::string("(unattached)");
+}
+
+void StateMachine::SetInitialState(std::type_index type, const char* name) {
+  State* s = Find(type);
+  if (!s) {
+    Log::Error("STATE MACHINE: " + MachineName() + " cannot start in " + name +
+               ": that state is not registered");
+    return;
+  }
+  initial_ = s;
+}
+
+void StateMachine::InitStateMachine() {
+  if (initialized_) {
+    Log::Warning("STATE MACHINE: " + MachineName() + " is already initialised");
+    return;
+  }
+  initialized_ = true;
+  AddStates();
+  if (!initial_) {
+    Log::Error("STATE MACHINE: " + MachineName() + " has no initial state");
+  }
+  current_ = initial_;
+  // By index: an Initialize that registers a further state must not break the walk.
+  for (std::size_t i = 0; i < states_.size(); ++i) states_[i]->Initialize();
+  onEnter_ = current_ != nullptr;
+}
+
+bool StateMachine::ChangeState(std::type_index type, const char* name) {
+  State* s = Find(type);
+  if (!s) {
+    Log::Error("STATE MACHINE: " + MachineName() + " cannot change to " + name +
+               ": that state is not registered");
+    return false;
+  }
+  if (pending_) {
+    Log::Error("STATE MACHINE: " + MachineName() + " refused the change to " + name +
+               ": the change to " + pending_->Name() + " is still pending");
+    return false;
+  }
+  pending_ = s;
+  onExit_ = true;
+  return true;
+}
+
+const char* StateMachine::GetCurrentStateName() const {
+  return current_ ? current_->Name() : "";
+}
+
+void StateMachine::Start() {
+  InitStateMachine();
+}
+
+void StateMachine::Update() {
+  if (onExit_) {
+    // pending_ stays set during Exit, so a request made from Exit is refused like any other
+    // request that comes while one is pending.
+    if (current_) current_->Exit();
+    current_ = pending_;
+    pending_ = nullptr;
+    onExit_ = false;
+    onEnter_ = true;
+  }
+  if (onEnter_) {
+    onEnter_ = false;
+    if (current_) current_->Enter();
+  }
+  if (current_) current_->Execute();
+}
+
+void StateMachine::FixedUpdate() {
+  if (current_) current_->FixedExecute();
+}
+
+void StateMachine::LateUpdate() {
+  if (current_) current_->LateExecute();
+}
+
+void StateMachine::OnTriggerEnter(Collider* other) {
+  if (current_) current_->OnTriggerEnter(other);
+}
+void StateMachine::OnCollisionEnter(Collider* other) {
+  if (current_) current_->OnCollisionEnter(other);
+}
+void StateMachine::OnCollisionExit(Collider* other) {
+  if (current_) current_->OnCollisionExit(other);
+}
+void StateMachine::OnTriggerExit(Collider* other) {
+  if (current_) current_->OnTriggerExit(other);
+}
+void StateMachine::OnAnimatorIK(int layerIndex) {
+  if (current_) current_->OnAnimatorIK(layerIndex);
+}
+
+}  // namespace eng

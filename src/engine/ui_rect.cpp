@@ -1,0 +1,147 @@
+#include "engine/ui_rect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/layers.h"
+#include "engine/log.h"
+#include "engine/ui_canvas.h"
+
+namespace eng {
+
+glm::vec2 AnchorFraction(TextAnchor anchor) {
+  const int i = static_cast<int>(anchor);
+  const int col = i % 3;
+  const int row = i / 3;  // 0 upper, 1 middle, 2 lower
+  return {col * 0.5f, 1.0f - row * 0.5f};
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x);
+  const float y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width);
+  const float y1 = std::min(a.y + a.height, b.y + b.height);
+  return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect UiFrame::ScreenRect() const {
+  const glm::vec2 a = ToScreen({local.x, local.y});
+  const glm::vec2 b = ToScreen({local.x + local.width, local.y + local.height});
+  // A negative scale mirrors the element; the covered area is still the same box.
+  const glm::vec2 lo = glm::min(a, b);
+  const glm::vec2 hi = glm::max(a, b);
+  return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect RectTransform::rect() const {
+  return ComputeFrame().local;
+}
+
+glm::vec2 RectTransform::size() const {
+  const Rect r = rect();
+  return {r.width, r.height};
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 value) {
+  const glm::vec2 change = value - offsetMin();
+  sizeDelta -= change;
+  anchoredPosition += change * (glm::vec2(1.0f) - pivot);
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 value) {
+  const glm::vec2 change = value - offsetMax();
+  sizeDelta += change;
+  anchoredPosition += change * pivot;
+}
+
+void RectTransform::Stretch() {
+  anchorMin = glm::vec2(0.0f);
+  anchorMax = glm::vec2(1.0f);
+  sizeDelta = glm::vec2(0.0f);
+  anchoredPosition = glm::vec2(0.0f);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  if (!std::isfinite(size)) {
+    Log::Error("UI: size " + std::to_string(size) + " for '" + name() + "' ignored");
+    return;
+  }
+  const int a = static_cast<int>(axis);
+  const UiFrame parent = ParentFrame();
+  const float parentSize = a == 0 ? parent.local.width : parent.local.height;
+  sizeDelta[a] = size - parentSize * (anchorMax[a] - anchorMin[a]);
+}
+
+void RectTransform::SetScreenPosition(glm::vec2 screenPoint) {
+  if (Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    Log::Warning("UI: a root canvas '" + name() + "' always covers the screen; not moved");
+    return;
+  }
+  const UiFrame parent = ParentFrame();
+  const glm::vec2 now = ChildFrame(parent).origin;
+  const glm::vec2 delta = screenPoint - now;
+  for (int a = 0; a < 2; ++a)
+    if (parent.scale[a] != 0.0f) anchoredPosition[a] += delta[a] / parent.scale[a];
+}
+
+void RectTransform::GetScreenCorners(glm::vec2 corners[4]) const {
+  const Rect r = ScreenRect();
+  corners[0] = {r.x, r.y};
+  corners[1] = {r.x, r.y + r.height};
+  corners[2] = {r.x + r.width, r.y + r.height};
+  corners[3] = {r.x + r.width, r.y};
+}
+
+RectTransform* RectTransform::parentRect() const {
+  for (const Transform* t = transform()->parent(); t; t = t->parent())
+    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt;
+  return nullptr;
+}
+
+UiFrame RectTransform::ScreenFrame(const Screen& screen) {
+  UiFrame f;
+  f.local = Rect{0, 0, static_cast<float>(std::max(screen.width, 0)),
+                 static_cast<float>(std::max(screen.height, 0))};
+  return f;
+}
+
+UiFrame RectTransform::ParentFrame() const {
+  if (RectTransform* p = parentRect()) return p->ComputeFrame();
+  return ScreenFrame(engine().screen);
+}
+
+UiFrame RectTransform::ComputeFrame() const {
+  if (Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) return c->RootFrame();
+  return ChildFrame(ParentFrame());
+}
+
+UiFrame RectTransform::ChildFrame(const UiFrame& parent) const {
+  const glm::vec2 pmin(parent.local.x, parent.local.y);
+  const glm::vec2 psize(parent.local.width, parent.local.height);
+  const glm::vec2 refMin = pmin + anchorMin * psize;
+  const glm::vec2 refMax = pmin + anchorMax * psize;
+  // A size below zero has no sensible area; it collapses to a point at the pivot.
+  const glm::vec2 sz = glm::max(refMax - refMin + sizeDelta, glm::vec2(0.0f));
+  const glm::vec2 pivotPos = glm::mix(refMin, refMax, pivot) + anchoredPosition;
+  const glm::vec3& ls = transform()->localScale;
+  UiFrame f;
+  f.origin = parent.ToScreen(pivotPos);
+  f.scale = parent.scale * glm::vec2(ls.x, ls.y);
+  f.local = Rect{-pivot.x * sz.x, -pivot.y * sz.y, sz.x, sz.y};
+  return f;
+}
+
+GameObject* CreateUiObject(Engine& engine, std::string name, Transform* parent) {
+  GameObject* go = engine.CreateObject(std::move(name), parent);
+  go->layer = Layers::kUI;
+  go->AddComponent<RectTransform>();
+  return go;
+}
+
+RectTransform* RequireRect(GameObject* object) {
+  if (!object) return nullptr;
+  if (auto* rt = object->GetComponent<RectTransform>()) return rt;
+  return object->AddComponent<RectTransform>();
+}
+
+}  // namespace eng

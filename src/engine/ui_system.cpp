@@ -1,0 +1,317 @@
+#include "engine/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/ui_canvas.h"
+#include "engine/ui_canvas_group.h"
+#include "engine/ui_layout.h"
+#include "engine/ui_scroll.h"
+#include "engine/ui_widgets.h"
+
+namespace eng {
+namespace {
+
+// The UI parts of one object, found in one pass over its components.
+struct Parts {
+  RectTransform* rect = nullptr;
+  Graphic* graphic = nullptr;
+  CanvasGroup* group = nullptr;
+  RectMask2D* mask = nullptr;
+  Canvas* canvas = nullptr;
+};
+
+template <class T>
+void Take(T*& slot, Component* c) {
+  if (!slot) slot = dynamic_cast<T*>(c);
+}
+
+Parts Scan(const GameObject* go) {
+  Parts p;
+  for (const auto& c : go->components()) {
+    if (!c->IsAlive()) continue;
+    Take(p.rect, c.get());
+    Take(p.graphic, c.get());
+    Take(p.group, c.get());
+    Take(p.mask, c.get());
+    Take(p.canvas, c.get());
+  }
+  return p;
+}
+
+// What a subtree inherits from above while the tree is walked.
+struct Walk {
+  UiFrame frame;
+  bool clipped = false;
+  Rect clip;
+  float alpha = 1.0f;
+  bool blocks = true;
+};
+
+// The state of `go` itself (its frame and groups), given its parent's.
+Walk Enter(const Parts& p, const Walk& parent, const Canvas* rootCanvas) {
+  Walk s = parent;
+  if (rootCanvas)
+    s.frame = rootCanvas->RootFrame();
+  else if (p.rect)
+    s.frame = p.rect->ChildFrame(parent.frame);
+  if (p.group && p.group->enabled()) {
+    const float a = CanvasGroup::Clamped(p.group->alpha);
+    if (p.group->ignoreParentGroups) {
+      s.alpha = a;
+      s.blocks = p.group->blocksRaycasts;
+    } else {
+      s.alpha *= a;
+      s.blocks = s.blocks && p.group->blocksRaycasts;
+    }
+  }
+  return s;
+}
+
+// The state handed to the children: the object's mask narrows their clip.
+Walk ForChildren(const Parts& p, const Walk& s) {
+  Walk c = s;
+  if (p.mask && p.mask->enabled()) {
+    const Rect r = s.frame.ScreenRect();
+    c.clip = c.clipped ? Intersection(c.clip, r) : r;
+    c.clipped = true;
+  }
+  return c;
+}
+
+// A disabled Canvas below the root hides its subtree, as a disabled root canvas does.
+bool Hidden(const GameObject* go, const Parts& p, const Canvas* rootCanvas) {
+  return !go->activeInHierarchy() || (!rootCanvas && p.canvas && !p.canvas->enabled());
+}
+
+Graphic* HitNode(const GameObject* go, const Walk& parent, const Canvas* rootCanvas,
+                 glm::vec2 pos) {
+  const Parts p = Scan(go);
+  if (Hidden(go, p, rootCanvas)) return nullptr;
+  const Walk s = Enter(p, parent, rootCanvas);
+  const Walk c = ForChildren(p, s);
+  const auto& kids = go->transform().children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (Graphic* g = HitNode((*it)->gameObject(), c, nullptr, pos)) return g;
+  Graphic* g = p.graphic;
+  if (!g || !g->enabled() || !g->raycastTarget || !s.blocks) return nullptr;
+  if (s.clipped && !s.clip.Contains(pos.x, pos.y)) return nullptr;
+  return s.frame.ScreenRect().Contains(pos.x, pos.y) ? g : nullptr;
+}
+
+void DrawNode(const GameObject* go, const Walk& parent, const Canvas* rootCanvas, int sorting,
+              std::vector<UiDrawItem>& out) {
+  const Parts p = Scan(go);
+  if (Hidden(go, p, rootCanvas)) return;
+  const Walk s = Enter(p, parent, rootCanvas);
+  if (const Graphic* g = p.graphic; g && g->enabled()) {
+    UiDrawItem item;
+    item.graphic = g;
+    item.rect = s.frame.ScreenRect();
+    item.clipped = s.clipped;
+    item.clip = s.clip;
+    item.color = g->DisplayColor();
+    item.color.a *= s.alpha;
+    item.pixelsPerUnit = s.frame.scale;
+    item.pivot = s.frame.origin;
+    const glm::quat& q = go->transform().localRotation;
+    if (q.w < 0.9999999f) item.rotationDegrees = go->transform().localEulerAngles().z;
+    item.sortingOrder = sorting;
+    out.push_back(item);
+  }
+  const Walk c = ForChildren(p, s);
+  for (Transform* child : go->transform().children())
+    DrawNode(child->gameObject(), c, nullptr, sorting, out);
+}
+
+template <class T>
+T* NearestActive(const GameObject* go) {
+  for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+    if (T* c = t->gameObject()->GetComponent<T>(); c && c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+Rect ScreenRectOf(const GameObject* go) {
+  for (const Transform* t = &go->transform(); t; t = t->parent())
+    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt->ScreenRect();
+  return RectTransform::ScreenFrame(go->engine().screen).ScreenRect();
+}
+
+bool EndsWithPath(const std::string& path, std::string_view tail) {
+  return path.size() > tail.size() && path[path.size() - tail.size() - 1] == '/' &&
+         std::string_view(path).substr(path.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : System(engine) {
+  engine.Sys<Input>().AddInterceptor(this);
+}
+
+// ---------------------------------------------------------------- canvases and layout
+
+std::vector<Canvas*> UiSystem::ActiveCanvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : engine_.FindObjectsOfType<Canvas>())
+    if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+void UiSystem::RebuildLayout() {
+  for (Canvas* c : ActiveCanvases()) {
+    eng::RebuildLayout(c->gameObject());
+    for (ScrollRect* s : c->gameObject()->GetComponentsInChildren<ScrollRect>())
+      if (s->enabled()) s->Clamp();
+  }
+}
+
+void UiSystem::RefreshTints() {
+  for (Canvas* c : ActiveCanvases())
+    for (Button* b : c->gameObject()->GetComponentsInChildren<Button>()) b->RefreshTint();
+}
+
+void UiSystem::Prepare() {
+  RebuildLayout();
+  RefreshTints();
+}
+
+void UiSystem::EndFrame() {
+  Prepare();
+}
+
+std::vector<UiDrawItem> UiSystem::BuildDrawList() {
+  Prepare();
+  std::vector<UiDrawItem> out;
+  for (Canvas* c : ActiveCanvases()) DrawNode(c->gameObject(), Walk{}, c, c->sortingOrder, out);
+  return out;
+}
+
+// ---------------------------------------------------------------- hit testing
+
+Graphic* UiSystem::RaycastNow(glm::vec2 pos) const {
+  const std::vector<Canvas*> canvases = ActiveCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+    if (Graphic* g = HitNode((*it)->gameObject(), Walk{}, *it, pos)) return g;
+  return nullptr;
+}
+
+Graphic* UiSystem::Raycast(glm::vec2 screenPos) {
+  RebuildLayout();
+  return RaycastNow(screenPos);
+}
+
+Button* UiSystem::ButtonAt(glm::vec2 screenPos) {
+  Graphic* g = Raycast(screenPos);
+  return g ? NearestActive<Button>(g->gameObject()) : nullptr;
+}
+
+std::optional<glm::vec2> UiSystem::ButtonCenter(const Button* button) {
+  if (!button || !button->IsAlive() || !button->gameObject()->activeInHierarchy())
+    return std::nullopt;
+  RebuildLayout();
+  const GameObject* go = button->gameObject();
+  Rect visible = ScreenRectOf(go);
+  const Canvas* root = nullptr;
+  for (const Transform* t = &go->transform(); t; t = t->parent()) {
+    const GameObject* up = t->gameObject();
+    if (auto* c = up->GetComponent<Canvas>()) {
+      if (!c->enabled()) return std::nullopt;
+      root = c;
+    }
+    if (up != go)
+      if (auto* m = up->GetComponent<RectMask2D>(); m && m->enabled())
+        visible = Intersection(visible, ScreenRectOf(up));
+  }
+  if (!root || visible.width <= 0.0f || visible.height <= 0.0f) return std::nullopt;
+  return Center(visible);
+}
+
+Button* UiSystem::FindButton(std::string_view nameOrPath) const {
+  for (Button* b : engine_.FindObjectsOfType<Button>()) {
+    const GameObject* go = b->gameObject();
+    if (go->name == nameOrPath) return b;
+    if (nameOrPath.find('/') != std::string_view::npos) {
+      const std::string path = go->Path();
+      if (path == nameOrPath || EndsWithPath(path, nameOrPath)) return b;
+    }
+  }
+  return nullptr;
+}
+
+float UiSystem::DragThresholdPixels() const {
+  const float dpi = engine_.screen.dpi;
+  const float px = std::isfinite(dpi) && dpi > 0.0f ? dpi * dragThresholdInches : 0.0f;
+  return std::max(10.0f, std::isfinite(px) ? px : 0.0f);
+}
+
+// ---------------------------------------------------------------- pointer routing
+
+bool UiSystem::PointerDown(int pointerId, glm::vec2 position) {
+  if (auto it = presses_.find(pointerId); it != presses_.end()) {
+    EndPress(it->second);  // its release was lost; it must not click later
+    presses_.erase(it);
+  }
+  Graphic* g = Raycast(position);
+  if (!g) return false;
+  Press press;
+  press.pressPosition = press.lastPosition = position;
+  if (Button* b = NearestActive<Button>(g->gameObject()); b && b->IsInteractable()) {
+    press.button = b;
+    press.buttonEpoch = b->pressEpoch_.value;
+    b->AddPress();
+  }
+  press.scroll = NearestActive<ScrollRect>(g->gameObject());
+  presses_[pointerId] = press;
+  return true;
+}
+
+void UiSystem::PointerMove(int pointerId, glm::vec2 position) {
+  auto it = presses_.find(pointerId);
+  if (it == presses_.end()) return;
+  Press& press = it->second;
+  ScrollRect* scroll = press.scroll.get();
+  if (!scroll || !scroll->isActiveAndEnabled()) return;
+  if (!press.dragging) {
+    if (glm::length(position - press.pressPosition) <= DragThresholdPixels()) return;
+    press.dragging = true;
+    ++scroll->dragCount_.value;
+    if (Button* b = press.button.get(); b && b->pressEpoch_.value == press.buttonEpoch)
+      b->RemovePress();
+    press.button.reset();
+    press.lastPosition = press.pressPosition;  // the content follows from the press point
+  }
+  scroll->ScrollBy(position - press.lastPosition);
+  press.lastPosition = position;
+}
+
+void UiSystem::PointerUp(int pointerId, glm::vec2 position) {
+  auto it = presses_.find(pointerId);
+  if (it == presses_.end()) return;
+  Press press = it->second;
+  presses_.erase(it);
+  Button* b = press.button.get();
+  bool click = false;
+  if (!press.dragging && b && b->pressEpoch_.value == press.buttonEpoch) {
+    Graphic* g = Raycast(position);
+    click = g && NearestActive<Button>(g->gameObject()) == b && b->IsInteractable();
+  }
+  EndPress(press);
+  // Last, because listeners may change anything, this system's presses included.
+  if (click) b->onClick.Invoke();
+}
+
+void UiSystem::EndPress(Press& press) {
+  if (Button* b = press.button.get(); b && b->pressEpoch_.value == press.buttonEpoch)
+    b->RemovePress();
+  press.button.reset();
+  if (ScrollRect* s = press.scroll.get(); s && press.dragging && s->dragCount_.value > 0)
+    --s->dragCount_.value;
+  press.scroll.reset();
+}
+
+}  // namespace eng

@@ -1,0 +1,111 @@
+// UiSystem: layout, hit testing, clicks and scroll drags for every canvas; the draw list.
+//
+// Created by the first Canvas (or engine.Sys<UiSystem>()); it registers as the first pointer
+// interceptor of the Input system, so UI gets each press before the 3D scene.
+//
+// Hit testing (Raycast): canvases from the highest sortingOrder down (ties: the later one
+// first); inside a canvas the last drawn graphic wins (children over parents, later siblings
+// over earlier ones). A graphic counts when it is enabled, active, has raycastTarget, lies inside
+// every RectMask2D above it and under no CanvasGroup that lets rays pass. Bounds are inclusive.
+//
+// Pointer routing: a press on any such graphic is taken (the scene does not see it), even when
+// nothing there reacts. The press belongs to the nearest active Button above the hit graphic —
+// if that button is interactable at the press — and to the nearest ScrollRect above it. Moving
+// further than DragThresholdPixels() from the press point inside a ScrollRect turns the press
+// into a scroll drag: the button is let go and will not click. A release whose hit test resolves
+// to the same button, still interactable and not turned off since the press, clicks it once.
+// Each pointer id is tracked on its own.
+//
+// Every frame (EndFrame) and before each hit test the system rebuilds the layout of every
+// active canvas, clamps scroll views and refreshes button tints. The renderer reads
+// BuildDrawList(), which does the same first, so it can run in any order relative to EndFrame.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/pointer_interceptor.h"
+#include "engine/ui_rect.h"
+
+namespace eng {
+
+class Button;
+class Canvas;
+class Graphic;
+class ScrollRect;
+
+// One graphic to draw, back to front, with everything the renderer needs resolved.
+struct UiDrawItem {
+  const Graphic* graphic = nullptr;  // an Image or a Text (dynamic_cast to tell)
+  Rect rect;                         // screen pixels, origin bottom-left
+  bool clipped = false;              // draw only inside `clip`
+  Rect clip;
+  glm::vec4 color{1.0f};          // DisplayColor() with the CanvasGroup alpha multiplied in
+  glm::vec2 pixelsPerUnit{1.0f};  // screen pixels per local unit (font sizes, borders)
+  glm::vec2 pivot{0.0f};          // screen position of the pivot
+  float rotationDegrees = 0.0f;   // own z rotation, counter-clockwise about the pivot
+  int sortingOrder = 0;           // of the canvas
+};
+
+class UiSystem final : public System, public PointerInterceptor {
+ public:
+  explicit UiSystem(Engine& engine);
+  // Input keeps a plain pointer to this system; both live exactly as long as the engine and
+  // nothing is routed while it is torn down, so the registration is not undone here.
+  ~UiSystem() override = default;
+
+  // ---- PointerInterceptor (screen pixels, origin bottom-left) ----
+  bool PointerDown(int pointerId, glm::vec2 position) override;
+  void PointerMove(int pointerId, glm::vec2 position) override;
+  void PointerUp(int pointerId, glm::vec2 position) override;
+
+  // ---- queries ----
+  // Topmost raycast-target graphic under the point, or null.
+  Graphic* Raycast(glm::vec2 screenPos);
+  bool IsPointerOverUI(glm::vec2 screenPos) { return Raycast(screenPos) != nullptr; }
+  // The button a press at this point would go to (interactable or not), or null.
+  Button* ButtonAt(glm::vec2 screenPos);
+  // Centre of the visible (unclipped) part of the button, or nothing when it cannot be seen:
+  // inactive, outside an active canvas, or clipped away entirely. Covering by other UI is not
+  // checked here; ButtonAt(centre) tells whether a click there would reach it.
+  std::optional<glm::vec2> ButtonCenter(const Button* button);
+  // Active button whose object has this name, or whose path ("Canvas/Shop/btnBuy") is this or
+  // ends with "/" + this. First in creation order.
+  Button* FindButton(std::string_view nameOrPath) const;
+  // Root canvases that are active, in draw order (bottom first).
+  std::vector<Canvas*> ActiveCanvases() const;
+
+  // Press distance in pixels after which a press inside a scroll view becomes a drag:
+  // dragThresholdInches of the screen's dpi, at least 10 pixels.
+  float DragThresholdPixels() const;
+  float dragThresholdInches = 0.04f;
+
+  // ---- per frame ----
+  // Lays out every active canvas and clamps its scroll views.
+  void RebuildLayout();
+  // RebuildLayout, then the button tints; then every visible graphic back to front.
+  std::vector<UiDrawItem> BuildDrawList();
+  void EndFrame() override;
+
+ private:
+  struct Press {
+    Ref<Button> button;
+    std::uint32_t buttonEpoch = 0;
+    Ref<ScrollRect> scroll;
+    glm::vec2 pressPosition{0.0f};
+    glm::vec2 lastPosition{0.0f};
+    bool dragging = false;
+  };
+  void Prepare();
+  void RefreshTints();
+  Graphic* RaycastNow(glm::vec2 screenPos) const;
+  void EndPress(Press& press);
+
+  std::unordered_map<int, Press> presses_;
+};
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include "engine/ui_widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/ui_canvas_group.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------- UiEvent
+
+UiEvent::ListenerId UiEvent::AddListener(std::function<void()> fn) {
+  const ListenerId id = state_->nextId++;
+  if (state_->nextId == 0) state_->nextId = 1;
+  state_->entries.push_back({id, std::make_shared<std::function<void()>>(std::move(fn))});
+  return id;
+}
+
+bool UiEvent::RemoveListener(ListenerId id) {
+  auto& e = state_->entries;
+  auto it = std::find_if(e.begin(), e.end(), [id](const Entry& x) { return x.id == id; });
+  if (it == e.end()) return false;
+  e.erase(it);
+  return true;
+}
+
+void UiEvent::RemoveAllListeners() {
+  state_->entries.clear();
+}
+
+void UiEvent::Invoke() {
+  // The snapshot keeps each function alive while it runs, even if it removes itself.
+  const std::shared_ptr<State> state = state_;
+  const std::vector<Entry> snapshot = state->entries;
+  for (const Entry& entry : snapshot) {
+    const auto& now = state->entries;
+    const bool present =
+        std::any_of(now.begin(), now.end(), [&](const Entry& x) { return x.id == entry.id; });
+    if (present && *entry.fn) (*entry.fn)();
+  }
+}
+
+// ---------------------------------------------------------------- Image
+
+void Image::SetFillAmount(float amount) {
+  fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
+
+// ---------------------------------------------------------------- Button
+
+bool Button::IsInteractable() const {
+  return interactable && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+void Button::RefreshTint() {
+  Image* g = targetGraphic.get();
+  if (Image* old = lastTinted_.value.get(); old && old != g) old->SetTint(glm::vec4(1.0f));
+  lastTinted_.value = g;
+  if (!g) return;
+  g->SetTint(!IsInteractable() ? disabledColor : IsPressed() ? pressedColor : normalColor);
+}
+
+void Button::Awake() {
+  if (!targetGraphic) targetGraphic = GetComponent<Image>();
+}
+
+void Button::Start() {
+  // Code that adds the Button before its Image still gets the default target.
+  if (!targetGraphic) targetGraphic = GetComponent<Image>();
+}
+
+void Button::OnDisable() {
+  pressCount_.value = 0;
+  ++pressEpoch_.value;
+  RefreshTint();
+}
+
+void Button::AddPress() {
+  ++pressCount_.value;
+  RefreshTint();
+}
+
+void Button::RemovePress() {
+  if (pressCount_.value > 0) --pressCount_.value;
+  RefreshTint();
+}
+
+}  // namespace eng

@@ -1,0 +1,164 @@
+// GameController: the centre of the game scene.
+//
+// Owns the economy (coins, crystals), the player's rocket level and the unlocks that follow it,
+// the damage-per-second figures, the two advert boosts with their timers and the free-rocket
+// cooldown; it is the root of the screen state machine and the owner of persistence (Save/Load).
+// Every other component reaches it through `Instance()`. Observable values announce a change on
+// the event bus only when the value really changes; code that must stay quiet writes the field.
+//
+// Start-up (first frame): states registered, save loaded or a first-launch record made, the first
+// state requested, the castle manager started from the saved level, DATA_LOADED triggered, unlocks
+// applied. Nothing is saved until the first castle has loaded.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/state_machine.h"
+#include "game/core/game_settings.h"
+#include "game/core/save_game.h"
+
+namespace game {
+
+class AudioManager;
+class BoosterManager;
+class CastleManager;
+class CellPlace;
+class Launcher;
+class LaserStrike;
+class RocketManager;
+
+class GameController : public eng::StateMachine {
+ public:
+  enum class eVibroType { Light = 0, Medium = 1, Heavy = 2 };
+
+  // The one controller; absent (null) when none exists or it was destroyed.
+  static GameController* Instance();
+  // Base period between two launches of one pad, seconds.
+  static float timeBetweenLaunches;
+
+  // ---- scene-set references ----
+  std::vector<CellPlace*> cells;
+  std::vector<Launcher*> launchers;
+  LaserStrike* laserStrike = nullptr;
+
+  // ---- state ----
+  float offlineReward = 0.0f;
+  bool allowCameraDrag = false;
+  bool allowRocketDrag = false;
+  bool allowMove = false;
+  bool allowLaunch = false;
+  int cellsUnlocked = 0;
+  int launchersUnlocked = 0;
+  AudioManager* am = nullptr;
+  SaveGame loadedData;
+  float DamageMultiplier = 1.0f;
+  float DpsBoostTimer = 0.0f;
+  float LaunchTimeBoost = 1.0f;
+  float LaunchTimeBoostTimer = 0.0f;
+  float RocketForAdCooldownTimer = 0.0f;
+  int RocketToUpgradeLevel = 0;
+  std::string InAppPurchasedId;
+  bool IsSoundEnabled = false;
+  bool IsVibroEnabled = false;
+  int TutorialStep = 0;
+  int TutorialMaxStep = 6;
+  std::int64_t LastTimeSaved = 0;
+
+  // ---- observable properties ----
+  float Coins() const { return coins; }
+  void SetCoins(float value);
+  int Crystals() const { return crystals; }
+  void SetCrystals(int value);
+  int Level() const { return level; }
+  void SetLevel(int value);
+  bool NeedLevelRewarded() const { return needLevelRewarded; }
+  void SetNeedLevelRewarded(bool value);
+
+  float BaseDPS();
+  float DPS();
+  float RocketDamageBoost();
+  float LaserDamageBoost();
+  float IncomingEarningsBoost();
+  bool DamageBoostEnabled() const { return DamageMultiplier > 1.0f; }
+  bool LaunchTimeBoostEnabled() const { return LaunchTimeBoost > 1.0f; }
+  bool CanGetRocketForAd() const { return RocketForAdCooldownTimer <= 0.0f; }
+  // True when the current state is one of the six tutorial steps.
+  bool TutorialIsActive() const;
+
+  const GameSettings& GetGameSettings();
+  BoosterManager* GetBoosterManager();
+  RocketManager* GetRocketManager();
+  CastleManager* GetCastleManager();
+
+  // ---- economy operations ----
+  void LevelUp(int idx);
+  void ActivateDPSBoost();
+  void DeactivateDamageBoost();
+  void ActivateLaunchTimeBoost();
+  void DeactivateLaunchTimeBoost();
+  void StartRocketForAdCooldown();
+  void NewRocket(int index);
+  void NewRocketCheat(int index);
+  void PayReward(float reward);
+  void TakeOfflineReward(float multiplier);
+  void TakeOfflineRewardOnly(float multiplier);
+  void GiveMoneyCheat();
+  void UpdateUnlocks();
+  int GetDefaultRocketIndex() const;
+  void ClearLaunchers();
+  void ToggleSound();
+  void ToggleVibration();
+  void PlayVibration(eVibroType vtype);
+
+  // ---- navigation (requests under the state machine's deferred rules) ----
+  void GoToShop();
+  void GoToSettings();
+  void GoToLevelComplete();
+  void GoToCrystalsShop();
+  void GoToBoostersShop();
+  void GoToInAppPurchaseResult(const std::string& inAppId);
+  void ShowInAppPurchaseResult(const std::string& inAppId);
+  void GoToGame();
+  void GoToRateMe();
+
+  // ---- persistence ----
+  void Save();
+  bool Load();
+  void LoadRocketData();
+  void LoadBoosterData();
+  int SecondsSinceLastSave();
+  int currentTime();
+  const std::string& Version();
+  void Reset();
+
+  // ---- engine hooks ----
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void AddStates() override;
+
+ private:
+  void CheckBackKey();
+  void RequestFirstState(bool loaded);
+
+  std::string m_version;
+  bool m_haveGameSettings = false;
+  GameSettings m_gameSettings;
+  int level = 0;
+  eng::Ref<BoosterManager> m_boosterManager;
+  eng::Ref<RocketManager> m_rocketManager;
+  eng::Ref<CastleManager> m_castleManager;
+  float coins = 100.0f;
+  int crystals = 6;
+  bool needLevelRewarded = false;
+  float dps = 0.0f;
+};
+
+}  // namespace game

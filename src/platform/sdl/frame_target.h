@@ -1,0 +1,52 @@
+// FrameTarget: the off-screen framebuffer every frame is drawn into before it reaches the window.
+//
+// Drawing off-screen keeps the last finished frame readable at any time (screenshots, tests)
+// without depending on what a swap leaves in the window's back buffer. With multisampling the
+// frame is drawn into a multisampled buffer and resolved into the readable one at Finish().
+// Needs a current GL context; sizes follow the drawable on every Begin().
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "platform/sdl/image.h"
+
+namespace platform::sdl {
+
+class FrameTarget {
+ public:
+  FrameTarget() = default;
+  FrameTarget(const FrameTarget&) = delete;
+  FrameTarget& operator=(const FrameTarget&) = delete;
+  ~FrameTarget() { Release(); }
+
+  // Samples 0 or 1 = no multisampling; more is clamped to what the driver allows.
+  void SetSamples(int samples) { wantSamples_ = samples; }
+  // Binds the drawing buffer at this size (re-creating buffers when it changed). False if the
+  // framebuffer cannot be made complete (logged).
+  bool Begin(int width, int height);
+  // Resolves the drawing buffer into the readable one.
+  void Finish();
+  // Copies the readable frame to the window's framebuffer (0), same size.
+  void BlitToWindow(int windowWidth, int windowHeight);
+
+  // Pixels of the last finished frame in a region given in frame pixels from the bottom-left
+  // corner (the engine's screen convention); the image's rows run top-down as usual. The region
+  // is clipped to the frame, so the image may be smaller than asked for.
+  RgbaImage ReadPixels(int x, int y, int w, int h) const;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int samples() const { return samples_; }
+  void Release();
+
+ private:
+  bool Create(int width, int height);
+
+  int wantSamples_ = 4;
+  int samples_ = 0;
+  int width_ = 0, height_ = 0;
+  GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+};
+
+}  // namespace platform::sdl

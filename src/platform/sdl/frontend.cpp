@@ -1,0 +1,94 @@
+#include "platform/sdl/frontend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "platform/sdl/openal_audio.h"
+
+namespace platform::sdl {
+
+bool Frontend::Init(const FrontendOptions& options) {
+  if (ready_) return true;
+  options_ = options;
+  if (!window_.Open(options.window)) return false;
+  if (!renderer_.Init(options.renderer)) {
+    window_.Close();
+    return false;
+  }
+  events_.SetPauseOnFocusLoss(options.pauseOnFocusLoss);
+  events_.SetGeometry(window_.size(), window_.drawableSize());
+  if (options.audio) UseOpenAlAudioByDefault();
+  ready_ = true;
+  closed_ = false;
+  return true;
+}
+
+void Frontend::Shutdown() {
+  if (!ready_) return;
+  renderer_.Shutdown();
+  window_.Close();
+  ready_ = false;
+}
+
+void Frontend::SyncScreen(eng::Engine& engine) {
+  const glm::ivec2 drawable = window_.drawableSize();
+  events_.SetGeometry(window_.size(), drawable);
+  // Only on change: the screen's safe area may have been set by someone else since.
+  if (drawable != screenSize_ && drawable.x > 0 && drawable.y > 0) {
+    engine.screen.SetSize(drawable.x, drawable.y);
+    screenSize_ = drawable;
+  }
+}
+
+bool Frontend::PumpEvents(eng::Engine& engine) {
+  if (!ready_ || closed_) return false;
+  SyncScreen(engine);
+  EventCallbacks callbacks;
+  callbacks.onPause = [this, &engine](bool paused) {
+    eng::Log::Info(paused ? "FRONTEND: application paused" : "FRONTEND: application resumed");
+    if (onPause)
+      onPause(paused);
+    else
+      engine.SendApplicationPause(paused);
+  };
+  callbacks.onQuit = [this] {
+    if (onQuit) onQuit();
+  };
+  callbacks.onToggleFullscreen = [this] { window_.ToggleFullscreen(); };
+  callbacks.onResize = [this, &engine] { SyncScreen(engine); };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (!events_.Handle(e, engine, callbacks)) closed_ = true;
+  }
+  return !closed_ && !engine.app.quitRequested;
+}
+
+void Frontend::Render(eng::Engine& engine) {
+  if (!ready_) return;
+  const glm::ivec2 size = window_.drawableSize();
+  if (size.x <= 0 || size.y <= 0) return;  // minimised
+  renderer_.Render(engine, size.x, size.y);
+  renderer_.Present(size.x, size.y);
+  window_.Swap();
+  if (options_.paceFrames) Pace(engine);
+}
+
+void Frontend::Pace(eng::Engine& engine) {
+  const int fps = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
+  const std::uint64_t freq = SDL_GetPerformanceFrequency();
+  const std::uint64_t period = freq / static_cast<std::uint64_t>(std::clamp(fps, 10, 1000));
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  // After a stall (or on the first frame) start counting afresh instead of rushing to catch up.
+  if (nextFrameAt_ == 0 || now > nextFrameAt_ + period) nextFrameAt_ = now;
+  if (now < nextFrameAt_) {
+    const std::uint64_t waitMs = (nextFrameAt_ - now) * 1000 / freq;
+    if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+  }
+  nextFrameAt_ += period;
+}
+
+bool Frontend::Screenshot(const std::string& path) const { return renderer_.Screenshot(path); }
+
+}  // namespace platform::sdl

@@ -1,0 +1,78 @@
+// Frontend: the desktop face of the engine — window, input, rendering, sound — for the app's loop.
+//
+//   platform::sdl::Frontend frontend;
+//   if (!frontend.Init(options)) ...fall back to headless...
+//   eng::Engine engine(...);                      // after Init, so it picks up OpenAL sound
+//   while (frontend.PumpEvents(engine)) {          // input and life cycle → engine
+//     engine.Frame(dt);
+//     frontend.Render(engine);                     // draw, present, keep to the frame rate
+//   }
+//   engine.SendApplicationQuit();
+//   frontend.Shutdown();
+//
+// PumpEvents keeps engine.screen at the drawable size, and sends the application pause and
+// resume (focus lost / minimised / restored) to the engine with SendApplicationPause, unless
+// onPause is set, in which case that is called instead. It returns false once the window is
+// closed or the game asked to quit (engine.app.quitRequested); onQuit is called for a close.
+// Render paces to engine.time().targetFrameRate (60 when unset) unless options.paceFrames is off;
+// with vsync the swap does the waiting. Screenshot writes the last drawn frame as a PNG.
+// Init fails (logged) when no window with OpenGL 3.3 can be made; everything else then does
+// nothing and PumpEvents returns false.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+#include "platform/sdl/input_events.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/window.h"
+
+namespace platform::sdl {
+
+struct FrontendOptions {
+  WindowOptions window;
+  RendererOptions renderer;
+  bool audio = true;              // OpenAL sound for engines created after Init
+  bool pauseOnFocusLoss = true;   // losing focus counts as going to the background
+  bool paceFrames = true;
+};
+
+class Frontend {
+ public:
+  Frontend() = default;
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
+  ~Frontend() { Shutdown(); }
+
+  bool Init(const FrontendOptions& options = {});
+  bool PumpEvents(eng::Engine& engine);
+  void Render(eng::Engine& engine);
+  bool Screenshot(const std::string& path) const;
+  void Shutdown();
+  bool ready() const { return ready_; }
+
+  // Replaces the default pause handling (engine.SendApplicationPause).
+  std::function<void(bool paused)> onPause;
+  std::function<void()> onQuit;
+
+  Window& window() { return window_; }
+  Renderer& renderer() { return renderer_; }
+  EventTranslator& events() { return events_; }
+
+ private:
+  void SyncScreen(eng::Engine& engine);
+  void Pace(eng::Engine& engine);
+
+  FrontendOptions options_;
+  Window window_;
+  Renderer renderer_;
+  EventTranslator events_;
+  glm::ivec2 screenSize_{-1, -1};
+  std::uint64_t nextFrameAt_ = 0;  // performance-counter ticks
+  bool ready_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace platform::sdl

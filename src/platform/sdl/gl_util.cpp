@@ -1,0 +1,82 @@
+#include "platform/sdl/gl_util.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace platform::sdl::gl {
+namespace {
+
+std::string InfoLog(GLuint object, bool isProgram) {
+  GLint length = 0;
+  if (isProgram)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  if (length <= 1) return {};
+  std::vector<char> text(static_cast<std::size_t>(length));
+  if (isProgram)
+    glGetProgramInfoLog(object, length, nullptr, text.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, text.data());
+  return std::string(text.data());
+}
+
+GLuint Compile(std::string_view name, GLenum type, const char* source) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    eng::Log::Error("RENDERER: " + std::string(name) +
+                    (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                    " shader failed to compile: " + InfoLog(shader, false));
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+GLuint LinkProgram(std::string_view name, const char* vertexSource, const char* fragmentSource) {
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    eng::Log::Error("RENDERER: " + std::string(name) +
+                    " program failed to link: " + InfoLog(program, true));
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+bool CheckErrors(std::string_view where) {
+  bool clean = true;
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+    eng::Log::Error("RENDERER: GL error 0x" + [e] {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(e));
+      return std::string(buf);
+    }() + " at " + std::string(where));
+    clean = false;
+  }
+  return clean;
+}
+
+}  // namespace platform::sdl::gl

@@ -1,0 +1,154 @@
+#include "platform/sdl/input_events.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/input.h"
+
+namespace platform::sdl {
+
+void EventTranslator::SetGeometry(glm::ivec2 windowPoints, glm::ivec2 drawablePixels) {
+  points_ = glm::max(windowPoints, glm::ivec2(1));
+  pixels_ = glm::max(drawablePixels, glm::ivec2(1));
+}
+
+glm::vec2 EventTranslator::MouseToScreen(int x, int y) const {
+  const glm::vec2 scale = glm::vec2(pixels_) / glm::vec2(points_);
+  return {static_cast<float>(x) * scale.x,
+          static_cast<float>(pixels_.y) - static_cast<float>(y) * scale.y};
+}
+
+glm::vec2 EventTranslator::FingerToScreen(float x, float y) const {
+  return {x * static_cast<float>(pixels_.x), (1.0f - y) * static_cast<float>(pixels_.y)};
+}
+
+int EventTranslator::FingerId(long long finger, bool create) {
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  auto used = [this](int candidate) {
+    for (const auto& [f, pid] : fingers_)
+      if (pid == candidate) return true;
+    return false;
+  };
+  int id = 1;
+  while (used(id)) ++id;
+  fingers_[finger] = id;
+  return id;
+}
+
+void EventTranslator::SetPaused(bool paused, eng::Engine& engine,
+                                const EventCallbacks& callbacks) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    eng::Input& input = engine.Sys<eng::Input>();
+    if (mouseHeld_) input.PushPointerUp(0, mousePos_);
+    mouseHeld_ = false;
+    for (const auto& [finger, id] : fingers_) input.PushPointerUp(id, fingerPos_[id]);
+    fingers_.clear();
+    fingerPos_.clear();
+  }
+  if (callbacks.onPause) callbacks.onPause(paused);
+}
+
+bool EventTranslator::Handle(const SDL_Event& e, eng::Engine& engine,
+                             const EventCallbacks& callbacks) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      if (callbacks.onQuit) callbacks.onQuit();
+      return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      SetPaused(true, engine, callbacks);
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetPaused(false, engine, callbacks);
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          if (callbacks.onQuit) callbacks.onQuit();
+          return false;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (pauseOnFocusLoss_) SetPaused(true, engine, callbacks);
+          return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          SetPaused(true, engine, callbacks);
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          SetPaused(false, engine, callbacks);
+          return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          if (callbacks.onResize) callbacks.onResize();
+          return true;
+        default:
+          return true;
+      }
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+      mousePos_ = MouseToScreen(e.button.x, e.button.y);
+      if (!mouseHeld_) engine.Sys<eng::Input>().PushPointerDown(0, mousePos_);
+      mouseHeld_ = true;
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+      mousePos_ = MouseToScreen(e.button.x, e.button.y);
+      if (mouseHeld_) engine.Sys<eng::Input>().PushPointerUp(0, mousePos_);
+      mouseHeld_ = false;
+      return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+      mousePos_ = MouseToScreen(e.motion.x, e.motion.y);
+      engine.Sys<eng::Input>().PushPointerMove(0, mousePos_);
+      return true;
+    case SDL_FINGERDOWN: {
+      int id = FingerId(static_cast<long long>(e.tfinger.fingerId), true);
+      glm::vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
+      fingerPos_[id] = p;
+      engine.Sys<eng::Input>().PushPointerDown(id, p);
+      return true;
+    }
+    case SDL_FINGERMOTION: {
+      int id = FingerId(static_cast<long long>(e.tfinger.fingerId), false);
+      if (id < 0) return true;  // a finger that went down before we were listening
+      glm::vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
+      fingerPos_[id] = p;
+      engine.Sys<eng::Input>().PushPointerMove(id, p);
+      return true;
+    }
+    case SDL_FINGERUP: {
+      int id = FingerId(static_cast<long long>(e.tfinger.fingerId), false);
+      if (id < 0) return true;
+      engine.Sys<eng::Input>().PushPointerUp(id, FingerToScreen(e.tfinger.x, e.tfinger.y));
+      fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
+      fingerPos_.erase(id);
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Scancode sc = e.key.keysym.scancode;
+      if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) {
+        if (e.key.repeat) return true;
+        if (down)
+          engine.Sys<eng::Input>().PushBackKeyDown();
+        else
+          engine.Sys<eng::Input>().PushBackKeyUp();
+        return true;
+      }
+      const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (down && !e.key.repeat &&
+          (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))))
+        if (callbacks.onToggleFullscreen) callbacks.onToggleFullscreen();
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,261 @@
+#include "platform/sdl/scene_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/layers.h"
+#include "engine/log.h"
+#include "engine/render.h"
+
+namespace platform::sdl {
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out float vGradient;
+out float vDistance;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 eye = uView * world;
+  vNormal = uNormalMatrix * aNormal;
+  vGradient = clamp(aPosition.y + 0.5, 0.0, 1.0);
+  vDistance = length(eye.xyz);
+  gl_Position = uProjection * eye;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vNormal;
+in float vGradient;
+in float vDistance;
+uniform vec4 uColor1;
+uniform vec4 uColor2;
+uniform vec3 uEmission;
+uniform vec3 uLightDirection;  // the way the light travels, world space, unit length
+uniform vec3 uLightColor;      // colour times intensity
+uniform vec3 uAmbient;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;  // the far side of a double-sided plane
+  vec4 base = mix(uColor2, uColor1, vGradient);
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  vec3 color = base.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+  if (uFog != 0) {
+    float f = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    color = mix(color, uFogColor, f);
+  }
+  fragColor = vec4(color, base.a);
+}
+)";
+
+const char* kSkyVs = R"(#version 330 core
+out float vHeight;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vHeight = p.y * 0.5 + 0.5;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uBottom.rgb, uTop.rgb, smoothstep(0.0, 1.0, vHeight)), 1.0); }
+)";
+
+void SetVec3(GLint loc, const glm::vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
+void SetVec4(GLint loc, const glm::vec4& v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
+
+struct DrawItem {
+  const eng::MeshRenderer* renderer;
+  glm::mat4 model;
+  float viewDepth;  // distance along the view direction, for back-to-front sorting
+};
+
+}  // namespace
+
+std::size_t ScenePass::KeyHash::operator()(const MeshKey& k) const {
+  std::size_t h = std::hash<int>()(static_cast<int>(k.shape));
+  h = h * 31 + std::hash<int>()(k.segments);
+  return h * 31 + std::hash<float>()(k.tubeRadius);
+}
+
+bool ScenePass::Init() {
+  if (ready_) return true;
+  if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs) || !skyProgram_.Build("sky", kSkyVs, kSkyFs))
+    return false;
+  glGenVertexArrays(1, &emptyVao_);
+  ready_ = gl::CheckErrors("scene pass init");
+  return ready_;
+}
+
+void ScenePass::Shutdown() {
+  for (auto& [key, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  meshes_.clear();
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  emptyVao_ = 0;
+  meshProgram_.Reset();
+  skyProgram_.Reset();
+  ready_ = false;
+}
+
+const ScenePass::GpuMesh& ScenePass::MeshFor(const MeshKey& key) {
+  auto it = meshes_.find(key);
+  if (it != meshes_.end()) return it->second;
+  MeshData data = BuildMesh(key);
+  GpuMesh m;
+  m.indexCount = static_cast<GLsizei>(data.indices.size());
+  m.doubleSided = data.doubleSided;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ebo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glBindVertexArray(0);
+  return meshes_.emplace(key, m).first->second;
+}
+
+void ScenePass::DrawSky(eng::Engine& engine) {
+  eng::RenderSettings& settings = engine.Sys<eng::RenderSettings>();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram_.id());
+  SetVec4(skyProgram_.Uniform("uTop"), settings.skyTop);
+  SetVec4(skyProgram_.Uniform("uBottom"), settings.skyBottom);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void ScenePass::Draw(eng::Engine& engine, int width, int height) {
+  stats_ = {};
+  (void)width;
+  (void)height;
+  if (!ready_) return;
+  glClearDepth(1.0);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  DrawSky(engine);
+
+  eng::Camera* camera = eng::Camera::main(engine);
+  if (!camera) return;
+  stats_.hadCamera = true;
+  const glm::mat4 view = camera->ViewMatrix();
+  const glm::mat4 projection = camera->ProjectionMatrix();
+
+  std::vector<DrawItem> opaque, blended;
+  for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
+    if (!r->enabled() || !r->visible) continue;
+    const eng::GameObject* go = r->gameObject();
+    if (go->layer == eng::Layers::kUI || !eng::LayerMask::Contains(camera->cullingMask, go->layer)) {
+      ++stats_.meshesCulled;
+      continue;
+    }
+    glm::mat4 model = go->transform().LocalToWorld();
+    float depth = -(view * model[3]).z;
+    const eng::Material& m = r->material;
+    bool seeThrough = m.color1().a < 0.999f || m.color2().a < 0.999f;
+    (seeThrough ? blended : opaque).push_back({r, model, depth});
+  }
+  std::stable_sort(blended.begin(), blended.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+
+  eng::RenderSettings& settings = engine.Sys<eng::RenderSettings>();
+  glm::vec3 lightDir = glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));
+  glm::vec3 lightColor(0.85f);
+  for (eng::Light* light : engine.FindObjectsOfType<eng::Light>()) {
+    if (!light->enabled()) continue;
+    glm::vec3 f = light->transform()->forward();
+    if (glm::dot(f, f) > 1e-12f) lightDir = glm::normalize(f);
+    lightColor = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
+    break;
+  }
+
+  glUseProgram(meshProgram_.id());
+  glUniformMatrix4fv(meshProgram_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+  glUniformMatrix4fv(meshProgram_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+  SetVec3(meshProgram_.Uniform("uLightDirection"), lightDir);
+  SetVec3(meshProgram_.Uniform("uLightColor"), lightColor);
+  SetVec3(meshProgram_.Uniform("uAmbient"), glm::vec3(settings.ambientLight));
+  glUniform1i(meshProgram_.Uniform("uFog"), settings.fog ? 1 : 0);
+  SetVec3(meshProgram_.Uniform("uFogColor"), glm::vec3(settings.fogColor));
+  glUniform2f(meshProgram_.Uniform("uFogRange"), settings.fogStart, settings.fogEnd);
+  const GLint locModel = meshProgram_.Uniform("uModel");
+  const GLint locNormal = meshProgram_.Uniform("uNormalMatrix");
+  const GLint locColor1 = meshProgram_.Uniform("uColor1");
+  const GLint locColor2 = meshProgram_.Uniform("uColor2");
+  const GLint locEmission = meshProgram_.Uniform("uEmission");
+
+  auto drawItem = [&](const DrawItem& item) {
+    const glm::mat3 linear(item.model);
+    const float det = glm::determinant(linear);
+    if (!std::isfinite(det) || std::abs(det) < 1e-12f) return;  // zero scale: nothing to see
+    const GpuMesh& mesh = MeshFor(MakeMeshKey(*item.renderer));
+    // The camera's view mirrors z, and a negative scale mirrors again: the winding that faces
+    // the viewer follows the sign of the whole linear map.
+    glFrontFace(glm::determinant(glm::mat3(view) * linear) > 0.0f ? GL_CCW : GL_CW);
+    if (mesh.doubleSided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    glUniformMatrix4fv(locModel, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(locNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const eng::Material& m = item.renderer->material;
+    SetVec4(locColor1, m.color1());
+    SetVec4(locColor2, m.color2());
+    SetVec3(locEmission, glm::vec3(m.emission()));
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.meshesDrawn;
+  };
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  for (const DrawItem& item : opaque) drawItem(item);
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const DrawItem& item : blended) drawItem(item);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glBindVertexArray(0);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,114 @@
+#include "platform/sdl/window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace platform::sdl {
+
+bool Window::Open(const WindowOptions& options) {
+  if (window_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    eng::Log::Error(std::string("WINDOW: SDL video failed to start: ") + SDL_GetError());
+    return false;
+  }
+  videoInit_ = true;
+  // Touches must not also arrive as mouse events, and the mouse must not fake touches: each
+  // device reaches the engine once.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The frame is drawn off-screen; the window's own buffer needs colour only.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int w = std::clamp(options.width, 64, 16384), h = std::clamp(options.height, 64, 16384);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, flags);
+  if (!window_) {
+    eng::Log::Error(std::string("WINDOW: cannot create the window: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+  fullscreen_ = options.fullscreen;
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    eng::Log::Error(std::string("WINDOW: cannot create an OpenGL 3.3 core context: ") +
+                    SDL_GetError());
+    Close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (epoxy_gl_version() < 33) {
+    eng::Log::Error("WINDOW: the OpenGL context is older than 3.3");
+    Close();
+    return false;
+  }
+  vsync_ = false;
+  if (options.vsync)
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
+  glm::ivec2 d = drawableSize();
+  eng::Log::Info("WINDOW: " + std::to_string(w) + "x" + std::to_string(h) + " points, " +
+                 std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, video driver " +
+                 SDL_GetCurrentVideoDriver() + (vsync_ ? ", vsync" : ", no vsync"));
+  return true;
+}
+
+void Window::Close() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoInit_ = false;
+}
+
+unsigned Window::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+glm::ivec2 Window::size() const {
+  glm::ivec2 s(0);
+  if (window_) SDL_GetWindowSize(window_, &s.x, &s.y);
+  return s;
+}
+
+glm::ivec2 Window::drawableSize() const {
+  glm::ivec2 s(0);
+  if (window_) SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
+  return s;
+}
+
+glm::vec2 Window::pixelsPerPoint() const {
+  glm::ivec2 pts = size(), px = drawableSize();
+  if (pts.x <= 0 || pts.y <= 0 || px.x <= 0 || px.y <= 0) return glm::vec2(1.0f);
+  return glm::vec2(px) / glm::vec2(pts);
+}
+
+void Window::SetFullscreen(bool on) {
+  if (!window_ || on == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    eng::Log::Warning(std::string("WINDOW: fullscreen switch refused: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+}
+
+void Window::Swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,303 @@
+// Preferences: the file format, the type rules, atomic saves and what happens to bad files.
+#include "engine/prefs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Engine;
+using eng::PlayerPrefs;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+std::vector<std::string> ErrorsSince(std::uint64_t seq) {
+  std::vector<std::string> out;
+  for (const auto& e : eng::Log::Since(seq))
+    if (e.level == eng::LogLevel::Error) out.push_back(e.text);
+  return out;
+}
+
+std::vector<fs::path> Listing(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path().filename());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    dir = fs::temp_directory_path() /
+          ("tb-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    file = dir / "preferences.json";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A fresh engine over the same data directory, as a restart of the game.
+  std::unique_ptr<Engine> Boot(const fs::path& dataDir) {
+    auto e = std::make_unique<Engine>();
+    e->app.dataDir = dataDir.string();
+    return e;
+  }
+  std::unique_ptr<Engine> Boot() { return Boot(dir); }
+
+  fs::path dir;
+  fs::path file;
+};
+
+TEST_F(PrefsTest, ValuesSurviveARestartAndTheFileIsOneObjectOfTypedValues) {
+  {
+    auto e = Boot();
+    auto& p = e->Sys<PlayerPrefs>();
+    p.SetString("MySettings", R"({"Coins":10000.0,"currLevel":3})");
+    p.SetInt("adsDisabled", 1);
+    p.SetFloat("volume", 0.1f);
+    p.SetFloat("whole", 2.0f);
+    EXPECT_TRUE(p.Save());
+  }
+  const auto json = nlohmann::json::parse(ReadFile(file));
+  ASSERT_TRUE(json.is_object());
+  EXPECT_EQ(json.size(), 4u);
+  EXPECT_TRUE(json["MySettings"].is_string());
+  EXPECT_TRUE(json["adsDisabled"].is_number_integer());
+  EXPECT_TRUE(json["volume"].is_number_float());
+  EXPECT_TRUE(json["whole"].is_number_float());
+  // Short, exact float text: tools and people read this file.
+  EXPECT_NE(ReadFile(file).find("0.1"), std::string::npos);
+  EXPECT_EQ(ReadFile(file).find("0.100000001"), std::string::npos);
+
+  auto e = Boot();
+  auto& p = e->Sys<PlayerPrefs>();
+  EXPECT_EQ(p.GetString("MySettings"), R"({"Coins":10000.0,"currLevel":3})");
+  EXPECT_EQ(p.GetInt("adsDisabled"), 1);
+  EXPECT_FLOAT_EQ(p.GetFloat("volume"), 0.1f);
+  EXPECT_FLOAT_EQ(p.GetFloat("whole"), 2.0f);
+  EXPECT_EQ(p.GetInt("whole", -7), -7) << "a float written as 2.0 stays a float";
+}
+
+TEST_F(PrefsTest, EachGetterReadsOnlyItsOwnTypeAndOtherwiseItsDefault) {
+  WriteFile(file, R"({"s":"text","i":5,"f":1.5,"b":true,"o":{"x":1},"n":null,"big":99999999999})");
+  auto e = Boot();
+  auto& p = e->Sys<PlayerPrefs>();
+  struct Case {
+    const char* key;
+    std::string asString;
+    int asInt;
+    float asFloat;
+  };
+  const Case cases[] = {
+      {"s", "text", -1, -1.0f},  {"i", "def", 5, -1.0f},       {"f", "def", -1, 1.5f},
+      {"b", "def", -1, -1.0f},   {"o", "def", -1, -1.0f},      {"n", "def", -1, -1.0f},
+      {"big", "def", -1, -1.0f}, {"absent", "def", -1, -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(p.GetString(c.key, "def"), c.asString);
+    EXPECT_EQ(p.GetInt(c.key, -1), c.asInt);
+    EXPECT_FLOAT_EQ(p.GetFloat(c.key, -1.0f), c.asFloat);
+    EXPECT_EQ(p.HasKey(c.key), std::string(c.key) != "absent");
+  }
+  // Setting a key with another type replaces the type too.
+  p.SetInt("f", 3);
+  EXPECT_EQ(p.GetInt("f"), 3);
+  EXPECT_FLOAT_EQ(p.GetFloat("f", -1.0f), -1.0f);
+
+  // Entries the store does not read are still saved back as they were.
+  ASSERT_TRUE(p.Save());
+  const auto json = nlohmann::json::parse(ReadFile(file));
+  EXPECT_EQ(json["b"], true);
+  EXPECT_EQ(json["o"], nlohmann::json({{"x", 1}}));
+  EXPECT_TRUE(json["n"].is_null());
+}
+
+TEST_F(PrefsTest, DeleteKeyAndDeleteAllReachTheFileOnSave) {
+  auto e = Boot();
+  auto& p = e->Sys<PlayerPrefs>();
+  p.SetString("MySettings", "{}");
+  p.SetInt("a", 1);
+  p.SetInt("b", 2);
+  p.DeleteKey("a");
+  p.DeleteKey("never-there");
+  EXPECT_FALSE(p.HasKey("a"));
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file)),
+            nlohmann::json({{"MySettings", "{}"}, {"b", 2}}));
+
+  p.DeleteAll();
+  EXPECT_FALSE(p.HasKey("MySettings"));
+  EXPECT_EQ(p.GetInt("b", 9), 9);
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), nlohmann::json::object());
+  EXPECT_FALSE(Boot()->Sys<PlayerPrefs>().HasKey("b"));
+}
+
+TEST_F(PrefsTest, TheFileIsReadOnFirstAccessNotAtCreation) {
+  auto e = Boot();
+  auto& p = e->Sys<PlayerPrefs>();
+  WriteFile(file, R"({"late":7})");  // written after the system exists, before any access
+  EXPECT_EQ(p.GetInt("late"), 7);
+}
+
+TEST_F(PrefsTest, SaveCreatesAMissingDataDirectory) {
+  const fs::path nested = dir / "a" / "b";
+  auto e = Boot(nested);
+  e->Sys<PlayerPrefs>().SetInt("x", 1);
+  ASSERT_TRUE(e->Sys<PlayerPrefs>().Save());
+  EXPECT_TRUE(fs::exists(nested / "preferences.json"));
+}
+
+TEST_F(PrefsTest, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
+  WriteFile(dir / "preferences.json.tmp", "half a write from a crash");
+  WriteFile(file, R"({"old":1})");
+  auto e = Boot();
+  auto& p = e->Sys<PlayerPrefs>();
+  p.SetInt("new", 2);
+  ASSERT_TRUE(p.Save());
+  ASSERT_TRUE(p.Save());  // saving twice is a plain replace
+  EXPECT_EQ(Listing(dir), std::vector<fs::path>{"preferences.json"});
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), nlohmann::json({{"old", 1}, {"new", 2}}));
+}
+
+TEST_F(PrefsTest, AnUnreadableFileIsKeptAsideIntactAndTheStoreStartsEmpty) {
+  const std::string contents[] = {"{\"MySettings\": \"{\\\"Coins\\\":", "[1, 2, 3]", "\"text\"",
+                                  ""};
+  for (const std::string& content : contents) {
+    SCOPED_TRACE(content);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WriteFile(file, content);
+    const auto seq = eng::Log::NextSeq();
+    auto e = Boot();
+    auto& p = e->Sys<PlayerPrefs>();
+    EXPECT_FALSE(p.HasKey("MySettings"));
+
+    // ManualClock starts at 2026-01-01T00:00:00Z.
+    const fs::path aside = dir / "preferences.json.corrupt-20260101T000000Z";
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(ReadFile(aside), content);
+    EXPECT_FALSE(fs::exists(file));
+    const auto errors = ErrorsSince(seq);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(aside.string()), std::string::npos) << errors[0];
+
+    // The store works normally afterwards.
+    p.SetInt("fresh", 1);
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(Boot()->Sys<PlayerPrefs>().GetInt("fresh"), 1);
+  }
+}
+
+TEST_F(PrefsTest, ASecondCorruptFileNeverOverwritesTheFirstKeptAside) {
+  WriteFile(file, "first {");
+  Boot()->Sys<PlayerPrefs>().HasKey("x");
+  WriteFile(file, "second {");
+  Boot()->Sys<PlayerPrefs>().HasKey("x");  // same manual-clock second
+  const auto names = Listing(dir);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(ReadFile(dir / names[0]), "first {");
+  EXPECT_EQ(ReadFile(dir / names[1]), "second {");
+}
+
+TEST_F(PrefsTest, AFailedSaveLogsTheFileAndKeepsEveryValue) {
+  struct Setup {
+    const char* what;
+    std::function<fs::path(const fs::path&)> prepare;  // returns the data directory to use
+  };
+  const Setup setups[] = {
+      {"data directory below a regular file",
+       [](const fs::path& d) {
+         WriteFile(d / "blocker", "x");
+         return d / "blocker" / "data";
+       }},
+      {"temporary file name taken by a directory",
+       [](const fs::path& d) {
+         WriteFile(d / "preferences.json", R"({"kept":1})");
+         fs::create_directories(d / "preferences.json.tmp");
+         return d;
+       }},
+  };
+  for (const Setup& s : setups) {
+    SCOPED_TRACE(s.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path data = s.prepare(dir);
+    const std::string before = fs::exists(data / "preferences.json")
+                                   ? ReadFile(data / "preferences.json")
+                                   : std::string("<none>");
+    auto e = Boot(data);
+    auto& p = e->Sys<PlayerPrefs>();
+    p.SetString("MySettings", "{\"Coins\":5}");
+    const auto seq = eng::Log::NextSeq();
+    EXPECT_FALSE(p.Save());
+    const auto errors = ErrorsSince(seq);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find((data / "preferences.json").string()), std::string::npos) << errors[0];
+    EXPECT_EQ(p.GetString("MySettings"), "{\"Coins\":5}");
+    const std::string after = fs::exists(data / "preferences.json")
+                                  ? ReadFile(data / "preferences.json")
+                                  : std::string("<none>");
+    EXPECT_EQ(after, before) << "the old file is untouched";
+  }
+}
+
+TEST_F(PrefsTest, UnrepresentableValuesAreRefusedAndTheOldValueStays) {
+  auto e = Boot();
+  auto& p = e->Sys<PlayerPrefs>();
+  p.SetFloat("f", 1.5f);
+  p.SetString("s", "ok");
+  const auto seq = eng::Log::NextSeq();
+  p.SetFloat("f", std::numeric_limits<float>::infinity());
+  p.SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+  p.SetString("s", std::string("\xff\xfe", 2));
+  EXPECT_EQ(ErrorsSince(seq).size(), 3u);
+  EXPECT_FLOAT_EQ(p.GetFloat("f"), 1.5f);
+  EXPECT_EQ(p.GetString("s"), "ok");
+  EXPECT_TRUE(p.Save());
+}
+
+TEST_F(PrefsTest, PrefsReachesTheCurrentEnginesStore) {
+  auto e = Boot();
+  eng::Prefs().SetString("MySettings", "{}");
+  EXPECT_EQ(&eng::Prefs(), static_cast<eng::PrefStore*>(&e->Sys<PlayerPrefs>()));
+  EXPECT_EQ(e->Sys<PlayerPrefs>().GetString("MySettings"), "{}");
+}
+
+TEST_F(PrefsTest, WithoutADataDirectoryTheStoreIsMemoryOnly) {
+  Engine e;
+  auto& p = e.Sys<PlayerPrefs>();
+  p.SetInt("x", 3);
+  EXPECT_FALSE(p.Save());
+  EXPECT_EQ(p.GetInt("x"), 3);
+  EXPECT_EQ(p.FilePath(), "");
+}
+
+}  // namespace
