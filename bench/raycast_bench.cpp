@@ -44,8 +44,8 @@ struct Scene {
 void RayCounters(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRays);
   state.counters["ns_per_ray"] = benchmark::Counter(
-      static_cast<double>(kRays) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                             benchmark::Counter::kInvert);
+      static_cast<double>(kRays) * 1e-9,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Raycast500Against50(benchmark::State& state) {

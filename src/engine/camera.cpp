@@ -10,7 +10,9 @@ namespace {
 
 constexpr float kMinDepth = 1e-6f;  // keeps points in the camera's plane finite
 
-bool IsUsable(const Camera* c) { return c->enabled() && c->gameObject()->activeInHierarchy(); }
+bool IsUsable(const Camera* c) {
+  return c->enabled() && c->gameObject()->activeInHierarchy();
+}
 
 }  // namespace
 
@@ -38,8 +40,12 @@ float Camera::aspect() const {
   return static_cast<float>(s.width) / static_cast<float>(s.height);
 }
 
-int Camera::pixelWidth() const { return engine().screen.width; }
-int Camera::pixelHeight() const { return engine().screen.height; }
+int Camera::pixelWidth() const {
+  return engine().screen.width;
+}
+int Camera::pixelHeight() const {
+  return engine().screen.height;
+}
 
 float Camera::SafeFov() const {
   if (fieldOfView > 0.0f && fieldOfView < 180.0f) return fieldOfView;
@@ -62,7 +68,9 @@ float Camera::SafeNear() const {
   return 0.01f;
 }
 
-float Camera::TanHalfFov() const { return std::tan(glm::radians(SafeFov()) * 0.5f); }
+float Camera::TanHalfFov() const {
+  return std::tan(glm::radians(SafeFov()) * 0.5f);
+}
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
   const Transform& t = *transform();

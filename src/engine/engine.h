@@ -170,6 +170,17 @@ class Engine {
     systems_.push_back(std::move(sys));
     return ref;
   }
+  // Installs a ready-made system under type T (T may be an interface the game defines and the
+  // app implements); replaces nothing: a second install of T is refused and returns the first.
+  template <class T>
+  T& InstallSys(std::unique_ptr<T> sys) {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    T& ref = *sys;
+    systemIndex_[std::type_index(typeid(T))] = systems_.size();
+    systems_.push_back(std::move(sys));
+    return ref;
+  }
   template <class T>
   T* FindSys() const {
     auto it = systemIndex_.find(std::type_index(typeid(T)));

@@ -16,8 +16,12 @@ void Input::PushPointerMove(int pointerId, glm::vec2 position) {
 void Input::PushPointerUp(int pointerId, glm::vec2 position) {
   queued_.push_back({Kind::PointerUp, pointerId, position});
 }
-void Input::PushBackKeyDown() { queued_.push_back({Kind::BackDown, 0, {}}); }
-void Input::PushBackKeyUp() { queued_.push_back({Kind::BackUp, 0, {}}); }
+void Input::PushBackKeyDown() {
+  queued_.push_back({Kind::BackDown, 0, {}});
+}
+void Input::PushBackKeyUp() {
+  queued_.push_back({Kind::BackUp, 0, {}});
+}
 
 void Input::AddInterceptor(PointerInterceptor* interceptor) {
   if (!interceptor) return;
@@ -38,13 +42,17 @@ void Input::RemoveInterceptor(PointerInterceptor* interceptor) {
 // ---------------------------------------------------------------- frame state
 
 bool Input::Apply(const Event& e) {
+  const auto down = std::find(down_.begin(), down_.end(), e.id);
+  const bool isDown = down != down_.end();
   switch (e.kind) {
     case Kind::PointerDown:
-      if (held_) {
-        if (e.id == primaryId_)
-          Log::Warning("INPUT: pointer " + std::to_string(e.id) + " pressed while already down; ignored");
-        return false;  // another pointer while the primary one is held
+      if (isDown) {
+        Log::Warning("INPUT: pointer " + std::to_string(e.id) +
+                     " pressed while already down; ignored");
+        return false;
       }
+      down_.push_back(e.id);
+      if (held_) return false;  // another finger while the primary one is held
       held_ = true;
       pointerDown_ = true;
       primaryId_ = e.id;
@@ -52,18 +60,20 @@ bool Input::Apply(const Event& e) {
       return true;
     case Kind::PointerMove:
       if (!held_) {
-        position_ = e.position;  // hover
+        if (down_.empty()) position_ = e.position;  // hover
         return false;
       }
       if (e.id != primaryId_) return false;
       position_ = e.position;
       return true;
     case Kind::PointerUp:
-      if (!held_) {
-        Log::Warning("INPUT: pointer " + std::to_string(e.id) + " released while not down; ignored");
+      if (!isDown) {
+        Log::Warning("INPUT: pointer " + std::to_string(e.id) +
+                     " released while not down; ignored");
         return false;
       }
-      if (e.id != primaryId_) return false;
+      down_.erase(down);
+      if (!held_ || e.id != primaryId_) return false;
       held_ = false;
       pointerUp_ = true;
       position_ = e.position;

@@ -18,9 +18,10 @@
 // ignore them while disabled checks enabled() itself.
 //
 // One pointer at a time: the first pointer to go down while none is held is the primary one;
-// other pointers are ignored until it is released. Pointer ids are any ints (mouse 0, touches).
-// A release or a second press that does not fit this is logged and ignored. Moves while nothing
-// is held only update PointerPosition (mouse hover).
+// other pointers are ignored (their whole press, even if it outlasts the primary one). Pointer
+// ids are any ints (mouse 0, touches). A release of a pointer that is not down, or a press of
+// one that already is, is logged and ignored. Moves while no pointer is down only update
+// PointerPosition (mouse hover).
 //
 // Interceptors are not owned: one must be removed (RemoveInterceptor) before it is destroyed.
 // Main thread only; handlers may destroy objects, push events or change interceptors.
@@ -101,6 +102,7 @@ class Input final : public System {
   bool pointerDown_ = false, pointerUp_ = false, held_ = false;
   bool backDown_ = false, backUp_ = false, backHeld_ = false;
   int primaryId_ = 0;
+  std::vector<int> down_;  // every pointer id pressed and not yet released, primary or not
   glm::vec2 position_{0.0f};
   bool warnedNoCamera_ = false;
 };

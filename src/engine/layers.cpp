@@ -23,7 +23,8 @@ std::array<std::string, Layers::kCount>& Table() {
 int AddName(int mask, std::string_view name) {
   const int layer = Layers::NameToLayer(name);
   if (layer < 0) {
-    Log::Warning("LAYERS: unknown layer name '" + std::string(name) + "' in a mask; it adds nothing");
+    Log::Warning("LAYERS: unknown layer name '" + std::string(name) +
+                 "' in a mask; it adds nothing");
     return mask;
   }
   return mask | LayerMask::Bit(layer);
@@ -89,6 +90,8 @@ int LayerMask::Bit(int layer) {
   return static_cast<int>(1u << static_cast<unsigned>(layer));
 }
 
-bool LayerMask::Contains(int mask, int layer) { return (mask & Bit(layer)) != 0; }
+bool LayerMask::Contains(int mask, int layer) {
+  return (mask & Bit(layer)) != 0;
+}
 
 }  // namespace eng

@@ -33,8 +33,8 @@ bool RaySphere(const Ray& ray, const WorldShape& s, float maxDistance, float& di
   const glm::vec3 m = ray.origin - s.center;
   const float b = glm::dot(m, ray.direction);
   const float c = glm::dot(m, m) - s.radius * s.radius;
-  if (c < 0.0f) return false;           // starts inside
-  if (b > 0.0f) return false;           // outside and pointing away
+  if (c < 0.0f) return false;  // starts inside
+  if (b > 0.0f) return false;  // outside and pointing away
   const float disc = b * b - c;
   if (disc < 0.0f) return false;
   const float t = std::max(0.0f, -b - std::sqrt(disc));
@@ -163,7 +163,9 @@ void FillHit(const Collider* c, const Ray& ray, float distance, const glm::vec3&
 
 // ---------------------------------------------------------------- colliders
 
-Bounds Collider::bounds() const { return ShapeBounds(worldShape()); }
+Bounds Collider::bounds() const {
+  return ShapeBounds(worldShape());
+}
 
 bool Collider::IsLive() const {
   return IsAlive() && isActiveAndEnabled() && gameObject() && gameObject()->activeInHierarchy();
@@ -179,7 +181,9 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
   return true;
 }
 
-void Collider::OnEnable() { engine().Sys<Physics>().Add(this); }
+void Collider::OnEnable() {
+  engine().Sys<Physics>().Add(this);
+}
 
 void Collider::OnDisable() {
   // FindSys: the system exists if this collider was ever enabled; never create it on the way out.
@@ -210,10 +214,11 @@ WorldShape SphereCollider::worldShape() const {
 
 // ---------------------------------------------------------------- queries
 
-bool Physics::RayShape(const Ray& ray, const WorldShape& shape, float maxDistance,
-                       float& distance, glm::vec3& normal) {
-  return shape.kind == WorldShape::Kind::Sphere ? RaySphere(ray, shape, maxDistance, distance, normal)
-                                                : RayBox(ray, shape, maxDistance, distance, normal);
+bool Physics::RayShape(const Ray& ray, const WorldShape& shape, float maxDistance, float& distance,
+                       glm::vec3& normal) {
+  return shape.kind == WorldShape::Kind::Sphere
+             ? RaySphere(ray, shape, maxDistance, distance, normal)
+             : RayBox(ray, shape, maxDistance, distance, normal);
 }
 
 bool Physics::Overlap(const WorldShape& a, const WorldShape& b) {
@@ -265,8 +270,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     FillHit(c, r, d, n, h);
     hits.push_back(h);
   }
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
   return hits;
 }
 

@@ -53,9 +53,9 @@ struct WorldShape {
   enum class Kind { Box, Sphere };
   Kind kind = Kind::Box;
   glm::vec3 center{0.0f};
-  glm::mat3 axes{1.0f};    // box: world directions of the local x, y, z axes (orthonormal)
-  glm::vec3 half{0.0f};    // box: half extents along `axes`, world units
-  float radius = 0.0f;     // sphere
+  glm::mat3 axes{1.0f};  // box: world directions of the local x, y, z axes (orthonormal)
+  glm::vec3 half{0.0f};  // box: half extents along `axes`, world units
+  float radius = 0.0f;   // sphere
 };
 
 struct Bounds {
@@ -119,8 +119,8 @@ class Physics final : public System {
   // Whether two world shapes overlap (touching counts). Exposed for tests and tools.
   static bool Overlap(const WorldShape& a, const WorldShape& b);
   // Ray against one world shape; distance of entry if within maxDistance, origin outside.
-  static bool RayShape(const Ray& ray, const WorldShape& shape, float maxDistance,
-                       float& distance, glm::vec3& normal);
+  static bool RayShape(const Ray& ray, const WorldShape& shape, float maxDistance, float& distance,
+                       glm::vec3& normal);
 
   // Number of colliders currently taking part (enabled on active objects).
   std::size_t ColliderCount() const { return colliders_.size(); }

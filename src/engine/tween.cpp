@@ -279,7 +279,10 @@ struct Tweens::State {
     const bool forward = t >= prev;
     s.position = t;
     if (t < s.delay - kEps) {
-      if (!forward && s.started) Walk(s, 0.0, callbacks);
+      if (!forward && s.started) {
+        Walk(s, 0.0, callbacks);
+        s.cursor = -1;  // rewound by its parent: the next pass replays it from scratch
+      }
       return false;
     }
     const bool fresh = !s.started;
@@ -316,6 +319,7 @@ struct Tweens::State {
         }
       }
       Walk(s, CyclePos(s, k, c), callbacks);
+      if (!forward && local <= kEps) s.cursor = -1;  // rewound to its very start, as above
     }
     if (Aborted()) return false;
     if (callbacks) Call(s.onUpdate);

@@ -7,7 +7,7 @@
 //   eng::Sequence s = tw.NewSequence();
 //   s.Append(tw.LocalMoveY(t, 2.0f, 0.3f)).Join(tw.Scale(t, 1.2f, 0.3f)).AppendInterval(0.2f)
 //       .AppendCallback(fn).Insert(0.1f, tw.LocalRotate(t, {0, 0, 30}, 0.2f));
-//   tw.Kill(handle);                           // stop where it is, OnKill only
+//   tw.Kill(handle);                              // stop where it is, OnKill only
 //   tw.KillTarget(transform, /*complete=*/true);  // jump to the end, OnComplete, then OnKill
 //
 // Time: tweens advance in the engine's AfterUpdate phase by the frame's game time. A tween
@@ -24,10 +24,13 @@
 // sequence (delay, loops, relative and From are fixed from then on); ease and callbacks may be
 // changed while it runs.
 //
-// Targets and lifetime: Transform tweens are keyed by the Transform* (for KillTarget) and die
-// silently, without any callback, when the Transform's GameObject is destroyed; generic tweens are
-// keyed by the `target` pointer, and by passing an Object* (or calling SetLink) they die with that
-// object too, so their getter and setter are never called on a destroyed object.
+// Targets and lifetime: Transform tweens are keyed by the Transform* for KillTarget (not by the
+// GameObject) and die silently, without any callback, when the Transform's GameObject is
+// destroyed. Generic tweens are keyed by the `target` pointer; when it is an Object, or after
+// SetLink, they die the same way with that object, so their getter and setter are never called on
+// a destroyed object. The shakes draw from engine.random(), so seeded runs repeat.
+//
+// The default ease of a tween is OutQuad (of a sequence, Linear: see below).
 //
 // Sequences own the tweens placed in them: such tweens are not ticked on their own and are not
 // reached by KillTarget or Kill (kill the sequence). A sequence's default ease is Linear, so its
@@ -82,7 +85,8 @@ class TweenBuilder {
   Self& SetLoops(int count, LoopType type = LoopType::Restart);
   // The end value is added to the start value read when the tween starts.
   Self& SetRelative(bool relative = true);
-  // Plays from the given value to the current one; the object jumps to the given value now.
+  // Plays from the given value to the current one; the object jumps to the given value now, so
+  // call SetRelative first if the given value is an offset.
   Self& From();
   // Key used by KillTarget (Transform tweens default to their Transform).
   Self& SetTarget(const void* target);

@@ -267,18 +267,35 @@ TEST_F(InputTest, HandlersMayDestroyTheirObjectWhileTheEventIsBeingDelivered) {
 TEST_F(InputTest, OnePointerAtATimeAndStrayEventsAreLoggedAndIgnored) {
   Target("a", {-3, 0, 10});
   Target("b", {3, 0, 10});
+  const std::uint64_t before = eng::Log::NextSeq();
   input().PushPointerDown(1, At({-3, 0, 10}));
   input().PushPointerDown(2, At({3, 0, 10}));  // second finger: ignored
   input().PushPointerMove(2, At({3, 1, 10}));
   input().PushPointerUp(2, At({3, 0, 10}));
+  input().PushPointerDown(2, At({3, 0, 10}));  // and again, outlasting the first finger
   input().PushPointerUp(1, At({-3, 0, 10}));
   engine.Frame(0.02f);
   EXPECT_EQ(Take(), (V{"a:down", "a:up", "a:click"}));
+  EXPECT_FALSE(input().GetPointer());
+  input().PushPointerMove(2, At({3, 1, 10}));
+  input().PushPointerUp(2, At({3, 0, 10}));
+  engine.Frame(0.02f);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(input().GetPointerUp());
+  EXPECT_EQ(input().PointerPosition(), At({-3, 0, 10}));
+  EXPECT_TRUE(eng::Log::Since(before).empty());  // all of that was ordinary multi-touch
 
   input().PushPointerUp(0, {5, 5});
+  input().PushPointerDown(4, {5, 5});
+  input().PushPointerDown(4, {6, 6});
   engine.Frame(0.02f);
   EXPECT_TRUE(
       eng::Log::Contains("INPUT: pointer 0 released while not down", eng::LogLevel::Warning));
+  EXPECT_TRUE(
+      eng::Log::Contains("INPUT: pointer 4 pressed while already down", eng::LogLevel::Warning));
+  EXPECT_EQ(input().PointerPosition(), glm::vec2(5, 5));
+  input().PushPointerUp(4, {5, 5});
+  engine.Frame(0.02f);
   EXPECT_TRUE(Take().empty());
 
   // Hover moves only update the position.

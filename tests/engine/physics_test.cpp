@@ -99,7 +99,9 @@ struct RayCase {
   glm::vec3 normal;
 };
 
-void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RayCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RayTableTest : public ::testing::TestWithParam<RayCase> {};
 
@@ -418,7 +420,9 @@ struct OverlapCase {
   bool overlap;
 };
 
-void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OverlapTableTest : public ::testing::TestWithParam<OverlapCase> {};
 

@@ -1,0 +1,81 @@
+#include "app/game_app.h"
+
+#include "engine/log.h"
+#include "engine/scenes.h"
+#include "game/scene/game_scene.h"
+#include "platform/headless/headless_audio.h"
+
+namespace app {
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() { Shutdown(); }
+
+bool GameApp::Start() {
+  eng::WallTime start;
+  if (options_.now.empty()) {
+    start = eng::SystemClock().UtcNow();
+  } else if (!eng::ParseIso8601(options_.now.c_str(), start)) {
+    eng::Log::Error("APP: --now is not an ISO-8601 time: " + options_.now);
+    return false;
+  }
+  return StartAt(start);
+}
+
+bool GameApp::StartAt(eng::WallTime wallStart) {
+  dataDir_ = ResolveDataDir(options_);
+  if (dataDir_.empty()) return false;
+  std::unique_ptr<eng::Clock> clock;
+  if (options_.headless || options_.automation)
+    clock = std::make_unique<eng::ManualClock>(wallStart);
+  else
+    clock = std::make_unique<eng::SystemClock>();
+  engine_ = std::make_unique<eng::Engine>(std::move(clock), options_.seed);
+  eng::Engine& e = *engine_;
+  e.app.dataDir = dataDir_;
+  if (!options_.resourceDir.empty()) e.app.resourceDir = options_.resourceDir;
+  e.app.isEditor = options_.dev;
+  platform::UseHeadlessAudio(e);
+  services_ = std::make_unique<Services>(e);
+  quitSent_ = false;
+  game::scene::RegisterGameScene(e);
+  auto& scenes = e.Sys<eng::SceneManager>();
+  e.SetActiveScene(game::scene::kGameSceneName);
+  scenes.LoadSceneAsync(game::scene::kGameSceneName, false, nullptr);
+  return true;
+}
+
+void GameApp::Step(float dt) {
+  if (!engine_) return;
+  services_->Pump();
+  engine_->Frame(dt);
+}
+
+void GameApp::Pause() {
+  if (engine_) engine_->SendApplicationPause(true);
+}
+
+void GameApp::Resume() {
+  if (engine_) engine_->SendApplicationPause(false);
+}
+
+void GameApp::Quit() {
+  if (!engine_ || quitSent_) return;
+  quitSent_ = true;
+  engine_->SendApplicationQuit();
+}
+
+bool GameApp::Restart() {
+  eng::WallTime wall = engine_ ? engine_->clock().UtcNow() : eng::SystemClock().UtcNow();
+  Quit();
+  Shutdown();
+  return StartAt(wall);
+}
+
+void GameApp::Shutdown() {
+  // The engine goes first: its components may still talk to the services while torn down.
+  engine_.reset();
+  services_.reset();
+}
+
+}  // namespace app

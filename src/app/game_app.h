@@ -1,0 +1,55 @@
+// GameApp: one run of the game — the engine, the device services and the game scene.
+//
+// Headless runs (tests, the automation driver, tools) use a manual clock that starts at the
+// options' `now` (or the current UTC time) and moves only with frames and explicit moves, so a
+// run with the same seed repeats. Step() pumps the services, then runs one engine frame.
+// Restart() ends the game as quitting does (the game saves), then starts a fresh engine and scene
+// on the same data directory, as a new process would; the wall clock carries on.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+#include "app/services.h"
+#include "engine/engine.h"
+
+namespace app {
+
+class GameApp {
+ public:
+  explicit GameApp(AppOptions options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Creates the engine and services and requests the game scene (built on the first frame).
+  // False when the data directory cannot be used.
+  bool Start();
+  void Step(float dt);
+  void Pause();
+  void Resume();
+  // Tells the game it is quitting (it saves); the engine stays up until Shutdown or Restart.
+  void Quit();
+  bool Restart();
+  void Shutdown();
+
+  bool running() const { return engine_ != nullptr; }
+  bool quitRequested() const { return engine_ && engine_->app.quitRequested; }
+  eng::Engine& engine() { return *engine_; }
+  Services& services() { return *services_; }
+  eng::ManualClock* manualClock() { return engine_ ? engine_->manualClock() : nullptr; }
+  const AppOptions& options() const { return options_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+ private:
+  bool StartAt(eng::WallTime wallStart);
+
+  AppOptions options_;
+  std::string dataDir_;
+  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<Services> services_;
+  bool quitSent_ = false;
+};
+
+}  // namespace app
