@@ -1,24 +1,89 @@
 #include "app/app_main.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
 #include <string>
+#include <thread>
 
+#include "app/app_options.h"
+#include "app/automation_driver.h"
+#include "app/game_app.h"
+#include "app/window_run.h"
 #include "engine/log.h"
 
 namespace app {
+namespace {
+
+bool ParseWindowSize(const std::string& text, AppOptions& options) {
+  int w = 0, h = 0;
+  char x = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+      h < 64 || w > 16384 || h > 16384)
+    return false;
+  options.windowWidth = w;
+  options.windowHeight = h;
+  return true;
+}
+
+// Headless without automation: the game runs at real-time pace until it quits.
+int RunHeadless(GameApp& game) {
+  using clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::microseconds(16667);
+  auto next = clock::now();
+  while (!game.quitRequested()) {
+    game.Step(1.0f / 60.0f);
+    next += frame;
+    std::this_thread::sleep_until(next);
+  }
+  game.Quit();
+  return 0;
+}
+
+}  // namespace
 
 int RunMain(int argc, char** argv) {
   CLI::App cli{"Tallow Beacon - an idle merge game of rockets and castles"};
+  AppOptions options;
   bool version = false;
+  std::string window;
   cli.add_flag("--version", version, "Print the version and exit");
+  cli.add_flag("--headless", options.headless, "Run without a window or sound device");
+  cli.add_flag("--automation", options.automation,
+               "Read JSON commands on stdin, answer on stdout (see docs/automation.md)");
+  cli.add_option("--data-dir", options.dataDir, "Where saves and logs are kept");
+  cli.add_option("--resources", options.resourceDir, "Where the game's data resources are");
+  cli.add_option("--seed", options.seed, "Seed of every random choice");
+  cli.add_option("--now", options.now, "Wall clock at start (ISO-8601, headless runs)");
+  cli.add_option("--log-file", options.logFile, "Also write the log to this file");
+  cli.add_flag("--dev", options.dev, "Development mode: emulated safe areas and developer keys");
+  cli.add_option("--window", window, "Window size, WxH (default 540x960)");
+  cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+  cli.add_option("--screenshot", options.screenshotPath, "Take one PNG screenshot and exit");
+  cli.add_option("--after", options.screenshotAfter, "Seconds before --screenshot (default 1)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  if (!window.empty() && !ParseWindowSize(window, options)) {
+    std::cerr << "--window expects WxH, for example 540x960\n";
+    return 2;
+  }
+  if (options.automation) eng::Log::SetStderr(true);  // answers own stdout; logs never go there
+  if (!options.logFile.empty()) eng::Log::OpenFile(options.logFile);
   eng::Log::Info(std::string("Tallow Beacon ") + TB_VERSION);
-  if (version) return 0;
-  return 0;
+  if (version) {
+    std::cout << "tallowbeacon " << TB_VERSION << "\n";
+    return 0;
+  }
+  if (options.headless) {
+    GameApp game(options);
+    if (!game.Start()) return 1;
+    return options.automation ? RunAutomation(game, std::cin, std::cout) : RunHeadless(game);
+  }
+  return RunWindow(options);
 }
 
 }  // namespace app

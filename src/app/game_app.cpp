@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/ads_adapter.h"
 #include "engine/log.h"
 #include "engine/scenes.h"
 #include "game/scene/game_scene.h"
@@ -35,8 +36,12 @@ bool GameApp::StartAt(eng::WallTime wallStart) {
   e.app.dataDir = dataDir_;
   if (!options_.resourceDir.empty()) e.app.resourceDir = options_.resourceDir;
   e.app.isEditor = options_.dev;
-  platform::UseHeadlessAudio(e);
+  // A window run gets the device's sound from the frontend's default backend.
+  if (options_.headless || options_.automation) platform::UseHeadlessAudio(e);
   services_ = std::make_unique<Services>(e);
+  // The ad manager reaches the simulated SDK only through this port; the engine owns the adapter
+  // and is torn down before the services, so the SDK outlives it.
+  e.InstallSys<game::AdsPort>(std::make_unique<AdsAdapter>(e, services_->ads()));
   quitSent_ = false;
   game::scene::RegisterGameScene(e);
   auto& scenes = e.Sys<eng::SceneManager>();

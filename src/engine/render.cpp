@@ -44,7 +44,9 @@ std::optional<MeshShape> ParseMeshShape(std::string_view name) {
   return std::nullopt;
 }
 
-bool Material::HasProperty(std::string_view property) { return SlotOf(property) != Slot::None; }
+bool Material::HasProperty(std::string_view property) {
+  return SlotOf(property) != Slot::None;
+}
 
 void Material::SetColor(std::string_view property, const glm::vec4& color) {
   switch (SlotOf(property)) {

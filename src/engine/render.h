@@ -16,6 +16,12 @@
 // y = +0.5) to "_Color2" at the bottom (y = −0.5); a material whose "_Color2" was never set is
 // flat "_Color1". "_EmissionColor" is added after lighting (rgb; black = none). The alpha of the
 // colours makes the object see-through. Colours are plain RGBA in 0..1.
+//
+// A MeshRenderer on the "UI" layer below a Canvas is a UI model (a rocket preview in a window):
+// the main camera skips it and the UI pass draws it in hierarchy order among the images and
+// texts, placed by its pose relative to the nearest RectTransform above it, at
+// kCanvasUnitsPerUiModelUnit canvas units per unit, +Z pointing into the screen, lit from the
+// upper left, clipped by RectMask2D and faded by CanvasGroup like any graphic.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -27,6 +33,8 @@
 #include "engine/engine.h"
 
 namespace eng {
+
+inline constexpr float kCanvasUnitsPerUiModelUnit = 100.0f;
 
 enum class MeshShape { Box, Cylinder, Cone, Sphere, Capsule, Plane, Quad, Torus, Wedge };
 

@@ -6,7 +6,9 @@
 #include <numbers>
 #include <utility>
 
+#include "engine/audio.h"
 #include "engine/json_reader.h"
+#include "engine/log.h"
 
 namespace eng {
 namespace {
@@ -19,7 +21,9 @@ constexpr std::array<std::pair<Waveform, const char*>, 5> kWaveNames{{
     {Waveform::Noise, "noise"},
 }};
 
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
 float Clamp(float v, float lo, float hi, float fallback) {
   return std::clamp(Finite(v, fallback), lo, hi);
 }
@@ -85,6 +89,7 @@ SynthClip Synthesize(const SynthParams& in) {
   const float duty = Clamp(in.dutyCycle, 0.01f, 0.99f, 0.5f);
   const float vibRate = Clamp(in.vibratoRate, 0.0f, 100.0f, 0.0f);
   const float vibDepth = Clamp(in.vibratoDepth, 0.0f, 1.0f, 0.0f);
+  const float harmonic = Clamp(in.harmonic, 0.0f, 1.0f, 0.0f);
   const float jumpAt = Finite(in.jumpAt, -1.0f);
   const float jumpRatio = Clamp(in.jumpRatio, 0.01f, 100.0f, 1.0f);
   const float cutoff = Clamp(in.lowpass, 0.0f, rate * 0.5f, 0.0f);
@@ -95,7 +100,7 @@ SynthClip Synthesize(const SynthParams& in) {
   const std::size_t total = static_cast<std::size_t>(std::lround((duration + release) * rate));
   clip.samples.resize(total);
   Noise noise{in.seed ? in.seed : 0x9E3779B9u};
-  double phase = 0.0;
+  double phase = 0.0, phase2 = 0.0;
   float filtered = 0.0f;
   float releaseFrom = sustain;  // envelope level when the release begins
   for (std::size_t i = 0; i < total; ++i) {
@@ -120,8 +125,11 @@ SynthClip Synthesize(const SynthParams& in) {
     if (vibDepth > 0.0f && vibRate > 0.0f)
       freq *= 1.0f + vibDepth * std::sin(2.0f * std::numbers::pi_v<float> * vibRate * t);
     phase += static_cast<double>(freq) / static_cast<double>(rate);
+    phase2 += 2.0 * static_cast<double>(freq) / static_cast<double>(rate);
 
     float tone = Oscillator(in.wave, phase, duty);
+    if (harmonic > 0.0f)
+      tone = tone * (1.0f - harmonic) + Oscillator(in.wave, phase2, duty) * harmonic;
     float sample = tone * (1.0f - noiseMix) + noise.Next() * noiseMix;
     filtered += alpha * (sample - filtered);
     clip.samples[i] = std::clamp(filtered * env * volume, -1.0f, 1.0f);
@@ -134,8 +142,13 @@ bool Read(const JsonReader& r, SynthParams& out) {
   if (r.Field("wave", wave) && !wave.empty() && !ParseWaveform(wave, out.wave))
     r.Error("wave", "should be one of sine, square, triangle, saw, noise but is \"" + wave + "\"");
   r.Field("duration", out.duration);
+  r.Field("freq", out.frequency);
   r.Field("frequency", out.frequency);
+  r.Field("freqEnd", out.frequencyEnd);
   r.Field("frequencyEnd", out.frequencyEnd);
+  r.Field("harmonic", out.harmonic);
+  if (r.Has("vibrato") && r.Field("vibrato", out.vibratoRate) && out.vibratoDepth <= 0.0f)
+    out.vibratoDepth = kDefaultVibratoDepth;
   r.Field("jumpAt", out.jumpAt);
   r.Field("jumpRatio", out.jumpRatio);
   r.Field("dutyCycle", out.dutyCycle);
@@ -151,6 +164,35 @@ bool Read(const JsonReader& r, SynthParams& out) {
   r.Field("sampleRate", out.sampleRate);
   r.Field("seed", out.seed);
   return r.ok();
+}
+
+int LoadSynthBank(const nlohmann::json& bank, AudioBackend& backend, const std::string& where) {
+  const nlohmann::json* sounds =
+      bank.is_object() && bank.contains("sounds") ? &bank["sounds"] : nullptr;
+  if (!sounds || !sounds->is_array()) {
+    Log::Error(where + ": no \"sounds\" list; no clips made");
+    return 0;
+  }
+  int loaded = 0;
+  for (std::size_t i = 0; i < sounds->size(); ++i) {
+    const nlohmann::json& entry = (*sounds)[i];
+    if (!entry.is_object() || !entry.contains("synth")) continue;
+    JsonReader r(entry, where + " sounds[" + std::to_string(i) + "]");
+    std::string name, clipName;
+    r.Field("name", name);
+    r.Field("clip", clipName);
+    if (clipName.empty()) clipName = name;
+    SynthParams params;
+    if (clipName.empty() || !Read(r.At("synth"), params)) {
+      Log::Error(where + ": sound " + std::to_string(i) + " (\"" + name +
+                 "\") has no usable name or synth record; skipped");
+      continue;
+    }
+    const SynthClip clip = Synthesize(params);
+    if (backend.LoadClip(clipName, clip.samples.data(), clip.samples.size(), 1, clip.sampleRate))
+      ++loaded;
+  }
+  return loaded;
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/ui_parts.h"
 #include "engine/ui_system.h"
 
 namespace eng {
@@ -30,7 +31,7 @@ float Canvas::scaleFactor() const {
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform()->parent(); t; t = t->parent())
-    if (t->gameObject()->GetComponent<Canvas>()) return false;
+    if (PartsOf(t->gameObject()).canvas) return false;
   return true;
 }
 
@@ -45,7 +46,7 @@ UiFrame Canvas::RootFrame() const {
   const glm::vec2 px(std::max(s.width, 0), std::max(s.height, 0));
   const glm::vec2 size = px / sf;
   glm::vec2 pivot(0.5f);
-  if (auto* rt = GetComponent<RectTransform>()) pivot = rt->pivot;
+  if (RectTransform* rt = PartsOf(gameObject()).rect) pivot = rt->pivot;
   UiFrame f;
   f.origin = pivot * px;
   f.scale = glm::vec2(sf);
@@ -55,7 +56,15 @@ UiFrame Canvas::RootFrame() const {
 
 void Canvas::Awake() {
   RequireRect(gameObject());
-  engine().Sys<UiSystem>();
+  serial_.value = engine().Sys<UiSystem>().NextCanvasSerial();
+}
+
+void Canvas::OnEnable() {
+  engine().Sys<UiSystem>().Register(this);
+}
+
+void Canvas::OnDisable() {
+  if (auto* ui = engine().FindSys<UiSystem>()) ui->Unregister(this);
 }
 
 }  // namespace eng

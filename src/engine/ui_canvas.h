@@ -12,6 +12,7 @@
 // code is clickable without further set-up.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
@@ -40,7 +41,15 @@ class Canvas : public Cloneable<Canvas> {
   // The screen size in canvas units.
   glm::vec2 canvasSize() const;
 
+  // Creation stamp; among equal sorting orders the later canvas is on top.
+  std::uint64_t serial() const { return serial_.value; }
+
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  NotCloned<std::uint64_t> serial_;
 };
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/ui_parts.h"
 
 namespace eng {
 
@@ -48,7 +49,7 @@ class CanvasGroup : public Cloneable<CanvasGroup> {
   template <class Fn>
   static void ForEachGroup(const GameObject* object, Fn&& fn) {
     for (const Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
-      const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>();
+      const CanvasGroup* g = PartsOf(t->gameObject()).group;
       if (!g || !g->enabled()) continue;
       fn(*g);
       if (g->ignoreParentGroups) return;

@@ -4,17 +4,18 @@
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/ui_parts.h"
 
 namespace eng {
 namespace {
 
 const LayoutElement* ElementOf(const GameObject* go) {
-  const auto* le = go->GetComponent<LayoutElement>();
+  const LayoutElement* le = PartsOf(go).element;
   return le && le->enabled() ? le : nullptr;
 }
 
 const LayoutGroup* GroupOf(const GameObject* go) {
-  const auto* g = go->GetComponent<LayoutGroup>();
+  const LayoutGroup* g = PartsOf(go).layout;
   return g && g->enabled() ? g : nullptr;
 }
 
@@ -39,13 +40,25 @@ glm::vec2 SizeOf(const Rect& r) {
 void FitPass(GameObject* go) {
   if (!go->activeInHierarchy()) return;
   for (Transform* child : go->transform().children()) FitPass(child->gameObject());
-  if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit();
+  if (ContentSizeFitter* f = PartsOf(go).fitter; f && f->enabled()) f->Fit();
 }
 
-void PlacePass(GameObject* go) {
-  if (!go->activeInHierarchy()) return;
-  if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) g->Apply();
-  for (Transform* child : go->transform().children()) PlacePass(child->gameObject());
+// Top-down, handing each object's frame to its children so no frame is computed twice.
+void PlacePass(GameObject* go, const UiFrame& frame) {
+  if (LayoutGroup* g = PartsOf(go).layout; g && g->enabled()) g->ApplyIn(frame);
+  for (Transform* child : go->transform().children()) {
+    GameObject* c = child->gameObject();
+    if (!c->activeInHierarchy()) continue;
+    const RectTransform* rt = PartsOf(c).rect;
+    PlacePass(c, rt ? rt->ChildFrame(frame) : frame);
+  }
+}
+
+// The frame of `go`, or of the rectangle it sits in when it has none.
+UiFrame FrameOf(const GameObject* go) {
+  for (const Transform* t = &go->transform(); t; t = t->parent())
+    if (const RectTransform* rt = PartsOf(t->gameObject()).rect) return rt->ComputeFrame();
+  return RectTransform::ScreenFrame(go->engine().screen);
 }
 
 }  // namespace
@@ -71,12 +84,17 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   for (Transform* t : transform()->children()) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) continue;
-    auto* rt = go->GetComponent<RectTransform>();
-    if (!rt) continue;
-    if (const LayoutElement* le = ElementOf(go); le && le->ignoreLayout) continue;
+    const UiParts p = PartsOf(go);
+    if (!p.rect) continue;
+    if (const LayoutElement* le = p.element; le && le->enabled() && le->ignoreLayout) continue;
+    RectTransform* rt = p.rect;
     out.push_back(rt);
   }
   return out;
+}
+
+void LayoutGroup::Apply() {
+  if (const RectTransform* rt = PartsOf(gameObject()).rect) ApplyIn(rt->ComputeFrame());
 }
 
 void LayoutGroup::Place(RectTransform* child, glm::vec2 fromTopLeft, glm::vec2 size) {
@@ -97,7 +115,7 @@ glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
   const int main = MainAxis();
   const int cross = 1 - main;
   const bool control[2] = {childControlWidth, childControlHeight};
-  const RectTransform* rt = GetComponent<RectTransform>();
+  const RectTransform* rt = PartsOf(gameObject()).rect;
   const std::vector<RectTransform*> kids = LayoutChildren();
   const UiFrame frame = rt ? rt->ComputeFrame() : UiFrame{};
   float sumMain = 0.0f;
@@ -115,14 +133,11 @@ glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
   return out;
 }
 
-void HorizontalOrVerticalLayoutGroup::Apply() {
-  RectTransform* rt = GetComponent<RectTransform>();
-  if (!rt) return;
+void HorizontalOrVerticalLayoutGroup::ApplyIn(const UiFrame& frame) {
   const int main = MainAxis();
   const int cross = 1 - main;
   const bool control[2] = {childControlWidth, childControlHeight};
   const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
-  const UiFrame frame = rt->ComputeFrame();
   const glm::vec2 start = PadStart(padding);
   const glm::vec2 inner = glm::max(SizeOf(frame.local) - start - PadEnd(padding), glm::vec2(0.0f));
   const glm::vec2 align = AlignmentFromTopLeft();
@@ -176,7 +191,7 @@ glm::ivec2 GridLayoutGroup::GridShape(int count) const {
       break;
     }
     case Constraint::Flexible: {
-      const RectTransform* rt = GetComponent<RectTransform>();
+      const RectTransform* rt = PartsOf(gameObject()).rect;
       const float width = rt ? rt->rect().width - padding.left - padding.right : 0.0f;
       const float step = cellSize.x + spacing.x;
       if (step > 0.0f && std::isfinite(width))
@@ -195,9 +210,7 @@ glm::vec2 GridLayoutGroup::PreferredSize() const {
   return PadStart(padding) + PadEnd(padding) + block;
 }
 
-void GridLayoutGroup::Apply() {
-  RectTransform* rt = GetComponent<RectTransform>();
-  if (!rt) return;
+void GridLayoutGroup::ApplyIn(const UiFrame& frame) {
   const std::vector<RectTransform*> kids = LayoutChildren();
   const int n = static_cast<int>(kids.size());
   if (n == 0) return;
@@ -205,7 +218,7 @@ void GridLayoutGroup::Apply() {
   const glm::vec2 cells(shape);
   const glm::vec2 block = cells * cellSize + glm::max(cells - 1.0f, glm::vec2(0.0f)) * spacing;
   const glm::vec2 start = PadStart(padding);
-  const glm::vec2 inner = SizeOf(rt->rect()) - start - PadEnd(padding);
+  const glm::vec2 inner = SizeOf(frame.local) - start - PadEnd(padding);
   const glm::vec2 offset = start + (inner - block) * AlignmentFromTopLeft();
   const bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
   const bool fromBottom = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
@@ -222,7 +235,7 @@ void GridLayoutGroup::Apply() {
 // ---------------------------------------------------------------- fitter
 
 void ContentSizeFitter::Fit() {
-  RectTransform* rt = GetComponent<RectTransform>();
+  RectTransform* rt = PartsOf(gameObject()).rect;
   if (!rt) return;
   if (!GroupOf(gameObject()) && !ElementOf(gameObject())) return;
   if (horizontalFit == FitMode::PreferredSize)
@@ -237,8 +250,9 @@ void RebuildLayout(RectTransform* root) {
 
 void RebuildLayout(GameObject* root) {
   if (!root || !root->IsAlive()) return;
+  UiPartsScope scope;  // layout runs no game code, so the parts cannot change under it
   FitPass(root);
-  PlacePass(root);
+  if (root->activeInHierarchy()) PlacePass(root, FrameOf(root));
 }
 
 }  // namespace eng

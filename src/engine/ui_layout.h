@@ -46,7 +46,9 @@ class LayoutGroup : public Component {
   // The size this group needs for its children, padding included, in local units.
   virtual glm::vec2 PreferredSize() const = 0;
   // Places the children inside the object's current rectangle.
-  virtual void Apply() = 0;
+  void Apply();
+  // The same, given this object's current frame (the layout pass has it at hand).
+  virtual void ApplyIn(const UiFrame& frame) = 0;
 
  protected:
   // Active children that take part in the layout, in sibling order.
@@ -66,7 +68,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool childForceExpandHeight = false;
 
   glm::vec2 PreferredSize() const override;
-  void Apply() override;
+  void ApplyIn(const UiFrame& frame) override;
 
  protected:
   virtual int MainAxis() const = 0;  // 0 horizontal list, 1 vertical list
@@ -106,7 +108,7 @@ class GridLayoutGroup : public Cloneable<GridLayoutGroup, LayoutGroup> {
   int constraintCount = 2;
 
   glm::vec2 PreferredSize() const override;
-  void Apply() override;
+  void ApplyIn(const UiFrame& frame) override;
   // Columns and rows used for `count` children at the current width.
   glm::ivec2 GridShape(int count) const;
 };

@@ -6,6 +6,7 @@
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/ui_canvas.h"
+#include "engine/ui_parts.h"
 
 namespace eng {
 
@@ -94,7 +95,7 @@ void RectTransform::GetScreenCorners(glm::vec2 corners[4]) const {
 
 RectTransform* RectTransform::parentRect() const {
   for (const Transform* t = transform()->parent(); t; t = t->parent())
-    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt;
+    if (RectTransform* rt = PartsOf(t->gameObject()).rect) return rt;
   return nullptr;
 }
 
@@ -111,7 +112,7 @@ UiFrame RectTransform::ParentFrame() const {
 }
 
 UiFrame RectTransform::ComputeFrame() const {
-  if (Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) return c->RootFrame();
+  if (Canvas* c = PartsOf(gameObject()).canvas; c && c->isRootCanvas()) return c->RootFrame();
   return ChildFrame(ParentFrame());
 }
 

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui_layout.h"
+#include "engine/ui_parts.h"
+#include "engine/ui_system.h"
 
 namespace eng {
 namespace {
@@ -13,9 +16,17 @@ namespace {
 constexpr float kMinRange = 0.01f;
 }  // namespace
 
+void ScrollRect::OnEnable() {
+  engine().Sys<UiSystem>().Register(this);
+}
+
+void ScrollRect::OnDisable() {
+  if (auto* ui = engine().FindSys<UiSystem>()) ui->Unregister(this);
+}
+
 RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport.get()) return v;
-  return GetComponent<RectTransform>();
+  return PartsOf(gameObject()).rect;
 }
 
 bool ScrollRect::Measured(Measure& m) const {

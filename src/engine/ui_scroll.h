@@ -49,6 +49,9 @@ class ScrollRect : public Cloneable<ScrollRect> {
   void Clamp();
   bool IsDragging() const { return dragCount_.value > 0; }
 
+  void OnEnable() override;
+  void OnDisable() override;
+
   void RemapReferences(const CloneMap& map) override {
     map.Remap(content);
     map.Remap(viewport);

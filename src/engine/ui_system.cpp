@@ -8,38 +8,12 @@
 #include "engine/ui_canvas.h"
 #include "engine/ui_canvas_group.h"
 #include "engine/ui_layout.h"
+#include "engine/ui_parts.h"
 #include "engine/ui_scroll.h"
 #include "engine/ui_widgets.h"
 
 namespace eng {
 namespace {
-
-// The UI parts of one object, found in one pass over its components.
-struct Parts {
-  RectTransform* rect = nullptr;
-  Graphic* graphic = nullptr;
-  CanvasGroup* group = nullptr;
-  RectMask2D* mask = nullptr;
-  Canvas* canvas = nullptr;
-};
-
-template <class T>
-void Take(T*& slot, Component* c) {
-  if (!slot) slot = dynamic_cast<T*>(c);
-}
-
-Parts Scan(const GameObject* go) {
-  Parts p;
-  for (const auto& c : go->components()) {
-    if (!c->IsAlive()) continue;
-    Take(p.rect, c.get());
-    Take(p.graphic, c.get());
-    Take(p.group, c.get());
-    Take(p.mask, c.get());
-    Take(p.canvas, c.get());
-  }
-  return p;
-}
 
 // What a subtree inherits from above while the tree is walked.
 struct Walk {
@@ -51,7 +25,7 @@ struct Walk {
 };
 
 // The state of `go` itself (its frame and groups), given its parent's.
-Walk Enter(const Parts& p, const Walk& parent, const Canvas* rootCanvas) {
+Walk Enter(const UiParts& p, const Walk& parent, const Canvas* rootCanvas) {
   Walk s = parent;
   if (rootCanvas)
     s.frame = rootCanvas->RootFrame();
@@ -71,7 +45,7 @@ Walk Enter(const Parts& p, const Walk& parent, const Canvas* rootCanvas) {
 }
 
 // The state handed to the children: the object's mask narrows their clip.
-Walk ForChildren(const Parts& p, const Walk& s) {
+Walk ForChildren(const UiParts& p, const Walk& s) {
   Walk c = s;
   if (p.mask && p.mask->enabled()) {
     const Rect r = s.frame.ScreenRect();
@@ -82,13 +56,13 @@ Walk ForChildren(const Parts& p, const Walk& s) {
 }
 
 // A disabled Canvas below the root hides its subtree, as a disabled root canvas does.
-bool Hidden(const GameObject* go, const Parts& p, const Canvas* rootCanvas) {
+bool Hidden(const GameObject* go, const UiParts& p, const Canvas* rootCanvas) {
   return !go->activeInHierarchy() || (!rootCanvas && p.canvas && !p.canvas->enabled());
 }
 
 Graphic* HitNode(const GameObject* go, const Walk& parent, const Canvas* rootCanvas,
                  glm::vec2 pos) {
-  const Parts p = Scan(go);
+  const UiParts p = PartsOf(go);
   if (Hidden(go, p, rootCanvas)) return nullptr;
   const Walk s = Enter(p, parent, rootCanvas);
   const Walk c = ForChildren(p, s);
@@ -103,7 +77,7 @@ Graphic* HitNode(const GameObject* go, const Walk& parent, const Canvas* rootCan
 
 void DrawNode(const GameObject* go, const Walk& parent, const Canvas* rootCanvas, int sorting,
               std::vector<UiDrawItem>& out) {
-  const Parts p = Scan(go);
+  const UiParts p = PartsOf(go);
   if (Hidden(go, p, rootCanvas)) return;
   const Walk s = Enter(p, parent, rootCanvas);
   if (const Graphic* g = p.graphic; g && g->enabled()) {
@@ -126,19 +100,32 @@ void DrawNode(const GameObject* go, const Walk& parent, const Canvas* rootCanvas
     DrawNode(child->gameObject(), c, nullptr, sorting, out);
 }
 
-template <class T>
-T* NearestActive(const GameObject* go) {
+Button* NearestButton(const GameObject* go) {
   for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
-    if (T* c = t->gameObject()->GetComponent<T>(); c && c->isActiveAndEnabled()) return c;
+    if (Button* b = PartsOf(t->gameObject()).button; b && b->isActiveAndEnabled()) return b;
+  return nullptr;
+}
+
+ScrollRect* NearestScroll(const GameObject* go) {
+  for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+    if (ScrollRect* s = PartsOf(t->gameObject()).scroll; s && s->isActiveAndEnabled()) return s;
   return nullptr;
 }
 
 Rect ScreenRectOf(const GameObject* go) {
   for (const Transform* t = &go->transform(); t; t = t->parent())
-    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt->ScreenRect();
+    if (RectTransform* rt = PartsOf(t->gameObject()).rect) return rt->ScreenRect();
   return RectTransform::ScreenFrame(go->engine().screen).ScreenRect();
 }
 
+template <class T>
+void Add(std::vector<T*>& list, T* item) {
+  if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+template <class T>
+void Remove(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
 bool EndsWithPath(const std::string& path, std::string_view tail) {
   return path.size() > tail.size() && path[path.size() - tail.size() - 1] == '/' &&
          std::string_view(path).substr(path.size() - tail.size()) == tail;
@@ -152,30 +139,49 @@ UiSystem::UiSystem(Engine& engine) : System(engine) {
 
 // ---------------------------------------------------------------- canvases and layout
 
+void UiSystem::Register(Canvas* canvas) {
+  Add(canvases_, canvas);
+}
+void UiSystem::Unregister(Canvas* canvas) {
+  Remove(canvases_, canvas);
+}
+void UiSystem::Register(Button* button) {
+  Add(buttons_, button);
+}
+void UiSystem::Unregister(Button* button) {
+  Remove(buttons_, button);
+}
+void UiSystem::Register(ScrollRect* scroll) {
+  Add(scrolls_, scroll);
+}
+void UiSystem::Unregister(ScrollRect* scroll) {
+  Remove(scrolls_, scroll);
+}
+
 std::vector<Canvas*> UiSystem::ActiveCanvases() const {
   std::vector<Canvas*> out;
-  for (Canvas* c : engine_.FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
+  for (Canvas* c : canvases_)
+    if (c->isRootCanvas()) out.push_back(c);
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                              : a->serial() < b->serial();
   });
   return out;
 }
 
 void UiSystem::RebuildLayout() {
-  for (Canvas* c : ActiveCanvases()) {
-    eng::RebuildLayout(c->gameObject());
-    for (ScrollRect* s : c->gameObject()->GetComponentsInChildren<ScrollRect>())
-      if (s->enabled()) s->Clamp();
-  }
+  UiPartsScope scope;
+  for (Canvas* c : ActiveCanvases()) eng::RebuildLayout(c->gameObject());
+  for (ScrollRect* s : scrolls_) s->Clamp();
 }
 
 void UiSystem::RefreshTints() {
-  for (Canvas* c : ActiveCanvases())
-    for (Button* b : c->gameObject()->GetComponentsInChildren<Button>()) b->RefreshTint();
+  UiPartsScope scope;
+  for (Button* b : buttons_) b->RefreshTint();
 }
 
 void UiSystem::Prepare() {
+  UiPartsScope scope;  // one lookup of each object's parts for the whole pass
   RebuildLayout();
   RefreshTints();
 }
@@ -185,6 +191,7 @@ void UiSystem::EndFrame() {
 }
 
 std::vector<UiDrawItem> UiSystem::BuildDrawList() {
+  UiPartsScope scope;
   Prepare();
   std::vector<UiDrawItem> out;
   for (Canvas* c : ActiveCanvases()) DrawNode(c->gameObject(), Walk{}, c, c->sortingOrder, out);
@@ -194,6 +201,7 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() {
 // ---------------------------------------------------------------- hit testing
 
 Graphic* UiSystem::RaycastNow(glm::vec2 pos) const {
+  UiPartsScope scope;
   const std::vector<Canvas*> canvases = ActiveCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     if (Graphic* g = HitNode((*it)->gameObject(), Walk{}, *it, pos)) return g;
@@ -207,24 +215,26 @@ Graphic* UiSystem::Raycast(glm::vec2 screenPos) {
 
 Button* UiSystem::ButtonAt(glm::vec2 screenPos) {
   Graphic* g = Raycast(screenPos);
-  return g ? NearestActive<Button>(g->gameObject()) : nullptr;
+  return g ? NearestButton(g->gameObject()) : nullptr;
 }
 
 std::optional<glm::vec2> UiSystem::ButtonCenter(const Button* button) {
   if (!button || !button->IsAlive() || !button->gameObject()->activeInHierarchy())
     return std::nullopt;
   RebuildLayout();
+  UiPartsScope scope;
   const GameObject* go = button->gameObject();
   Rect visible = ScreenRectOf(go);
   const Canvas* root = nullptr;
   for (const Transform* t = &go->transform(); t; t = t->parent()) {
     const GameObject* up = t->gameObject();
-    if (auto* c = up->GetComponent<Canvas>()) {
+    const UiParts p = PartsOf(up);
+    if (Canvas* c = p.canvas) {
       if (!c->enabled()) return std::nullopt;
       root = c;
     }
     if (up != go)
-      if (auto* m = up->GetComponent<RectMask2D>(); m && m->enabled())
+      if (RectMask2D* m = p.mask; m && m->enabled())
         visible = Intersection(visible, ScreenRectOf(up));
   }
   if (!root || visible.width <= 0.0f || visible.height <= 0.0f) return std::nullopt;
@@ -260,12 +270,12 @@ bool UiSystem::PointerDown(int pointerId, glm::vec2 position) {
   if (!g) return false;
   Press press;
   press.pressPosition = press.lastPosition = position;
-  if (Button* b = NearestActive<Button>(g->gameObject()); b && b->IsInteractable()) {
+  if (Button* b = NearestButton(g->gameObject()); b && b->IsInteractable()) {
     press.button = b;
     press.buttonEpoch = b->pressEpoch_.value;
     b->AddPress();
   }
-  press.scroll = NearestActive<ScrollRect>(g->gameObject());
+  press.scroll = NearestScroll(g->gameObject());
   presses_[pointerId] = press;
   return true;
 }
@@ -298,7 +308,7 @@ void UiSystem::PointerUp(int pointerId, glm::vec2 position) {
   bool click = false;
   if (!press.dragging && b && b->pressEpoch_.value == press.buttonEpoch) {
     Graphic* g = Raycast(position);
-    click = g && NearestActive<Button>(g->gameObject()) == b && b->IsInteractable();
+    click = g && NearestButton(g->gameObject()) == b && b->IsInteractable();
   }
   EndPress(press);
   // Last, because listeners may change anything, this system's presses included.

@@ -1,7 +1,7 @@
 // UiSystem: layout, hit testing, clicks and scroll drags for every canvas; the draw list.
 //
-// Created by the first Canvas (or engine.Sys<UiSystem>()); it registers as the first pointer
-// interceptor of the Input system, so UI gets each press before the 3D scene.
+// Created by the first Canvas (or engine.Sys<UiSystem>()). It registers as a pointer interceptor
+// of the Input system (creating that system if needed), so UI gets each press before the scene.
 //
 // Hit testing (Raycast): canvases from the highest sortingOrder down (ties: the later one
 // first); inside a canvas the last drawn graphic wins (children over parents, later siblings
@@ -9,18 +9,19 @@
 // every RectMask2D above it and under no CanvasGroup that lets rays pass. Bounds are inclusive.
 //
 // Pointer routing: a press on any such graphic is taken (the scene does not see it), even when
-// nothing there reacts. The press belongs to the nearest active Button above the hit graphic —
-// if that button is interactable at the press — and to the nearest ScrollRect above it. Moving
-// further than DragThresholdPixels() from the press point inside a ScrollRect turns the press
-// into a scroll drag: the button is let go and will not click. A release whose hit test resolves
-// to the same button, still interactable and not turned off since the press, clicks it once.
-// Each pointer id is tracked on its own.
+// nothing there reacts. The press belongs to the nearest active Button at or above the graphic —
+// if that button is interactable at the press — and to the nearest ScrollRect at or above it.
+// Moving further than DragThresholdPixels() from the press point inside a ScrollRect turns the
+// press into a scroll drag: the button is let go and will not click. A release whose hit test
+// resolves to the same button, still interactable and not turned off since the press, clicks it
+// once. Each pointer id is tracked on its own.
 //
 // Every frame (EndFrame) and before each hit test the system rebuilds the layout of every
 // active canvas, clamps scroll views and refreshes button tints. The renderer reads
 // BuildDrawList(), which does the same first, so it can run in any order relative to EndFrame.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
@@ -91,6 +92,17 @@ class UiSystem final : public System, public PointerInterceptor {
   std::vector<UiDrawItem> BuildDrawList();
   void EndFrame() override;
 
+  // Live (active and enabled) canvases, buttons and scroll views register themselves, so a frame
+  // never has to search the whole scene for them.
+  void Register(Canvas* canvas);
+  void Unregister(Canvas* canvas);
+  void Register(Button* button);
+  void Unregister(Button* button);
+  void Register(ScrollRect* scroll);
+  void Unregister(ScrollRect* scroll);
+  // Creation stamp of a canvas: among equal sorting orders the later one is on top.
+  std::uint64_t NextCanvasSerial() { return nextCanvasSerial_++; }
+
  private:
   struct Press {
     Ref<Button> button;
@@ -106,6 +118,10 @@ class UiSystem final : public System, public PointerInterceptor {
   void EndPress(Press& press);
 
   std::unordered_map<int, Press> presses_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Button*> buttons_;
+  std::vector<ScrollRect*> scrolls_;
+  std::uint64_t nextCanvasSerial_ = 1;
 };
 
 }  // namespace eng

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui_canvas_group.h"
+#include "engine/ui_system.h"
 
 namespace eng {
 
@@ -70,7 +72,12 @@ void Button::Start() {
   if (!targetGraphic) targetGraphic = GetComponent<Image>();
 }
 
+void Button::OnEnable() {
+  engine().Sys<UiSystem>().Register(this);
+}
+
 void Button::OnDisable() {
+  if (auto* ui = engine().FindSys<UiSystem>()) ui->Unregister(this);
   pressCount_.value = 0;
   ++pressEpoch_.value;
   RefreshTint();

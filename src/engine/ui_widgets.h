@@ -132,6 +132,7 @@ class Button : public Cloneable<Button> {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void OnDisable() override;
   void RemapReferences(const CloneMap& map) override { map.Remap(targetGraphic); }
 

@@ -71,8 +71,8 @@ TEST(GameSettingsFile, TheSimulatedAdsBlockIsSane) {
   const nlohmann::json& sim = json["adsSimulation"];
   ASSERT_TRUE(sim.is_object());
   EXPECT_EQ(sim.size(), 3u);
-  EXPECT_GE(sim.at("initDelaySeconds").get<double>(), 0.0);
-  EXPECT_GE(sim.at("loadDelaySeconds").get<double>(), 0.0);
+  EXPECT_GE(sim.at("initDelay").get<double>(), 0.0);
+  EXPECT_GE(sim.at("loadDelay").get<double>(), 0.0);
   const double fill = sim.at("fillRate").get<double>();
   EXPECT_GT(fill, 0.0);
   EXPECT_LE(fill, 1.0);

@@ -55,6 +55,46 @@ TEST_F(UiSystemTest, HigherSortingOrderWinsThenTheLaterCanvas) {
   EXPECT_EQ(ui().Raycast({50, 50}), base);
   canvasObject->SetActive(false);
   EXPECT_EQ(ui().Raycast({50, 50}), nullptr);
+
+  // Turning a canvas off and on again does not move it above canvases created after it.
+  canvasObject->SetActive(true);
+  popups->SetEnabled(true);
+  canvas->sortingOrder = popups->sortingOrder = 0;
+  EXPECT_EQ(ui().Raycast({50, 50}), popup);
+  canvas->SetEnabled(false);
+  canvas->SetEnabled(true);
+  EXPECT_EQ(ui().Raycast({50, 50}), popup);
+  EXPECT_EQ(ui().ActiveCanvases(), (std::vector<eng::Canvas*>{canvas, popups}));
+}
+
+TEST_F(UiSystemTest, DestroyedCanvasesAndButtonsLeaveNothingBehind) {
+  eng::GameObject* popupCanvas = eng::CreateUiObject(engine, "Popups");
+  popupCanvas->AddComponent<eng::Canvas>();
+  Button* b = ButtonBox("btn", &popupCanvas->transform(), 0, 0, 100, 100);
+  auto clicks = uitest::CountClicks(b);
+  Down({50, 50});
+  engine.Destroy(popupCanvas);  // gone at the end of this frame, while the press is held
+  Step();
+  Up({50, 50});
+  EXPECT_EQ(*clicks, 0);
+  EXPECT_TRUE(ui().ActiveCanvases().size() == 1u);
+  EXPECT_TRUE(ui().BuildDrawList().empty());
+
+  Button* c = ButtonBox("c", nullptr, 0, 0, 100, 100);
+  Down({50, 50});
+  engine.DestroyImmediate(c->gameObject());
+  Up({50, 50});
+  EXPECT_FALSE(ui().IsPointerOverUI({50, 50}));
+}
+
+TEST_F(UiSystemTest, AButtonAddedBeforeItsImageStillTintsIt) {
+  eng::GameObject* go = Box("late", nullptr, 0, 0, 100, 100);
+  Button* b = go->AddComponent<Button>();
+  Image* img = go->AddComponent<Image>();
+  b->interactable = false;
+  Step();
+  EXPECT_EQ(b->targetGraphic.get(), img);
+  EXPECT_EQ(img->tint(), b->disabledColor);
 }
 
 TEST_F(UiSystemTest, MasksClipHitsOnTheirChildren) {

@@ -106,7 +106,8 @@ void FrameTarget::BlitToWindow(int windowWidth, int windowHeight) {
 RgbaImage FrameTarget::ReadPixels(int x, int y, int w, int h) const {
   if (!resolveFbo_) return {};
   int x0 = std::clamp(x, 0, width_), y0 = std::clamp(y, 0, height_);
-  int x1 = std::clamp(x + std::max(w, 0), 0, width_), y1 = std::clamp(y + std::max(h, 0), 0, height_);
+  int x1 = std::clamp(x + std::max(w, 0), 0, width_),
+      y1 = std::clamp(y + std::max(h, 0), 0, height_);
   if (x1 <= x0 || y1 <= y0) return {};
   const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * 4;
   std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(y1 - y0));
@@ -121,9 +122,9 @@ RgbaImage FrameTarget::ReadPixels(int x, int y, int w, int h) const {
   image.height = y1 - y0;
   image.pixels.resize(bottomUp.size());
   for (int row = 0; row < image.height; ++row)
-    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * rowBytes), rowBytes,
-                image.pixels.begin() +
-                    static_cast<std::ptrdiff_t>((image.height - 1 - row) * rowBytes));
+    std::copy_n(
+        bottomUp.begin() + static_cast<std::ptrdiff_t>(row * rowBytes), rowBytes,
+        image.pixels.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - row) * rowBytes));
   return image;
 }
 

@@ -19,7 +19,7 @@ bool Frontend::Init(const FrontendOptions& options) {
   }
   events_.SetPauseOnFocusLoss(options.pauseOnFocusLoss);
   events_.SetGeometry(window_.size(), window_.drawableSize());
-  if (options.audio) UseOpenAlAudioByDefault();
+  if (options.audio) UseOpenAlAudioByDefault(options.soundBank);
   ready_ = true;
   closed_ = false;
   return true;
@@ -36,9 +36,10 @@ void Frontend::SyncScreen(eng::Engine& engine) {
   const glm::ivec2 drawable = window_.drawableSize();
   events_.SetGeometry(window_.size(), drawable);
   // Only on change: the screen's safe area may have been set by someone else since.
-  if (drawable != screenSize_ && drawable.x > 0 && drawable.y > 0) {
+  if ((drawable != screenSize_ || &engine != screenOf_) && drawable.x > 0 && drawable.y > 0) {
     engine.screen.SetSize(drawable.x, drawable.y);
     screenSize_ = drawable;
+    screenOf_ = &engine;
   }
 }
 
@@ -68,10 +69,11 @@ bool Frontend::PumpEvents(eng::Engine& engine) {
 void Frontend::Render(eng::Engine& engine) {
   if (!ready_) return;
   const glm::ivec2 size = window_.drawableSize();
-  if (size.x <= 0 || size.y <= 0) return;  // minimised
-  renderer_.Render(engine, size.x, size.y);
-  renderer_.Present(size.x, size.y);
-  window_.Swap();
+  if (size.x > 0 && size.y > 0) {  // nothing to draw while minimised
+    renderer_.Render(engine, size.x, size.y);
+    renderer_.Present(size.x, size.y);
+    window_.Swap();
+  }
   if (options_.paceFrames) Pace(engine);
 }
 
@@ -80,6 +82,21 @@ void Frontend::Pace(eng::Engine& engine) {
   const std::uint64_t freq = SDL_GetPerformanceFrequency();
   const std::uint64_t period = freq / static_cast<std::uint64_t>(std::clamp(fps, 10, 1000));
   std::uint64_t now = SDL_GetPerformanceCounter();
+  if (lastFrameAt_ != 0) {
+    const double interval = static_cast<double>(now - lastFrameAt_) / static_cast<double>(freq);
+    averageInterval_ = intervals_ == 0 ? interval : averageInterval_ * 0.9 + interval * 0.1;
+    ++intervals_;
+  }
+  lastFrameAt_ = now;
+  if (window_.vsync() && vsyncWorks_) {
+    // Judged over a few dozen frames, so a quick first frame or two proves nothing.
+    if (intervals_ >= 30 && averageInterval_ < 0.5 / fps) {
+      vsyncWorks_ = false;
+      eng::Log::Info("FRONTEND: swaps do not wait for vsync; pacing frames instead");
+    } else {
+      return;
+    }
+  }
   // After a stall (or on the first frame) start counting afresh instead of rushing to catch up.
   if (nextFrameAt_ == 0 || now > nextFrameAt_ + period) nextFrameAt_ = now;
   if (now < nextFrameAt_) {
@@ -89,6 +106,8 @@ void Frontend::Pace(eng::Engine& engine) {
   nextFrameAt_ += period;
 }
 
-bool Frontend::Screenshot(const std::string& path) const { return renderer_.Screenshot(path); }
+bool Frontend::Screenshot(const std::string& path) const {
+  return renderer_.Screenshot(path);
+}
 
 }  // namespace platform::sdl

@@ -14,9 +14,11 @@
 // resume (focus lost / minimised / restored) to the engine with SendApplicationPause, unless
 // onPause is set, in which case that is called instead. It returns false once the window is
 // closed or the game asked to quit (engine.app.quitRequested); onQuit is called for a close.
-// Render paces to engine.time().targetFrameRate (60 when unset) unless options.paceFrames is off;
-// with vsync the swap does the waiting. Screenshot writes the last drawn frame as a PNG.
-// Init fails (logged) when no window with OpenGL 3.3 can be made; everything else then does
+// Without vsync Render paces to engine.time().targetFrameRate (60 when unset), unless
+// options.paceFrames is off; with vsync the swap does the waiting — and if a driver claims vsync
+// but its swaps do not wait (frames come at more than twice the rate), pacing takes over, so a
+// minimised or driverless window never spins a core. Screenshot writes the last drawn frame as a
+// PNG. Init fails (logged) when no window with OpenGL 3.3 can be made; everything else then does
 // nothing and PumpEvents returns false.
 #pragma once
 
@@ -34,8 +36,10 @@ namespace platform::sdl {
 struct FrontendOptions {
   WindowOptions window;
   RendererOptions renderer;
-  bool audio = true;              // OpenAL sound for engines created after Init
-  bool pauseOnFocusLoss = true;   // losing focus counts as going to the background
+  bool audio = true;  // OpenAL sound for engines created after Init
+  // The sound set whose synthesised clips every such engine's backend gets.
+  std::string soundBank = std::string(TB_RESOURCE_DIR) + "/sounds.json";
+  bool pauseOnFocusLoss = true;  // losing focus counts as going to the background
   bool paceFrames = true;
 };
 
@@ -70,7 +74,12 @@ class Frontend {
   Renderer renderer_;
   EventTranslator events_;
   glm::ivec2 screenSize_{-1, -1};
-  std::uint64_t nextFrameAt_ = 0;  // performance-counter ticks
+  const eng::Engine* screenOf_ = nullptr;  // the engine screenSize_ was last given to
+  std::uint64_t nextFrameAt_ = 0;          // performance-counter ticks
+  std::uint64_t lastFrameAt_ = 0;
+  double averageInterval_ = 0.0;  // seconds between Render calls, smoothed
+  int intervals_ = 0;
+  bool vsyncWorks_ = true;
   bool ready_ = false;
   bool closed_ = false;
 };

@@ -35,8 +35,7 @@ int EventTranslator::FingerId(long long finger, bool create) {
   return id;
 }
 
-void EventTranslator::SetPaused(bool paused, eng::Engine& engine,
-                                const EventCallbacks& callbacks) {
+void EventTranslator::SetPaused(bool paused, eng::Engine& engine, const EventCallbacks& callbacks) {
   if (paused == paused_) return;
   paused_ = paused;
   if (paused) {
@@ -142,7 +141,8 @@ bool EventTranslator::Handle(const SDL_Event& e, eng::Engine& engine,
       }
       const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
       if (down && !e.key.repeat &&
-          (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))))
+          (sc == SDL_SCANCODE_F11 ||
+           (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))))
         if (callbacks.onToggleFullscreen) callbacks.onToggleFullscreen();
       return true;
     }

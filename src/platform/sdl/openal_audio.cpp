@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/log.h"
+#include "engine/synth.h"
 
 namespace platform::sdl {
 namespace {
@@ -68,7 +72,9 @@ float SafePitch(float pitch) {
   return std::clamp(std::fabs(pitch), 0.01f, 16.0f);
 }
 
-float SafeGain(float gain) { return std::isfinite(gain) ? std::clamp(gain, 0.0f, 4.0f) : 0.0f; }
+float SafeGain(float gain) {
+  return std::isfinite(gain) ? std::clamp(gain, 0.0f, 4.0f) : 0.0f;
+}
 
 bool Sounding(ALuint source) {
   ALint state = AL_STOPPED;
@@ -304,8 +310,31 @@ int OpenAlAudio::SoundingVoices() const {
   return n;
 }
 
-void UseOpenAlAudioByDefault() {
-  eng::Audio::SetDefaultBackendFactory([] { return std::make_unique<OpenAlAudio>(); });
+int LoadSoundBankFile(eng::AudioBackend& backend, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    eng::Log::Warning("AUDIO: sound set \"" + path + "\" cannot be read; no sounds");
+    return 0;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json bank =
+      nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (bank.is_discarded()) {
+    eng::Log::Error("AUDIO: sound set \"" + path + "\" is not valid JSON; no sounds");
+    return 0;
+  }
+  const int loaded = eng::LoadSynthBank(bank, backend, "AUDIO: " + path);
+  eng::Log::Info("AUDIO: " + std::to_string(loaded) + " clips made from " + path);
+  return loaded;
+}
+
+void UseOpenAlAudioByDefault(const std::string& soundBankFile) {
+  eng::Audio::SetDefaultBackendFactory([soundBankFile] {
+    auto audio = std::make_unique<OpenAlAudio>();
+    if (!soundBankFile.empty()) LoadSoundBankFile(*audio, soundBankFile);
+    return audio;
+  });
 }
 
 }  // namespace platform::sdl

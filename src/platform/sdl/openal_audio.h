@@ -88,7 +88,12 @@ class OpenAlAudio final : public eng::AudioBackend {
   std::map<std::string, bool> warnedClips_;
 };
 
-// Makes every engine created from now on (whose backend is not set) use an OpenAlAudio.
-void UseOpenAlAudioByDefault();
+// Reads a sound set file (see eng::LoadSynthBank) and renders its clips into `backend`. A missing
+// or malformed file is logged ("AUDIO: ...") and loads nothing. Returns the number of clips.
+int LoadSoundBankFile(eng::AudioBackend& backend, const std::string& path);
+
+// Makes every engine created from now on (whose backend is not set) use an OpenAlAudio, filled
+// with the clips of `soundBankFile` when one is given.
+void UseOpenAlAudioByDefault(const std::string& soundBankFile = "");
 
 }  // namespace platform::sdl

@@ -48,7 +48,7 @@ void Renderer::Render(eng::Engine& engine, int width, int height) {
   scene_.Draw(engine, frame_.width(), frame_.height());
   stats_.scene = scene_.stats();
   if (text_) text_->BeginFrame();
-  ui_.Draw(engine, frame_.width(), frame_.height(), text_.get());
+  ui_.Draw(engine, frame_.width(), frame_.height(), text_.get(), &scene_);
   stats_.ui = ui_.stats();
   frame_.Finish();
   gl::CheckErrors("frame");
@@ -62,7 +62,9 @@ RgbaImage Renderer::ReadPixels(int x, int y, int w, int h) const {
   return frame_.ReadPixels(x, y, w, h);
 }
 
-RgbaImage Renderer::Capture() const { return frame_.ReadPixels(0, 0, frame_.width(), frame_.height()); }
+RgbaImage Renderer::Capture() const {
+  return frame_.ReadPixels(0, 0, frame_.width(), frame_.height());
+}
 
 bool Renderer::Screenshot(const std::string& path) const {
   RgbaImage image = Capture();

@@ -47,6 +47,7 @@ uniform vec3 uAmbient;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform float uAlpha;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
@@ -58,7 +59,7 @@ void main() {
     float f = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
     color = mix(color, uFogColor, f);
   }
-  fragColor = vec4(color, base.a);
+  fragColor = vec4(color, base.a * uAlpha);
 }
 )";
 
@@ -79,8 +80,12 @@ out vec4 fragColor;
 void main() { fragColor = vec4(mix(uBottom.rgb, uTop.rgb, smoothstep(0.0, 1.0, vHeight)), 1.0); }
 )";
 
-void SetVec3(GLint loc, const glm::vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
-void SetVec4(GLint loc, const glm::vec4& v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
+void SetVec3(GLint loc, const glm::vec3& v) {
+  glUniform3f(loc, v.x, v.y, v.z);
+}
+void SetVec4(GLint loc, const glm::vec4& v) {
+  glUniform4f(loc, v.x, v.y, v.z, v.w);
+}
 
 struct DrawItem {
   const eng::MeshRenderer* renderer;
@@ -98,7 +103,8 @@ std::size_t ScenePass::KeyHash::operator()(const MeshKey& k) const {
 
 bool ScenePass::Init() {
   if (ready_) return true;
-  if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs) || !skyProgram_.Build("sky", kSkyVs, kSkyFs))
+  if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs) || !skyProgram_.Build("sky", kSkyVs, kSkyFs) ||
+      !particles_.Init())
     return false;
   glGenVertexArrays(1, &emptyVao_);
   ready_ = gl::CheckErrors("scene pass init");
@@ -116,6 +122,7 @@ void ScenePass::Shutdown() {
   emptyVao_ = 0;
   meshProgram_.Reset();
   skyProgram_.Reset();
+  particles_.Shutdown();
   ready_ = false;
 }
 
@@ -159,6 +166,51 @@ void ScenePass::DrawSky(eng::Engine& engine) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+void ScenePass::BeginMeshes(const glm::mat4& view, const glm::mat4& projection,
+                            const MeshLighting& light) {
+  view_ = view;
+  glUseProgram(meshProgram_.id());
+  glUniformMatrix4fv(meshProgram_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+  glUniformMatrix4fv(meshProgram_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+  SetVec3(meshProgram_.Uniform("uLightDirection"), light.direction);
+  SetVec3(meshProgram_.Uniform("uLightColor"), light.color);
+  SetVec3(meshProgram_.Uniform("uAmbient"), light.ambient);
+  glUniform1i(meshProgram_.Uniform("uFog"), light.fog ? 1 : 0);
+  SetVec3(meshProgram_.Uniform("uFogColor"), light.fogColor);
+  glUniform2f(meshProgram_.Uniform("uFogRange"), light.fogRange.x, light.fogRange.y);
+  loc_.model = meshProgram_.Uniform("uModel");
+  loc_.normal = meshProgram_.Uniform("uNormalMatrix");
+  loc_.color1 = meshProgram_.Uniform("uColor1");
+  loc_.color2 = meshProgram_.Uniform("uColor2");
+  loc_.emission = meshProgram_.Uniform("uEmission");
+  loc_.alpha = meshProgram_.Uniform("uAlpha");
+}
+
+bool ScenePass::DrawMesh(const eng::MeshRenderer& renderer, const glm::mat4& model, float alpha) {
+  const glm::mat3 linear(model);
+  const float det = glm::determinant(linear);
+  if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;  // zero scale: nothing to see
+  const GpuMesh& mesh = MeshFor(MakeMeshKey(renderer));
+  // The camera's view mirrors z, and a negative scale mirrors again: the winding that faces the
+  // viewer follows the sign of the whole linear map.
+  glFrontFace(glm::determinant(glm::mat3(view_) * linear) > 0.0f ? GL_CCW : GL_CW);
+  if (mesh.doubleSided)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+  glUniformMatrix4fv(loc_.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(loc_.normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  const eng::Material& m = renderer.material;
+  SetVec4(loc_.color1, m.color1());
+  SetVec4(loc_.color2, m.color2());
+  SetVec3(loc_.emission, glm::vec3(m.emission()));
+  glUniform1f(loc_.alpha, alpha);
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  return true;
+}
+
 void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   stats_ = {};
   (void)width;
@@ -178,7 +230,8 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
     if (!r->enabled() || !r->visible) continue;
     const eng::GameObject* go = r->gameObject();
-    if (go->layer == eng::Layers::kUI || !eng::LayerMask::Contains(camera->cullingMask, go->layer)) {
+    if (go->layer == eng::Layers::kUI ||
+        !eng::LayerMask::Contains(camera->cullingMask, go->layer)) {
       ++stats_.meshesCulled;
       continue;
     }
@@ -192,53 +245,21 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
                    [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
 
   eng::RenderSettings& settings = engine.Sys<eng::RenderSettings>();
-  glm::vec3 lightDir = glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));
-  glm::vec3 lightColor(0.85f);
-  for (eng::Light* light : engine.FindObjectsOfType<eng::Light>()) {
-    if (!light->enabled()) continue;
-    glm::vec3 f = light->transform()->forward();
-    if (glm::dot(f, f) > 1e-12f) lightDir = glm::normalize(f);
-    lightColor = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
+  MeshLighting light;
+  light.ambient = glm::vec3(settings.ambientLight);
+  light.fog = settings.fog;
+  light.fogColor = glm::vec3(settings.fogColor);
+  light.fogRange = {settings.fogStart, settings.fogEnd};
+  for (eng::Light* sun : engine.FindObjectsOfType<eng::Light>()) {
+    if (!sun->enabled()) continue;
+    glm::vec3 f = sun->transform()->forward();
+    if (glm::dot(f, f) > 1e-12f) light.direction = glm::normalize(f);
+    light.color = glm::vec3(sun->color) * std::max(sun->intensity, 0.0f);
     break;
   }
-
-  glUseProgram(meshProgram_.id());
-  glUniformMatrix4fv(meshProgram_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
-  glUniformMatrix4fv(meshProgram_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-  SetVec3(meshProgram_.Uniform("uLightDirection"), lightDir);
-  SetVec3(meshProgram_.Uniform("uLightColor"), lightColor);
-  SetVec3(meshProgram_.Uniform("uAmbient"), glm::vec3(settings.ambientLight));
-  glUniform1i(meshProgram_.Uniform("uFog"), settings.fog ? 1 : 0);
-  SetVec3(meshProgram_.Uniform("uFogColor"), glm::vec3(settings.fogColor));
-  glUniform2f(meshProgram_.Uniform("uFogRange"), settings.fogStart, settings.fogEnd);
-  const GLint locModel = meshProgram_.Uniform("uModel");
-  const GLint locNormal = meshProgram_.Uniform("uNormalMatrix");
-  const GLint locColor1 = meshProgram_.Uniform("uColor1");
-  const GLint locColor2 = meshProgram_.Uniform("uColor2");
-  const GLint locEmission = meshProgram_.Uniform("uEmission");
-
+  BeginMeshes(view, projection, light);
   auto drawItem = [&](const DrawItem& item) {
-    const glm::mat3 linear(item.model);
-    const float det = glm::determinant(linear);
-    if (!std::isfinite(det) || std::abs(det) < 1e-12f) return;  // zero scale: nothing to see
-    const GpuMesh& mesh = MeshFor(MakeMeshKey(*item.renderer));
-    // The camera's view mirrors z, and a negative scale mirrors again: the winding that faces
-    // the viewer follows the sign of the whole linear map.
-    glFrontFace(glm::determinant(glm::mat3(view) * linear) > 0.0f ? GL_CCW : GL_CW);
-    if (mesh.doubleSided)
-      glDisable(GL_CULL_FACE);
-    else
-      glEnable(GL_CULL_FACE);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-    glUniformMatrix4fv(locModel, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(locNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    const eng::Material& m = item.renderer->material;
-    SetVec4(locColor1, m.color1());
-    SetVec4(locColor2, m.color2());
-    SetVec3(locEmission, glm::vec3(m.emission()));
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.meshesDrawn;
+    if (DrawMesh(*item.renderer, item.model)) ++stats_.meshesDrawn;
   };
 
   glEnable(GL_DEPTH_TEST);
@@ -255,6 +276,7 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+  stats_.particles = particles_.Draw(engine, view, projection, camera->cullingMask);
   glBindVertexArray(0);
 }
 

@@ -3,27 +3,40 @@
 // Every frame it draws the sky gradient of eng::RenderSettings, then every active, enabled,
 // visible eng::MeshRenderer whose object's layer is in the main camera's culling mask (the "UI"
 // layer never; it belongs to the UI pass): opaque ones first, see-through ones after, farthest
-// first. One shader: one directional light (the first active eng::Light, else a default from
-// above-front) + ambient + emission, the two-colour gradient rule of render.h, optional fog.
-// Meshes are built once per shape key and kept until Shutdown. Without a main camera only the
-// sky is drawn. Needs a current GL 3.3 context between Init and Shutdown.
+// first, then the particles (ParticlePass). One shader: one directional light (the first active
+// eng::Light, else a default from above-front) + ambient + emission, the two-colour gradient rule
+// of render.h, optional fog. Meshes are built once per shape key and kept until Shutdown. Without a
+// main camera only the sky is drawn. Needs a current GL 3.3 context between Init and Shutdown.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <unordered_map>
 
 #include "engine/engine.h"
 #include "platform/sdl/gl_util.h"
 #include "platform/sdl/mesh_builder.h"
+#include "platform/sdl/particle_pass.h"
 
 namespace platform::sdl {
 
 struct ScenePassStats {
-  int meshesDrawn = 0;  // renderers drawn this frame
+  int meshesDrawn = 0;   // renderers drawn this frame
   int meshesCulled = 0;  // skipped for their layer
+  int particles = 0;     // billboards drawn
   bool hadCamera = false;
+};
+
+// The light of one batch of meshes (directions in the space of the model matrices).
+struct MeshLighting {
+  glm::vec3 direction = glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));  // the way light travels
+  glm::vec3 color{0.85f};                                               // colour × intensity
+  glm::vec3 ambient{0.42f, 0.45f, 0.52f};
+  bool fog = false;
+  glm::vec3 fogColor{1.0f};
+  glm::vec2 fogRange{30.0f, 120.0f};
 };
 
 class ScenePass {
@@ -37,6 +50,13 @@ class ScenePass {
   void Shutdown();
   // Draws into the bound framebuffer of this size (the viewport is already set).
   void Draw(eng::Engine& engine, int width, int height);
+
+  // Mesh drawing for other passes (UI models): BeginMeshes binds the mesh shader with these
+  // matrices (the view must map to a right-handed eye space looking down -Z) and light; DrawMesh
+  // then draws one renderer, its material's alpha times `alpha`, with the caller's depth and
+  // blend state. False when the model matrix has no area.
+  void BeginMeshes(const glm::mat4& view, const glm::mat4& projection, const MeshLighting& light);
+  bool DrawMesh(const eng::MeshRenderer& renderer, const glm::mat4& model, float alpha = 1.0f);
 
   const ScenePassStats& stats() const { return stats_; }
   std::size_t cachedMeshCount() const { return meshes_.size(); }
@@ -56,8 +76,13 @@ class ScenePass {
 
   gl::Program meshProgram_;
   gl::Program skyProgram_;
+  ParticlePass particles_;
   GLuint emptyVao_ = 0;
   std::unordered_map<MeshKey, GpuMesh, KeyHash> meshes_;
+  glm::mat4 view_{1.0f};
+  struct {
+    GLint model = -1, normal = -1, color1 = -1, color2 = -1, emission = -1, alpha = -1;
+  } loc_;
   ScenePassStats stats_;
   bool ready_ = false;
 };

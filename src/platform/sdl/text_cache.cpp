@@ -5,7 +5,9 @@
 namespace platform::sdl {
 
 TextCache::TextCache(TextRasterizer& rasterizer, std::size_t capacity, std::size_t byteBudget)
-    : rasterizer_(rasterizer), capacity_(std::max<std::size_t>(capacity, 1)), byteBudget_(byteBudget) {}
+    : rasterizer_(rasterizer),
+      capacity_(std::max<std::size_t>(capacity, 1)),
+      byteBudget_(byteBudget) {}
 
 void TextCache::Clear() {
   for (Entry& e : entries_)

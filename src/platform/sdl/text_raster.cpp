@@ -11,7 +11,9 @@
 namespace platform::sdl {
 namespace {
 
-int ClampSize(int pixelSize) { return std::clamp(pixelSize, 4, 512); }
+int ClampSize(int pixelSize) {
+  return std::clamp(pixelSize, 4, 512);
+}
 
 bool ValidUtf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {

@@ -22,7 +22,7 @@ enum class TextAlign { Left, Center, Right };
 struct TextStyle {
   int pixelSize = 32;  // clamped to 4..512
   bool bold = false;
-  int wrapWidth = 0;   // pixels; 0 = break only at '\n'
+  int wrapWidth = 0;                  // pixels; 0 = break only at '\n'
   TextAlign align = TextAlign::Left;  // of the lines within the block
   auto operator<=>(const TextStyle&) const = default;
 };

@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <unordered_map>
 
+#include "engine/layers.h"
+#include "engine/render.h"
+#include "engine/ui_canvas.h"
+#include "engine/ui_canvas_group.h"
+#include "engine/ui_scroll.h"
 #include "engine/ui_system.h"
 #include "engine/ui_widgets.h"
+#include "platform/sdl/scene_pass.h"
 #include "platform/sdl/ui_sprites.h"
 
 namespace platform::sdl {
@@ -129,6 +137,21 @@ bool Overlaps(const eng::Rect& a, float w, float h) {
   return a.x < w && a.y < h && a.x + a.width > 0 && a.y + a.height > 0;
 }
 
+// Hierarchy order of everything the UI draws: pre-order through the active root canvases, in
+// their draw order, skipping what UiSystem skips (inactive objects, disabled nested canvases).
+void Number(const eng::GameObject* go, bool root, int& next,
+            std::unordered_map<const eng::GameObject*, int>& order) {
+  if (!go->activeInHierarchy()) return;
+  if (!root)
+    if (auto* c = go->GetComponent<eng::Canvas>(); c && !c->enabled()) return;
+  order[go] = next++;
+  for (const eng::Transform* child : go->transform().children())
+    Number(child->gameObject(), false, next, order);
+}
+
+// Depth range of UI models, in pixels either side of the screen plane.
+constexpr float kModelDepth = 100000.0f;
+
 }  // namespace
 
 bool UiPass::Init() {
@@ -157,8 +180,8 @@ void UiPass::Shutdown() {
 }
 
 void UiPass::AddQuad(const eng::UiDrawItem& item, const eng::Rect& r, bool flipV) {
-  glm::vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height},
-                          {r.x, r.y + r.height}};
+  glm::vec2 corners[4] = {
+      {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
   const glm::vec2 uvs[4] = {{0, flipV ? 1.f : 0.f},
                             {1, flipV ? 1.f : 0.f},
                             {1, flipV ? 0.f : 1.f},
@@ -192,6 +215,7 @@ void UiPass::AddImage(const eng::UiDrawItem& item) {
     cmd.fillClockwise = image->fillClockwise;
     cmd.fillAmount = image->fillAmount();
   }
+  cmd.firstVertex = static_cast<int>(vertices_.size());
   commands_.push_back(cmd);
   AddQuad(item, item.rect, false);
   ++stats_.images;
@@ -203,8 +227,8 @@ int UiPass::BestFitSize(const eng::Text& t, const eng::Rect& rect, float unitsTo
   const int hi = std::max(lo, static_cast<int>(std::floor(t.maxFontSize * unitsToPixels)));
   const int wrap = t.wrap ? static_cast<int>(rect.width) : 0;
   std::string key = t.text;
-  key += '\x1f' + std::to_string(lo) + ',' + std::to_string(hi) + ',' + std::to_string(wrap) +
-         ',' + std::to_string(static_cast<int>(rect.height)) + (t.bold ? "b" : "");
+  key += '\x1f' + std::to_string(lo) + ',' + std::to_string(hi) + ',' + std::to_string(wrap) + ',' +
+         std::to_string(static_cast<int>(rect.height)) + (t.bold ? "b" : "");
   if (auto it = bestFit_.find(key); it != bestFit_.end()) return it->second;
   // Largest size whose block fits; sizes are monotonic, so a binary search will do.
   int a = lo, b = hi;
@@ -212,7 +236,8 @@ int UiPass::BestFitSize(const eng::Text& t, const eng::Rect& rect, float unitsTo
     int mid = (a + b + 1) / 2;
     TextStyle style{mid, t.bold, wrap, TextAlign::Left};
     auto [w, h] = raster.MeasureBlock(t.text, style);
-    if (w <= static_cast<int>(std::ceil(rect.width)) && h <= static_cast<int>(std::ceil(rect.height)))
+    if (w <= static_cast<int>(std::ceil(rect.width)) &&
+        h <= static_cast<int>(std::ceil(rect.height)))
       a = mid;
     else
       b = mid - 1;
@@ -235,7 +260,7 @@ void UiPass::AddText(const eng::UiDrawItem& item, TextCache& cache) {
   style.pixelSize = std::clamp(pixelSize, 4, 512);
   style.bold = t->bold;
   style.wrapWidth = t->wrap ? std::max(1, static_cast<int>(std::floor(item.rect.width))) : 0;
-  style.align = anchor.x < 0.25f ? TextAlign::Left
+  style.align = anchor.x < 0.25f   ? TextAlign::Left
                 : anchor.x > 0.75f ? TextAlign::Right
                                    : TextAlign::Center;
   TextTexture tex = cache.Get(t->text, style);
@@ -252,12 +277,62 @@ void UiPass::AddText(const eng::UiDrawItem& item, TextCache& cache) {
   cmd.texture = tex.id;
   cmd.color = item.color;
   cmd.size = {w, h};
+  cmd.firstVertex = static_cast<int>(vertices_.size());
   commands_.push_back(cmd);
   AddQuad(item, r, true);
   ++stats_.texts;
 }
 
-void UiPass::Draw(eng::Engine& engine, int width, int height, TextCache* text) {
+void UiPass::SetClip(Command& c, const eng::Rect& clip) {
+  c.clipped = true;
+  const int x0 = static_cast<int>(std::floor(clip.x));
+  const int y0 = static_cast<int>(std::floor(clip.y));
+  const int x1 = static_cast<int>(std::ceil(clip.x + clip.width));
+  const int y1 = static_cast<int>(std::ceil(clip.y + clip.height));
+  c.clip[0] = x0;
+  c.clip[1] = y0;
+  c.clip[2] = std::max(0, x1 - x0);
+  c.clip[3] = std::max(0, y1 - y0);
+}
+
+void UiPass::AddModel(const eng::MeshRenderer& mesh) {
+  const eng::GameObject* go = mesh.gameObject();
+  const eng::RectTransform* anchor = nullptr;
+  for (const eng::Transform* t = &go->transform(); t && !anchor; t = t->parent())
+    anchor = t->gameObject()->GetComponent<eng::RectTransform>();
+  if (!anchor) return;
+  const float alpha = eng::CanvasGroup::EffectiveAlpha(go);
+  if (alpha <= 0.001f) return;
+  const eng::UiFrame frame = anchor->ComputeFrame();
+  // The model's pose relative to the rectangle it hangs from, then the rectangle's place on
+  // screen; +Z stays "into the screen", the world's convention.
+  const glm::mat4 rel = anchor->transform()->WorldToLocal() * go->transform().LocalToWorld();
+  const float k = eng::kCanvasUnitsPerUiModelUnit;
+  const glm::mat4 place =
+      glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(frame.origin, 0.0f)),
+                 glm::vec3(frame.scale.x * k, frame.scale.y * k, frame.scale.y * k));
+  Command cmd;
+  cmd.mesh = &mesh;
+  cmd.model = place * rel;
+  cmd.color.a = alpha;
+  bool clipped = false;
+  eng::Rect clip;
+  for (const eng::Transform* t = go->transform().parent(); t; t = t->parent()) {
+    const eng::GameObject* up = t->gameObject();
+    auto* mask = up->GetComponent<eng::RectMask2D>();
+    auto* rect = up->GetComponent<eng::RectTransform>();
+    if (!mask || !mask->enabled() || !rect) continue;
+    const eng::Rect r = rect->ScreenRect();
+    clip = clipped ? eng::Intersection(clip, r) : r;
+    clipped = true;
+  }
+  if (clipped && (clip.width <= 0.0f || clip.height <= 0.0f)) return;
+  if (clipped) SetClip(cmd, clip);
+  commands_.push_back(cmd);
+  ++stats_.models;
+}
+
+void UiPass::Draw(eng::Engine& engine, int width, int height, TextCache* text, ScenePass* meshes) {
   stats_ = {};
   if (!ready_) return;
   eng::UiSystem* ui = engine.FindSys<eng::UiSystem>();
@@ -265,8 +340,37 @@ void UiPass::Draw(eng::Engine& engine, int width, int height, TextCache* text) {
   const std::vector<eng::UiDrawItem> items = ui->BuildDrawList();
   vertices_.clear();
   commands_.clear();
+
+  // UI models, in hierarchy order, to be merged among the graphics.
+  std::vector<std::pair<int, const eng::MeshRenderer*>> models;
+  std::unordered_map<const eng::GameObject*, int> order;
+  if (meshes) {
+    for (const eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>())
+      if (r->enabled() && r->visible && r->gameObject()->layer == eng::Layers::kUI)
+        models.emplace_back(0, r);
+  }
+  if (!models.empty()) {
+    int next = 0;
+    for (const eng::Canvas* c : ui->ActiveCanvases()) Number(c->gameObject(), true, next, order);
+    std::erase_if(models, [&](auto& m) {
+      auto it = order.find(m.second->gameObject());
+      if (it == order.end()) return true;  // not inside an active canvas
+      m.first = it->second;
+      return false;
+    });
+    std::stable_sort(models.begin(), models.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  std::size_t nextModel = 0;
+
   const float fw = static_cast<float>(width), fh = static_cast<float>(height);
   for (const eng::UiDrawItem& item : items) {
+    if (nextModel < models.size() && item.graphic) {
+      auto it = order.find(item.graphic->gameObject());
+      const int at = it == order.end() ? 0 : it->second;
+      while (nextModel < models.size() && models[nextModel].first < at)
+        AddModel(*models[nextModel++].second);
+    }
     if (!item.graphic || item.color.a <= 0.001f) continue;
     if (item.clipped && (item.clip.width <= 0.0f || item.clip.height <= 0.0f)) continue;
     // Rotated items may swing outside their rectangle; a generous margin keeps them.
@@ -276,29 +380,15 @@ void UiPass::Draw(eng::Engine& engine, int width, int height, TextCache* text) {
       AddImage(item);
     else if (text && dynamic_cast<const eng::Text*>(item.graphic))
       AddText(item, *text);
-    if (commands_.size() > before && item.clipped) {
-      Command& c = commands_.back();
-      c.clipped = true;
-      int x0 = static_cast<int>(std::floor(item.clip.x));
-      int y0 = static_cast<int>(std::floor(item.clip.y));
-      int x1 = static_cast<int>(std::ceil(item.clip.x + item.clip.width));
-      int y1 = static_cast<int>(std::ceil(item.clip.y + item.clip.height));
-      c.clip[0] = x0;
-      c.clip[1] = y0;
-      c.clip[2] = std::max(0, x1 - x0);
-      c.clip[3] = std::max(0, y1 - y0);
-    }
+    if (commands_.size() > before && item.clipped) SetClip(commands_.back(), item.clip);
   }
+  while (nextModel < models.size()) AddModel(*models[nextModel++].second);
   if (commands_.empty()) return;
+  Flush(width, height, meshes, glm::vec3(engine.Sys<eng::RenderSettings>().ambientLight));
+}
 
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_.id());
-  glUniform2f(program_.Uniform("uScreen"), fw, fh);
-  glUniform1i(program_.Uniform("uTexture"), 0);
+void UiPass::Flush(int width, int height, ScenePass* meshes, const glm::vec3& ambient) {
+  const float fw = static_cast<float>(width), fh = static_cast<float>(height);
   const GLint uText = program_.Uniform("uText"), uShape = program_.Uniform("uShape");
   const GLint uSize = program_.Uniform("uSize"), uRadius = program_.Uniform("uRadius");
   const GLint uColor = program_.Uniform("uColor"), uKeep = program_.Uniform("uKeepAspect");
@@ -306,18 +396,58 @@ void UiPass::Draw(eng::Engine& engine, int width, int height, TextCache* text) {
   const GLint uFillOrigin = program_.Uniform("uFillOrigin");
   const GLint uFillCw = program_.Uniform("uFillClockwise");
   const GLint uFillAmount = program_.Uniform("uFillAmount");
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+
+  auto beginQuads = [&] {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.id());
+    glUniform2f(program_.Uniform("uScreen"), fw, fh);
+    glUniform1i(program_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  };
+  auto beginModels = [&] {
+    // Each run of models sees only itself in depth: UI drawn before it is painted over, the
+    // scene's depth is gone.
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Screen pixels with +Z into the screen; the mirror makes the right-handed eye space the mesh
+    // shader expects, as the world camera's view does.
+    const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    const glm::mat4 ortho = glm::ortho(0.0f, fw, 0.0f, fh, -kModelDepth, kModelDepth);
+    MeshLighting light;
+    light.direction = glm::normalize(glm::vec3(0.4f, -0.6f, 1.0f));
+    light.ambient = ambient;
+    meshes->BeginMeshes(mirror, ortho, light);
+  };
+
+  beginQuads();
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
-  for (std::size_t i = 0; i < commands_.size(); ++i) {
-    const Command& c = commands_[i];
+  bool inModels = false;
+  for (const Command& c : commands_) {
+    if (c.mesh && !inModels) beginModels();
+    if (!c.mesh && inModels) beginQuads();
+    inModels = c.mesh != nullptr;
     if (c.clipped) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
     } else {
       glDisable(GL_SCISSOR_TEST);
+    }
+    if (c.mesh) {
+      meshes->DrawMesh(*c.mesh, c.model, c.color.a);
+      continue;
     }
     glUniform1i(uText, c.text ? 1 : 0);
     glUniform1i(uShape, c.shape);
@@ -330,9 +460,12 @@ void UiPass::Draw(eng::Engine& engine, int width, int height, TextCache* text) {
     glUniform1i(uFillCw, c.fillClockwise ? 1 : 0);
     glUniform1f(uFillAmount, c.fillAmount);
     glBindTexture(GL_TEXTURE_2D, c.text ? c.texture : 0);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), 6);
+    glDrawArrays(GL_TRIANGLES, c.firstVertex, 6);
   }
   glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

@@ -6,7 +6,9 @@
 // draws anything itself. Images are procedural shapes picked by sprite name (ui_sprites.h) with
 // anti-aliased edges and the Filled modes (horizontal, vertical, radial 360); texts come from the
 // TextCache at the pixel size their canvas scale gives, aligned in their rectangle, wrapped at
-// its width when `wrap` is on, and shrunk to fit with `bestFit`. No canvas, no drawing.
+// its width when `wrap` is on, and shrunk to fit with `bestFit`. UI models (MeshRenderers on
+// the "UI" layer inside a canvas, see render.h) are drawn through the ScenePass's mesh shader at
+// their place in hierarchy order, each run of them on a fresh depth buffer. No canvas, no drawing.
 // Needs a current GL 3.3 context between Init and Shutdown.
 #pragma once
 
@@ -21,6 +23,7 @@
 #include "platform/sdl/text_cache.h"
 
 namespace eng {
+class MeshRenderer;
 class Text;
 struct UiDrawItem;
 }  // namespace eng
@@ -30,7 +33,10 @@ namespace platform::sdl {
 struct UiPassStats {
   int images = 0;
   int texts = 0;
+  int models = 0;
 };
+
+class ScenePass;
 
 class UiPass {
  public:
@@ -41,8 +47,9 @@ class UiPass {
 
   bool Init();
   void Shutdown();
-  // Draws into the bound framebuffer of this size; without a text cache texts are skipped.
-  void Draw(eng::Engine& engine, int width, int height, TextCache* text);
+  // Draws into the bound framebuffer of this size; without a text cache texts are skipped, without
+  // a scene pass UI models are.
+  void Draw(eng::Engine& engine, int width, int height, TextCache* text, ScenePass* meshes);
 
   const UiPassStats& stats() const { return stats_; }
 
@@ -51,6 +58,9 @@ class UiPass {
     float x, y, u, v;
   };
   struct Command {
+    int firstVertex = 0;
+    const eng::MeshRenderer* mesh = nullptr;  // a UI model instead of a quad
+    glm::mat4 model{1.0f};
     int shape = 0;
     bool text = false;
     GLuint texture = 0;
@@ -69,6 +79,9 @@ class UiPass {
   void AddQuad(const eng::UiDrawItem& item, const eng::Rect& rect, bool flipV);
   void AddImage(const eng::UiDrawItem& item);
   void AddText(const eng::UiDrawItem& item, TextCache& text);
+  void AddModel(const eng::MeshRenderer& mesh);
+  void SetClip(Command& c, const eng::Rect& clip);
+  void Flush(int width, int height, ScenePass* meshes, const glm::vec3& ambient);
   int BestFitSize(const eng::Text& t, const eng::Rect& rect, float unitsToPixels,
                   TextRasterizer& raster);
 

@@ -59,8 +59,7 @@ bool Window::Open(const WindowOptions& options) {
     return false;
   }
   vsync_ = false;
-  if (options.vsync)
-    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  if (options.vsync) vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync_) SDL_GL_SetSwapInterval(0);
   glm::ivec2 d = drawableSize();
   eng::Log::Info("WINDOW: " + std::to_string(w) + "x" + std::to_string(h) + " points, " +
@@ -78,7 +77,9 @@ void Window::Close() {
   videoInit_ = false;
 }
 
-unsigned Window::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+unsigned Window::id() const {
+  return window_ ? SDL_GetWindowID(window_) : 0;
+}
 
 glm::ivec2 Window::size() const {
   glm::ivec2 s(0);

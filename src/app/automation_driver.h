@@ -1,0 +1,53 @@
+// Automation driver: the game steered through JSON lines, for tests, tools and QA.
+//
+// One JSON object per input line, one JSON answer per output line: {"ok":true,...} or
+// {"ok":false,"error":"..."}. Frames run only when a command asks for them (1/60 s each unless
+// "dt" is given) and the wall clock moves with game time (and by the "clock" command). Logs never
+// go to the answer stream. A malformed line, an unknown command or an unknown target answers
+// ok:false and changes nothing. docs/automation.md is the reference for every command.
+#pragma once
+
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/game_app.h"
+
+namespace app {
+
+class AutomationDriver {
+ public:
+  explicit AutomationDriver(GameApp& game) : game_(game) {}
+
+  // Handles one input line and returns the answer object.
+  nlohmann::json HandleLine(const std::string& line);
+  // Handles one parsed command.
+  nlohmann::json Handle(const nlohmann::json& command);
+  // True once a "quit" command was handled.
+  bool finished() const { return finished_; }
+
+  // Runs `frames` frames of `dt` seconds.
+  void Step(int frames, float dt);
+
+ private:
+  nlohmann::json Click(const nlohmann::json& c);
+  nlohmann::json Tap(const nlohmann::json& c);
+  nlohmann::json Drag(const nlohmann::json& c);
+  nlohmann::json Pointer(const nlohmann::json& c);
+  nlohmann::json Key(const nlohmann::json& c);
+  nlohmann::json AppEvent(const nlohmann::json& c);
+  nlohmann::json ClockCommand(const nlohmann::json& c);
+  nlohmann::json Ads(const nlohmann::json& c);
+  nlohmann::json Find(const nlohmann::json& c);
+  nlohmann::json Log(const nlohmann::json& c);
+  nlohmann::json Sounds(const nlohmann::json& c);
+  nlohmann::json Haptics(const nlohmann::json& c);
+
+  GameApp& game_;
+  bool finished_ = false;
+};
+
+// Reads commands from `in` until "quit" or end of input (which quits the game as well).
+int RunAutomation(GameApp& game, std::istream& in, std::ostream& out);
+
+}  // namespace app

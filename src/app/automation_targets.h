@@ -1,0 +1,27 @@
+// Targets of automation commands: objects named by a name or a path, UI buttons, and points of
+// the 3D scene.
+//
+// A path is '/'-separated from any object: "ShopWindow/row:3/btnBuy" finds the first active
+// object named "ShopWindow", then below it the 4th child (0-based index 3) named "row", then
+// the descendant "btnBuy" (searched depth-first through the whole subtree, so intermediate
+// containers need not be named). A plain name finds the first object with that name, active
+// ones first. Scene selectors for tap/drag: "cell:N" (board holder N), "pad:N" (launch pad N),
+// "castle" (the current castle), or any object name / path.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace app {
+
+// The object a name or path denotes, or null. `error` says why when null.
+eng::GameObject* ResolveObject(eng::Engine& engine, const std::string& target, std::string& error);
+
+// World position of a scene selector, or nothing (with `error`).
+std::optional<glm::vec3> ResolveScenePoint(eng::Engine& engine, const std::string& selector,
+                                           std::string& error);
+
+}  // namespace app

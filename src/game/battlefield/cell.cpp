@@ -1,0 +1,379 @@
+#include "game/battlefield/cell.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "engine/tween.h"
+#include "game/battlefield/cell_place.h"
+#include "game/battlefield/launcher.h"
+#include "game/battlefield/rocket_manager.h"
+#include "game/core/constants.h"
+#include "game/core/event_manager.h"
+#include "game/core/game_controller.h"
+#include "game/services/audio_manager.h"
+
+namespace game {
+namespace {
+
+constexpr float kMoveBackTime = 0.25f;
+constexpr float kCapTime = 0.5f;
+constexpr float kCapLowered = -0.5f;
+const glm::vec3 kMergeEffectOffset{0.0f, 1.0f, 0.25f};
+
+void PlaySound(const char* name, float pitch) {
+  if (AudioManager* am = AudioManager::Instance()) am->Play(name, pitch);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lookups
+
+GameController* Cell::gc() {
+  if (!gc_) gc_ = GameController::Instance();
+  return gc_.get();
+}
+
+RocketManager* Cell::GetRocketManager() {
+  if (!rocketManager) {
+    if (GameController* controller = gc()) rocketManager = controller->GetRocketManager();
+  }
+  return rocketManager.get();
+}
+
+eng::Transform* Cell::Placeholder() {
+  if (m_placeholderObject) return m_placeholder;
+  m_placeholder = transform()->Find("Rocket");
+  if (m_placeholder) {
+    m_placeholderObject = m_placeholder->gameObject();
+    return m_placeholder;
+  }
+  // Without its own placeholder the models would share the cell's children (cap, effects), and
+  // replacing a model would destroy them: give the cell an empty one.
+  eng::Log::Error("CELL: '" + name() + "' has no child \"Rocket\"; an empty one is made");
+  eng::GameObject* made = engine().CreateObject("Rocket", transform());
+  m_placeholder = &made->transform();
+  m_placeholderObject = made;
+  return m_placeholder;
+}
+
+CellPlace* Cell::Holder() const {
+  eng::Transform* parent = transform()->parent();
+  return parent ? parent->gameObject()->GetComponent<CellPlace>() : nullptr;
+}
+
+void Cell::Start() {
+  gc_ = GameController::Instance();
+}
+
+// ---------------------------------------------------------------- the shown rocket
+
+RocketUserData* Cell::rocketData() const {
+  if (rocketIndex_ < 0) return nullptr;
+  RocketManager* rm = const_cast<Cell*>(this)->GetRocketManager();
+  return rm ? rm->Record(rocketIndex_) : nullptr;
+}
+
+void Cell::SetRocketData(const RocketUserData* data) {
+  if (!data) {
+    rocketIndex_ = -1;
+    return;
+  }
+  RocketManager* rm = GetRocketManager();
+  rocketIndex_ = rm ? rm->IndexOf(data) : data->ID;
+}
+
+void Cell::PlaceRocket(int index) {
+  RocketManager* rm = GetRocketManager();
+  if (!rm || !rm->Record(index)) {
+    eng::Log::Warning("CELL: no rocket of level " + std::to_string(index) +
+                      " to show; the cell is left as it was");
+    return;
+  }
+  eng::Transform* holder = Placeholder();
+  eng::Tweens& tweens = engine().Sys<eng::Tweens>();
+  const std::vector<eng::Transform*> children = holder->children();
+  for (eng::Transform* child : children) {
+    tweens.KillTarget(child);
+    engine().Destroy(child->gameObject());
+  }
+  rocketIndex_ = index;
+  model_.reset();
+  if (eng::GameObject* body = rm->GetModelBody(index)) {
+    model_ = engine().Instantiate(body, holder->position(), holder->rotation(), holder);
+    if (model_) model_->SetActive(true);
+    if (const eng::Material* mat = rm->GameMat(index))
+      RocketManager::SetMaterial(model_.get(), *mat);
+  } else {
+    eng::Log::Error("CELL: rocket level " + std::to_string(index) + " has no model body");
+  }
+  EventManager::TriggerEvent(GameEvent::NEW_ROCKET_PLACED);
+  if (GameController* controller = gc())
+    controller->PlayVibration(GameController::eVibroType::Light);
+}
+
+void Cell::Clear() {
+  if (model_) engine().Destroy(model_.get());
+  model_.reset();
+}
+
+// ---------------------------------------------------------------- pads
+
+void Cell::SetLinkedLauncher(Launcher* launcher) {
+  if (!launcher) {
+    if (linkedLauncher) Return();
+    linkedLauncher.reset();
+    return;
+  }
+  PutToLauncher(launcher);
+  linkedLauncher = launcher;
+}
+
+void Cell::PutToLauncher(Launcher* pad) {
+  eng::Tweens& tweens = engine().Sys<eng::Tweens>();
+  if (capsule) {
+    eng::Transform* cap = &capsule->transform();
+    tweens.KillTarget(cap);
+    capsule->SetActive(true);
+    cap->localPosition.y = kCapLowered;
+    tweens.LocalMoveY(cap, 0.0f, kCapTime).SetEase(eng::Ease::OutBack);
+  }
+  if (PSEmpty) PSEmpty->Stop();
+  pad->PlaceRocket(rocketData());
+  pad->Activate(Launcher::kBoardLaunchDelay);
+  if (GameController* controller = gc())
+    controller->PlayVibration(GameController::eVibroType::Medium);
+}
+
+void Cell::Return() {
+  if (capsule) {
+    eng::Tweens& tweens = engine().Sys<eng::Tweens>();
+    eng::Transform* cap = &capsule->transform();
+    tweens.KillTarget(cap);
+    eng::Ref<eng::GameObject> capObject = capsule;
+    tweens.LocalMoveY(cap, kCapLowered, kCapTime)
+        .SetEase(eng::Ease::InBack)
+        .OnComplete([capObject] {
+          if (capObject) capObject->SetActive(false);
+        });
+  }
+  if (PSEmpty) PSEmpty->Play();
+  if (Launcher* pad = linkedLauncher.get()) pad->ReturnTo(this);
+}
+
+// ---------------------------------------------------------------- the drag protocol
+
+void Cell::OnPointerDown(const eng::PointerEventData& data) {
+  GameController* controller = gc();
+  if (!controller || !controller->allowRocketDrag || Empty()) return;
+  eng::Camera* cam = eng::Camera::main(engine());
+  if (!cam) return;
+  const glm::vec3 here = transform()->position();
+  const float depth = cam->WorldToScreenPoint(here).z;
+  const glm::vec3 world = cam->ScreenToWorldPoint(glm::vec3(data.position, depth));
+  distance = world - here;
+  startPos = here;
+  if (LinkedLauncher()) {
+    SetLinkedLauncher(nullptr);
+  } else {
+    dragging_ = true;
+  }
+  PlaySound(Constants::SOUND_CLICK, 0.0f);
+}
+
+void Cell::OnDrag(const eng::PointerEventData& data) {
+  GameController* controller = gc();
+  if (!controller || !controller->allowRocketDrag || LinkedLauncher() || !dragging_) return;
+  eng::Camera* cam = eng::Camera::main(engine());
+  eng::RaycastHit hit;
+  if (!cam || !engine().Sys<eng::Physics>().Raycast(cam->ScreenPointToRay(data.position),
+                                                    kDragRayLength, planeLayer, hit)) {
+    Release();
+    return;
+  }
+  transform()->SetPosition(hit.point - distance);
+  if (glm::length(transform()->position() - startPos) < kTargetSearchRadius) return;
+  ChooseTarget(data.position);
+}
+
+void Cell::ChooseTarget(const glm::vec2& pointer) {
+  GameController* controller = gc();
+  eng::Camera* cam = eng::Camera::main(engine());
+  if (!controller || !cam) return;
+  const glm::vec3 at(pointer, 0.0f);
+  const std::vector<CellPlace*>& holders = controller->cells;
+
+  // About one slot spacing: nothing farther than that from every slot is chosen.
+  float best = std::numeric_limits<float>::infinity();
+  if (holders.size() >= 2 && holders[0] && holders[1])
+    best = glm::length(cam->WorldToScreenPoint(holders[0]->transform()->position()) -
+                       cam->WorldToScreenPoint(holders[1]->transform()->position()));
+  target_.reset();
+  for (CellPlace* holder : holders) {
+    if (!holder || !holder->gameObject()->activeInHierarchy()) continue;
+    const float d = glm::length(cam->WorldToScreenPoint(holder->transform()->position()) - at);
+    if (d < best && holder->cell && holder->cell != this) {
+      target_ = holder->cell->gameObject();
+      best = d;
+    }
+  }
+  for (Launcher* pad : controller->launchers) {
+    if (!pad || !pad->gameObject()->activeInHierarchy()) continue;
+    const float d = glm::length(cam->WorldToScreenPoint(pad->transform()->position()) - at);
+    if (d < best && d > kMinPadDistance) {
+      target_ = pad->gameObject();
+      best = d;
+    }
+  }
+}
+
+void Cell::OnPointerUp(const eng::PointerEventData&) {
+  Release();
+}
+
+void Cell::Release() {
+  if (LinkedLauncher() || !dragging_) return;
+  dragging_ = false;
+  engine().Sys<eng::Tweens>().KillTarget(transform());
+  eng::GameObject* chosen = target_.get();
+  if (!chosen) {
+    DoMoveBack();
+    return;
+  }
+  if (Cell* other = chosen->GetComponent<Cell>()) {
+    DropOnCell(other);
+  } else if (Launcher* pad = chosen->GetComponent<Launcher>()) {
+    DropOnLauncher(pad);
+  } else {
+    DoMoveBack();
+  }
+  // Every release forgets its target, a refused pad drop included: a target left over would be
+  // dropped on by the next drag that never leaves its slot.
+  target_.reset();
+}
+
+void Cell::DropOnCell(Cell* other) {
+  GameController* controller = gc();
+  RocketManager* rm = GetRocketManager();
+  if (!controller || !rm) {
+    DoMoveBack();
+    return;
+  }
+  RocketUserData* mine = rocketData();
+  RocketUserData* theirs = other->rocketData();
+  if (other->LinkedLauncher()) {
+    DoMoveBack();
+  } else if (mine && theirs && theirs->ID == mine->ID) {
+    const int next = mine->ID + 1;
+    const std::size_t owned = rm->RocketList() ? rm->RocketList()->size() : 0;
+    if (next < 0 || static_cast<std::size_t>(next) >= owned) {
+      DoMoveBack();  // the top level merges no further
+    } else {
+      if (controller->Level() < next) controller->SetLevel(next);
+      other->Clear();
+      other->PlaceRocket(next);
+      DoMoveBack();
+      Clear();
+      SetRocketData(nullptr);
+      if (PSMerge) {
+        PSMerge->transform()->SetParent(other->transform(), false);
+        PSMerge->transform()->localPosition = kMergeEffectOffset;
+        PSMerge->Play();
+      }
+      const float now = static_cast<float>(engine().clock().RealtimeSinceStartup());
+      const float elapsed = now - lastMergeTime;
+      if (elapsed >= 0.0f && elapsed < kStreakWindow) {
+        mergeStreak += 1.0f;
+      } else {
+        mergeStreak = 0.0f;
+      }
+      lastMergeTime = now;
+      PlaySound(Constants::SOUND_MERGE, std::min(1.0f + 0.1f * mergeStreak, 2.0f));
+      controller->PlayVibration(GameController::eVibroType::Medium);
+      EventManager::TriggerEvent(GameEvent::ROCKET_MERGE);
+    }
+  } else {
+    if (!controller->allowMove) {
+      DoMoveBack();
+      return;  // a refused move is not saved
+    }
+    CellPlace* mineHolder = Holder();
+    CellPlace* theirHolder = other->Holder();
+    if (!mineHolder || !theirHolder) {
+      eng::Log::Error("CELL: a cell outside its holder cannot change places");
+      DoMoveBack();
+      return;
+    }
+    eng::Tweens& tweens = engine().Sys<eng::Tweens>();
+    mineHolder->transform()->localScale = glm::vec3(1.0f);
+    theirHolder->transform()->localScale = glm::vec3(1.0f);
+    std::swap(mineHolder->cell, theirHolder->cell);
+    tweens.LocalMove(transform(), glm::vec3(0.0f), kMoveBackTime).SetEase(eng::Ease::OutBack);
+    tweens.KillTarget(other->transform());
+    tweens.LocalMove(other->transform(), glm::vec3(0.0f), kMoveBackTime)
+        .SetEase(eng::Ease::OutBack);
+    // Each keeps its world position, so both glide into their new slots.
+    eng::Transform* mineParent = transform()->parent();
+    eng::Transform* theirParent = other->transform()->parent();
+    transform()->SetParent(theirParent, true);
+    other->transform()->SetParent(mineParent, true);
+    std::swap(PSEmpty, other->PSEmpty);  // the slot's effect stays with the slot
+    PlaySound(Constants::SOUND_RELEASE, 0.0f);
+  }
+  controller->Save();
+}
+
+void Cell::DropOnLauncher(Launcher* pad) {
+  GameController* controller = gc();
+  if (!controller || !controller->allowLaunch) {
+    engine()
+        .Sys<eng::Tweens>()
+        .Move(transform(), startPos, kMoveBackTime)
+        .SetEase(eng::Ease::OutBack);
+    return;
+  }
+  eng::Log::Info("Put to Launcher!");
+  // A pad counts as taken while a rocket is assigned to it, not only while it has a rocket
+  // object: after a castle falls (or the kill zone takes its rocket) an assigned pad has none
+  // until its next launch, and a second cell must not be linked to it meanwhile.
+  if (pad->IsEmpty() && !pad->rocketData()) {
+    SetLinkedLauncher(pad);
+    transform()->SetPosition(startPos);
+  } else {
+    DoMoveBack();
+  }
+}
+
+void Cell::DoMoveBack() {
+  engine()
+      .Sys<eng::Tweens>()
+      .LocalMove(transform(), glm::vec3(0.0f), kMoveBackTime)
+      .SetEase(eng::Ease::OutBack);
+}
+
+void Cell::ResetMergeStreak() {
+  lastMergeTime = 0.0f;
+  mergeStreak = 0.0f;
+}
+
+void Cell::RemapReferences(const eng::CloneMap& map) {
+  map.Remap(PSMerge);
+  map.Remap(PSEmpty);
+  map.Remap(capsule);
+  gc_.reset();
+  rocketManager.reset();
+  model_ = map.Map(model_.get());
+  m_placeholder = nullptr;
+  m_placeholderObject.reset();
+  linkedLauncher.reset();
+  target_.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,114 @@
+// Cell: one slot of the merge board, showing at most one rocket, and the drag protocol.
+//
+// Press, drag and release reach the cell through the pointer hooks of its collider. Dropped on a
+// cell of the same level the two rockets merge into the next level; dropped on another cell the
+// two cells change holders (and places); dropped on a free launch pad the rocket is assigned to
+// it and keeps standing, capped, in its cell. A press on an assigned cell takes the rocket back
+// from its pad and starts no drag.
+//
+// Promises:
+//  - The level shown is `rocketData()->ID`; the record is looked up in the rocket manager's live
+//    list every time, so a list handed over by a later load is never read through a stale
+//    pointer.
+//  - A drop that fits no rule slides the rocket home (0.25 s, OutBack) and changes nothing else.
+//  - A merge or a swap saves the game; a swap refused by the controller's `allowMove` does not.
+//  - The merge streak is shared by all cells and lives in memory only; a clock that reads
+//    earlier than the last merge (a new run) starts the streak afresh.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "game/core/save_game.h"
+
+namespace eng {
+class GameObject;
+class ParticleSystem;
+class Transform;
+}  // namespace eng
+
+namespace game {
+
+class CellPlace;
+class GameController;
+class Launcher;
+class RocketManager;
+
+class Cell : public eng::Cloneable<Cell> {
+ public:
+  // Seconds within which a merge continues the streak.
+  static constexpr float kStreakWindow = 2.5f;
+  // World distance the rocket must leave its slot by before drop targets are searched.
+  static constexpr float kTargetSearchRadius = 1.2f;
+  // Pads closer than this to the pointer (screen pixels, with depth) are never chosen.
+  static constexpr float kMinPadDistance = 5.0f;
+  static constexpr float kDragRayLength = 100.0f;
+
+  // ---- scene-set ----
+  eng::ParticleSystem* PSMerge = nullptr;
+  eng::ParticleSystem* PSEmpty = nullptr;
+  eng::GameObject* capsule = nullptr;
+  int planeLayer = 0;  // layer mask of the invisible drag plane
+
+  // ---- properties ----
+  RocketUserData* rocketData() const;
+  void SetRocketData(const RocketUserData* data);
+  bool Empty() const { return rocketIndex_ < 0; }
+  Launcher* LinkedLauncher() const { return linkedLauncher.get(); }
+  // null: takes the rocket back from its pad; a pad: assigns the rocket to it.
+  void SetLinkedLauncher(Launcher* launcher);
+
+  // ---- operations ----
+  // Shows a rocket of level `index`; an index beyond the player's list changes nothing.
+  void PlaceRocket(int index);
+  // Destroys the model object; rocketData stays.
+  void Clear();
+
+  // Read-only views for the game's figures and tests.
+  eng::GameObject* model() const { return model_.get(); }
+  bool dragging() const { return dragging_; }
+  eng::GameObject* target() const { return target_.get(); }
+  // The holder this cell currently sits in (its parent's CellPlace), or null.
+  CellPlace* Holder() const;
+
+  // Resets the shared merge streak (a fresh game scene).
+  static void ResetMergeStreak();
+  static float MergeStreak() { return mergeStreak; }
+
+  // ---- engine hooks ----
+  void Start() override;
+  void OnPointerDown(const eng::PointerEventData& data) override;
+  void OnDrag(const eng::PointerEventData& data) override;
+  void OnPointerUp(const eng::PointerEventData& data) override;
+  void RemapReferences(const eng::CloneMap& map) override;
+
+ private:
+  GameController* gc();
+  RocketManager* GetRocketManager();
+  eng::Transform* Placeholder();
+  void Release();
+  void DropOnCell(Cell* other);
+  void DropOnLauncher(Launcher* pad);
+  void DoMoveBack();
+  void PutToLauncher(Launcher* pad);
+  void Return();
+  void ChooseTarget(const glm::vec2& pointer);
+
+  static inline float lastMergeTime = 0.0f;
+  static inline float mergeStreak = 0.0f;
+
+  eng::Ref<GameController> gc_;
+  int rocketIndex_ = -1;  // position of the shown level in the rocket manager's list
+  eng::Ref<eng::GameObject> model_;
+  glm::vec3 distance{0.0f};
+  bool dragging_ = false;
+  eng::Ref<eng::GameObject> target_;
+  glm::vec3 startPos{0.0f};
+  eng::Transform* m_placeholder = nullptr;
+  eng::Ref<eng::GameObject> m_placeholderObject;  // liveness of m_placeholder
+  eng::Ref<Launcher> linkedLauncher;
+  eng::Ref<RocketManager> rocketManager;
+};
+
+}  // namespace game

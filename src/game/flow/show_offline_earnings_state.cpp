@@ -1,0 +1,39 @@
+#include "game/flow/show_offline_earnings_state.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/log.h"
+#include "game/core/game_controller.h"
+#include "game/ui/offline_earnings_window.h"
+#include "game/ui/ui_controller.h"
+
+namespace game {
+
+float ShowOfflineEarningsState::Reward(int seconds, float baseDps) {
+  if (seconds <= kMinSeconds || !(baseDps > 0.0f)) return 0.0f;
+  return static_cast<float>(std::min(seconds, maxSeconds)) * baseDps * kRate;
+}
+
+void ShowOfflineEarningsState::Enter() {
+  eng::State::Enter();
+  GameController* c = gc();
+  if (!c) return;
+  const int seconds = c->SecondsSinceLastSave();
+  const float reward = Reward(seconds, c->BaseDPS());
+  if (reward > 0.0f) {
+    c->offlineReward = reward;
+    if (UIController* ui = UIController::Instance()) ui->ShowWindow<OfflineEarningsWindow>();
+    c->Save();
+  } else {
+    c->GoToGame();
+  }
+  eng::Log::Info("SECONDS " + std::to_string(c->SecondsSinceLastSave()));
+}
+
+void ShowOfflineEarningsState::Exit() {
+  if (UIController* ui = UIController::Instance()) ui->CloseWindow<OfflineEarningsWindow>();
+  eng::State::Exit();
+}
+
+}  // namespace game

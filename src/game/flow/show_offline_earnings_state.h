@@ -1,0 +1,29 @@
+// ShowOfflineEarningsState: the offer of what the launch pads earned while the game was away.
+//
+// Entering computes the reward from the seconds since the last save (at most `maxSeconds`,
+// eight hours) and the base damage per second, at an eighth of the rate of play. With more than
+// a minute away and a pad firing it opens the offline earnings window and saves (so the same
+// time is never paid twice); otherwise it goes straight to play. A clock that was set back
+// gives a negative time away, which pays nothing.
+#pragma once
+
+#include "game/flow/game_state.h"
+
+namespace game {
+
+class ShowOfflineEarningsState : public GameState {
+ public:
+  static constexpr const char* kName = "ShowOfflineEarningsState";
+  static constexpr int maxSeconds = 28800;
+  // Seconds away that pay nothing yet, and the share of the play rate that is paid.
+  static constexpr int kMinSeconds = 60;
+  static constexpr float kRate = 0.125f;
+
+  // The reward for `seconds` away at base damage per second `baseDps`; 0 when nothing is due.
+  static float Reward(int seconds, float baseDps);
+
+  void Enter() override;
+  void Exit() override;
+};
+
+}  // namespace game

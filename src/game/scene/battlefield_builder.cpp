@@ -1,0 +1,408 @@
+#include "game/scene/battlefield_builder.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/layers.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "game/battlefield/cell.h"
+#include "game/battlefield/cell_place.h"
+#include "game/battlefield/langolier.h"
+#include "game/battlefield/launcher.h"
+#include "game/battlefield/rocket_manager.h"
+#include "game/battlefield/rocket_pool.h"
+#include "game/battlefield/rocket_template.h"
+#include "game/ui/buy_button.h"
+#include "game/ui/shop_button.h"
+
+namespace game::scene {
+
+namespace {
+
+using eng::GameObject;
+using eng::MeshShape;
+
+// The battlefield's own colours (the castles bring theirs with the level scenes).
+namespace colors {
+constexpr glm::vec4 kDrumTop{0.47f, 0.74f, 0.33f, 1.0f};
+constexpr glm::vec4 kDrumSide{0.33f, 0.55f, 0.24f, 1.0f};
+constexpr glm::vec4 kTreeLeaves{0.20f, 0.47f, 0.24f, 1.0f};
+constexpr glm::vec4 kTreeTrunk{0.45f, 0.30f, 0.18f, 1.0f};
+constexpr glm::vec4 kRock{0.62f, 0.60f, 0.56f, 1.0f};
+constexpr glm::vec4 kPlatformTop{0.86f, 0.78f, 0.62f, 1.0f};
+constexpr glm::vec4 kPlatformSide{0.56f, 0.44f, 0.32f, 1.0f};
+constexpr glm::vec4 kSlot{0.74f, 0.64f, 0.48f, 1.0f};
+constexpr glm::vec4 kSlotRim{0.60f, 0.50f, 0.36f, 1.0f};
+constexpr glm::vec4 kCapsule{0.70f, 0.90f, 1.00f, 0.45f};
+constexpr glm::vec4 kPadBase{0.36f, 0.38f, 0.44f, 1.0f};
+constexpr glm::vec4 kPadPlate{0.95f, 0.62f, 0.20f, 1.0f};
+constexpr glm::vec4 kEmptyGlow{1.00f, 0.93f, 0.62f, 0.8f};
+constexpr glm::vec4 kIdleGlow{0.55f, 0.85f, 1.00f, 0.8f};
+constexpr glm::vec4 kMergeFlash{1.00f, 0.85f, 0.35f, 1.0f};
+constexpr glm::vec4 kBuyButton{0.36f, 0.74f, 0.29f, 1.0f};
+constexpr glm::vec4 kShopButton{0.97f, 0.60f, 0.16f, 1.0f};
+constexpr glm::vec4 kButtonBase{0.30f, 0.22f, 0.16f, 1.0f};
+constexpr glm::vec4 kSkyTop{0.38f, 0.64f, 0.93f, 1.0f};
+constexpr glm::vec4 kSkyBottom{0.96f, 0.86f, 0.72f, 1.0f};
+constexpr glm::vec4 kAmbient{0.46f, 0.46f, 0.52f, 1.0f};
+constexpr glm::vec4 kSun{1.00f, 0.96f, 0.88f, 1.0f};
+}  // namespace colors
+
+// The board's floor sits at layout::kFloorHeight; these are sizes on it.
+constexpr float kSlotSize = 3.0f;
+// A cell's collider: as wide as the largest rocket with its fins; lower and shallower than the
+// slot, so that seen from the camera a cell's box never covers the rocket of the row behind
+// above its foot (the finger takes the rocket it sees).
+constexpr float kCellColliderWidth = 2.8f;
+constexpr float kCellColliderDepth = 2.6f;
+constexpr float kCellColliderHeight = 2.0f;
+constexpr float kPadDiameter = 2.1f;
+constexpr float kPadColliderHeight = 1.2f;
+constexpr float kDragPlaneThickness = 0.1f;
+
+// Holder positions: the ten cells open from the start in reading order, the last five in the
+// front row from the middle outwards, so the board opens symmetrically.
+constexpr std::array<int, 5> kFrontRowColumns{2, 1, 3, 0, 4};
+// Pad slots of the row, left to right, in pad order: the six open pads in the middle.
+constexpr std::array<int, 10> kPadSlots{2, 3, 4, 5, 6, 7, 1, 8, 0, 9};
+
+GameObject* Make(eng::Engine& engine, const std::string& name, eng::Transform* parent,
+                 const glm::vec3& localPosition = glm::vec3(0.0f)) {
+  GameObject* go = engine.CreateObject(name, parent);
+  go->transform().localPosition = localPosition;
+  return go;
+}
+
+eng::MeshRenderer* Mesh(GameObject* go, MeshShape shape, const glm::vec4& top,
+                        const glm::vec4& bottom) {
+  auto* mesh = go->AddComponent<eng::MeshRenderer>(shape, top);
+  if (bottom != top) mesh->material.SetColor(eng::Material::kColor2, bottom);
+  return mesh;
+}
+
+// A visual part: a child with a mesh, placed and scaled in its parent's space.
+GameObject* Part(eng::Engine& engine, const std::string& name, eng::Transform* parent,
+                 MeshShape shape, const glm::vec3& localPosition, const glm::vec3& scale,
+                 const glm::vec4& top, const glm::vec4& bottom) {
+  GameObject* go = Make(engine, name, parent, localPosition);
+  go->transform().localScale = scale;
+  Mesh(go, shape, top, bottom);
+  return go;
+}
+GameObject* Part(eng::Engine& engine, const std::string& name, eng::Transform* parent,
+                 MeshShape shape, const glm::vec3& localPosition, const glm::vec3& scale,
+                 const glm::vec4& color) {
+  return Part(engine, name, parent, shape, localPosition, scale, color, color);
+}
+
+eng::BoxCollider* Box(GameObject* go, const glm::vec3& center, const glm::vec3& size,
+                      bool trigger = false) {
+  auto* box = go->AddComponent<eng::BoxCollider>();
+  box->center = center;
+  box->size = size;
+  box->isTrigger = trigger;
+  return box;
+}
+
+// A small looping glow: a few slow motes, cheap enough for 25 of them to run all game.
+eng::ParticleSystem* Glow(eng::Engine& engine, const std::string& name, eng::Transform* parent,
+                          const glm::vec4& color, float radius) {
+  GameObject* go = Make(engine, name, parent, glm::vec3(0.0f, 0.15f, 0.0f));
+  go->transform().SetLocalEulerAngles(glm::vec3(-90.0f, 0.0f, 0.0f));  // emit upwards
+  auto* ps = go->AddComponent<eng::ParticleSystem>();
+  ps->loop = true;
+  ps->playOnAwake = true;
+  ps->duration = 2.0f;
+  ps->startLifetime = 1.2f;
+  ps->startSpeed = 0.6f;
+  ps->startSize = 0.25f;
+  ps->startColor = color;
+  ps->emissionRate = 2.0f;
+  ps->maxParticles = 8;
+  ps->shape = eng::ParticleShape::Cone;
+  ps->shapeRadius = radius;
+  ps->coneAngle = 10.0f;
+  return ps;
+}
+
+// A one-shot burst (the merge flash).
+eng::ParticleSystem* Burst(eng::Engine& engine, const std::string& name, eng::Transform* parent,
+                           const glm::vec4& color) {
+  GameObject* go = Make(engine, name, parent, glm::vec3(0.0f, 1.0f, 0.25f));
+  auto* ps = go->AddComponent<eng::ParticleSystem>();
+  ps->loop = false;
+  ps->playOnAwake = false;
+  ps->duration = 0.5f;
+  ps->startLifetime = 0.6f;
+  ps->startSpeed = 4.0f;
+  ps->startSize = 0.35f;
+  ps->startColor = color;
+  ps->emissionRate = 0.0f;
+  ps->burstCount = 24;
+  ps->maxParticles = 32;
+  ps->shape = eng::ParticleShape::Sphere;
+  ps->shapeRadius = 0.6f;
+  return ps;
+}
+
+// Names `name` at `preferred` unless the process already has it somewhere; an index taken by
+// another name moves it to the first free index from 8 on.
+int EnsureLayer(const char* name, int preferred) {
+  if (const int existing = eng::Layers::NameToLayer(name); existing >= 0) return existing;
+  if (eng::Layers::LayerToName(preferred).empty() && eng::Layers::Define(preferred, name))
+    return preferred;
+  for (int i = 8; i < eng::Layers::kCount; ++i) {
+    if (eng::Layers::LayerToName(i).empty() && eng::Layers::Define(i, name)) {
+      eng::Log::Warning(std::string("SCENE: layer index ") + std::to_string(preferred) +
+                        " is taken; layer \"" + name + "\" is " + std::to_string(i));
+      return i;
+    }
+  }
+  eng::Log::Error(std::string("SCENE: no free layer left for \"") + name + "\"");
+  return eng::Layers::kDefault;
+}
+
+void BuildEnviro(eng::Engine& engine, Battlefield& field) {
+  GameObject* enviro = Make(engine, "Enviro", nullptr, layout::kEnviroPivot);
+  field.enviro = &enviro->transform();
+
+  // The drum: a cylinder lying along X. It has no collider: rockets and taps look for the
+  // castles' colliders, and the kill zone must never meet the ground the castles turn on.
+  GameObject* drum = Make(engine, "Drum", field.enviro);
+  drum->transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 90.0f));
+  drum->transform().localScale =
+      glm::vec3(2.0f * layout::kDrumRadius, 260.0f, 2.0f * layout::kDrumRadius);
+  auto* mesh = Mesh(drum, MeshShape::Cylinder, colors::kDrumTop, colors::kDrumSide);
+  mesh->segments = 64;
+
+  // Trees and rocks on the drum's surface, beside the castle's lane, so the turn shows.
+  constexpr int kProps = 16;
+  for (int i = 0; i < kProps; ++i) {
+    const float angle = glm::radians(22.5f * static_cast<float>(i) + 11.0f);
+    const float side = (i % 2 == 0) ? 1.0f : -1.0f;
+    const float x = side * (34.0f + 9.0f * static_cast<float>((i * 7) % 5));
+    GameObject* prop = Make(engine, (i % 3 == 2 ? "Rock" : "Tree") + std::to_string(i),
+                            field.enviro);
+    prop->transform().localPosition =
+        glm::vec3(x, std::cos(angle) * layout::kDrumRadius, std::sin(angle) * layout::kDrumRadius);
+    // Stand upright on the surface: the prop's up is the drum's outward normal.
+    prop->transform().localRotation =
+        glm::angleAxis(angle, glm::vec3(1.0f, 0.0f, 0.0f));
+    if (i % 3 == 2) {
+      Part(engine, "Stone", &prop->transform(), MeshShape::Sphere, {0.0f, 0.8f, 0.0f},
+           {4.0f, 2.6f, 3.4f}, colors::kRock);
+    } else {
+      Part(engine, "Trunk", &prop->transform(), MeshShape::Cylinder, {0.0f, 1.5f, 0.0f},
+           {1.0f, 3.0f, 1.0f}, colors::kTreeTrunk);
+      Part(engine, "Crown", &prop->transform(), MeshShape::Cone, {0.0f, 6.0f, 0.0f},
+           {6.0f, 8.0f, 6.0f}, colors::kTreeLeaves);
+    }
+  }
+}
+
+void BuildPlatform(eng::Engine& engine) {
+  // The stage under the board and the pads; its colours follow the castle in a later version.
+  GameObject* stage = Make(engine, "Stage", nullptr,
+                           glm::vec3(0.0f, layout::kFloorHeight - 1.0f, -7.5f));
+  Part(engine, "Top", &stage->transform(), MeshShape::Box, glm::vec3(0.0f), {25.0f, 2.0f, 20.0f},
+       colors::kPlatformTop, colors::kPlatformSide);
+  Part(engine, "Column", &stage->transform(), MeshShape::Cylinder, {0.0f, -21.0f, 0.0f},
+       {10.0f, 40.0f, 10.0f}, colors::kPlatformSide);
+}
+
+CellPlace* BuildCell(eng::Engine& engine, int index, const GameLayers& layers, int planeMask) {
+  GameObject* holderObject =
+      Make(engine, "CellPlace" + std::to_string(index), nullptr, CellPosition(index));
+  auto* holder = holderObject->AddComponent<CellPlace>();
+  eng::Transform* h = &holderObject->transform();
+  Part(engine, "Slot", h, MeshShape::Cylinder, {0.0f, 0.05f, 0.0f}, {kSlotSize, 0.1f, kSlotSize},
+       colors::kSlot, colors::kSlotRim);
+  // The slot's glow stays with the slot when cells change places, so it belongs to the holder.
+  eng::ParticleSystem* psEmpty = Glow(engine, "PSEmpty", h, colors::kEmptyGlow, 1.0f);
+
+  GameObject* cellObject = Make(engine, "Cell", h);
+  cellObject->layer = layers.cells;
+  Box(cellObject, {0.0f, 0.5f * kCellColliderHeight, 0.0f},
+      {kCellColliderWidth, kCellColliderHeight, kCellColliderDepth});
+  eng::Transform* c = &cellObject->transform();
+  Make(engine, "Rocket", c, glm::vec3(0.0f, 0.1f, 0.0f));
+
+  // The cap over a rocket that stands on a pad: its object rises from −0.5 to 0 when shown.
+  GameObject* capsule = Make(engine, "Capsule", c);
+  Part(engine, "Glass", &capsule->transform(), MeshShape::Capsule, {0.0f, 1.6f, 0.0f},
+       {5.2f, 3.4f, 5.2f}, colors::kCapsule);
+  capsule->SetActive(false);
+
+  auto* cell = cellObject->AddComponent<Cell>();
+  cell->PSMerge = Burst(engine, "PSMerge", c, colors::kMergeFlash);
+  cell->PSEmpty = psEmpty;
+  cell->capsule = capsule;
+  cell->planeLayer = planeMask;
+  holder->cell = cell;
+  return holder;
+}
+
+Launcher* BuildLauncher(eng::Engine& engine, int index, const GameLayers& layers) {
+  const glm::vec3 position = LauncherPosition(index);
+  GameObject* pad = Make(engine, "LaunchPad" + std::to_string(index), nullptr, position);
+  GameObject* launcherObject = Make(engine, "Launcher" + std::to_string(index), &pad->transform());
+  launcherObject->layer = layers.launchers;
+  Box(launcherObject, {0.0f, 0.5f * kPadColliderHeight, 0.0f},
+      {kPadDiameter, kPadColliderHeight, kPadDiameter});
+  eng::Transform* l = &launcherObject->transform();
+
+  GameObject* platform = Part(engine, "Platform", l, MeshShape::Cylinder, {0.0f, 0.2f, 0.0f},
+                              {kPadDiameter, 0.4f, kPadDiameter}, colors::kPadBase);
+  // The plate recoils from its rest pose at local (0, 0, 0) at every launch.
+  GameObject* plate = Make(engine, "Plate", l);
+  Part(engine, "Disc", &plate->transform(), MeshShape::Cylinder, {0.0f, 0.45f, 0.0f},
+       {0.8f * kPadDiameter, 0.1f, 0.8f * kPadDiameter}, colors::kPadPlate);
+  eng::ParticleSystem* idle = Glow(engine, "PSIdle", l, colors::kIdleGlow, 0.7f);
+
+  // The pool faces the castle: rockets fly to pool-local (x, −35, 125).
+  GameObject* poolObject = Make(engine, "Pool", l);
+  const glm::vec3 toCastle = layout::kCastleAim - position;
+  const float yaw = std::atan2(toCastle.x, toCastle.z);
+  poolObject->transform().localRotation = glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
+  auto* pool = poolObject->AddComponent<RocketPool>();
+
+  auto* launcher = launcherObject->AddComponent<Launcher>();
+  launcher->platform = platform;
+  launcher->PSIdle = idle;
+  launcher->pool = pool;
+  launcher->plate = &plate->transform();
+  return launcher;
+}
+
+template <class ButtonT>
+GameObject* BuildPushButton(eng::Engine& engine, const char* name, const glm::vec3& position,
+                            const glm::vec4& color, MeshShape capShape) {
+  GameObject* base = Make(engine, std::string(name) + "Base", nullptr, position);
+  Part(engine, "Socket", &base->transform(), MeshShape::Cylinder, {0.0f, 0.15f, 0.0f},
+       {3.0f, 0.3f, 3.0f}, colors::kButtonBase);
+  GameObject* button = Make(engine, name, nullptr, position + glm::vec3(0.0f, 0.3f, 0.0f));
+  Box(button, {0.0f, 0.5f, 0.0f}, {2.6f, 1.0f, 2.6f});
+  Part(engine, "Cap", &button->transform(), MeshShape::Cylinder, {0.0f, 0.4f, 0.0f},
+       {2.5f, 0.8f, 2.5f}, color, color * glm::vec4(0.75f, 0.75f, 0.75f, 1.0f));
+  Part(engine, "Icon", &button->transform(), capShape, {0.0f, 1.1f, 0.0f}, {0.9f, 0.6f, 0.9f},
+       glm::vec4(1.0f));
+  button->AddComponent<ButtonT>();
+  return button;
+}
+
+}  // namespace
+
+GameLayers DefineGameLayers() {
+  GameLayers layers;
+  layers.building = EnsureLayer(kLayerBuilding, 8);
+  layers.dragPlane = EnsureLayer(kLayerDragPlane, 9);
+  layers.cells = EnsureLayer(kLayerCells, 10);
+  layers.launchers = EnsureLayer(kLayerLaunchers, 11);
+  layers.killZone = EnsureLayer(kLayerKillZone, 12);
+  return layers;
+}
+
+glm::vec3 CellPosition(int index) {
+  int row = 0;
+  int column = 0;
+  if (index < 10) {
+    row = index / 5;
+    column = index % 5;
+  } else {
+    row = 2;
+    column = kFrontRowColumns[static_cast<std::size_t>((index - 10) % 5)];
+  }
+  return {static_cast<float>(column - 2) * layout::kCellSpacing, layout::kFloorHeight,
+          layout::kFirstCellRowZ - static_cast<float>(row) * layout::kCellRowSpacing};
+}
+
+glm::vec3 LauncherPosition(int index) {
+  const int slot = kPadSlots[static_cast<std::size_t>(index % layout::kLauncherCount)];
+  return {(static_cast<float>(slot) - 4.5f) * layout::kPadSpacing, layout::kFloorHeight,
+          layout::kPadRowZ};
+}
+
+Battlefield BuildBattlefield(eng::Engine& engine, const GameLayers& layers) {
+  Battlefield field;
+  BuildEnviro(engine, field);
+  BuildPlatform(engine);
+
+  const int planeMask = eng::LayerMask::Bit(layers.dragPlane);
+  for (int i = 0; i < layout::kCellCount; ++i)
+    field.cells.push_back(BuildCell(engine, i, layers, planeMask));
+  for (int i = 0; i < layout::kLauncherCount; ++i)
+    field.launchers.push_back(BuildLauncher(engine, i, layers));
+
+  // Under the board and the pad row, its top face on the floor the cells stand on, so the drag
+  // ray meets it where the finger is. Invisible: it only catches rays.
+  field.dragPlane = Make(engine, "DragPlane", nullptr,
+                         glm::vec3(0.0f, layout::kFloorHeight, -6.0f));
+  field.dragPlane->layer = layers.dragPlane;
+  Box(field.dragPlane, {0.0f, -0.5f * kDragPlaneThickness, 0.0f},
+      {36.0f, kDragPlaneThickness, 30.0f});
+
+  // Far below the drum and clear of it: castles turning in and out never reach it.
+  field.killZone = Make(engine, "Langolier", nullptr, glm::vec3(0.0f, -170.0f, 60.0f));
+  field.killZone->layer = layers.killZone;
+  Box(field.killZone, glm::vec3(0.0f), {600.0f, 40.0f, 600.0f}, /*trigger=*/true);
+  field.killZone->AddComponent<Langolier>();
+
+  // In front of the board's front row: shop on the left, buy on the right.
+  const float buttonZ = layout::kFirstCellRowZ - 2.0f * layout::kCellRowSpacing - 3.4f;
+  field.shopButton = BuildPushButton<ShopButton>(
+      engine, ShopButton::kName, {-5.0f, layout::kFloorHeight, buttonZ}, colors::kShopButton,
+      MeshShape::Box);
+  field.buyButton = BuildPushButton<BuyButton>(
+      engine, BuyButton::kName, {5.0f, layout::kFloorHeight, buttonZ}, colors::kBuyButton,
+      MeshShape::Cone);
+
+  GameObject* cameraObject = Make(engine, "Main Camera", nullptr, layout::kCameraPosition);
+  cameraObject->tag = "MainCamera";
+  cameraObject->transform().LookAt(layout::kCameraLookAt);
+  field.camera = cameraObject->AddComponent<eng::Camera>();
+  field.camera->fieldOfView = layout::kCameraFieldOfView;
+  field.camera->nearClip = 0.5f;
+  field.camera->farClip = 600.0f;
+  field.camera->clearColor = colors::kSkyTop;
+
+  GameObject* sun = Make(engine, "Directional Light", nullptr, glm::vec3(0.0f, 150.0f, 0.0f));
+  sun->transform().SetLocalEulerAngles(glm::vec3(50.0f, -30.0f, 0.0f));
+  auto* light = sun->AddComponent<eng::Light>();
+  light->color = colors::kSun;
+  light->intensity = 1.05f;
+
+  auto& sky = engine.Sys<eng::RenderSettings>();
+  sky.skyTop = colors::kSkyTop;
+  sky.skyBottom = colors::kSkyBottom;
+  sky.ambientLight = colors::kAmbient;
+  sky.fog = true;
+  sky.fogColor = colors::kSkyBottom;
+  sky.fogStart = 220.0f;
+  sky.fogEnd = 480.0f;
+  return field;
+}
+
+void BuildRocketModels(eng::Engine& engine, RocketManager& manager) {
+  GameObject* holder = engine.CreateObject("RocketModels");
+  holder->SetActive(false);
+  const std::vector<RocketData>& catalog = manager.GetRocketGameData();
+  manager.models.clear();
+  manager.gameMats.clear();
+  manager.shopMats.clear();
+  for (std::size_t level = 0; level < catalog.size(); ++level) {
+    const RocketData& data = catalog[level];
+    GameObject* model = BuildRocketTemplate(engine, data, static_cast<int>(level));
+    if (model) model->transform().SetParent(&holder->transform(), false);
+    manager.models.push_back(model);
+    manager.gameMats.push_back(RocketGameMaterial(data.look));
+    manager.shopMats.push_back(RocketShopMaterial(data.look));
+  }
+}
+
+}  // namespace game::scene

@@ -1,0 +1,243 @@
+#include "game/scene/hud_builder.h"
+
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/game_object.h"
+#include "game/scene/ui_factory.h"
+#include "game/ui/booster_cheker.h"
+#include "game/ui/booster_panel.h"
+#include "game/ui/in_game_ui.h"
+#include "game/ui/ui_bar.h"
+
+namespace game::scene {
+
+namespace {
+
+using eng::GameObject;
+using eng::Transform;
+using ui::RectOf;
+namespace palette = ui::palette;
+namespace font = ui::font;
+
+// A counter chip: dark pill, an icon at its left end, the number beside it.
+ui::BarParts Counter(eng::Engine& engine, Transform* parent, const std::string& name,
+                     const std::string& iconSprite, glm::vec4 iconColor, glm::vec2 size,
+                     bool animated) {
+  ui::BarStyle style;
+  style.size = size;
+  style.animated = animated;
+  ui::BarParts bar = ui::MakeBar(engine, parent, name, style);
+  GameObject* icon = ui::Panel(engine, &bar.object->transform(), "icon", iconColor, iconSprite,
+                               {size.y * 0.9f, size.y * 0.9f});
+  ui::Place(RectOf(icon), {0, 0.5f}, {0.5f, 0.5f}, {size.y * 0.9f, size.y * 0.9f},
+            {size.y * 0.45f, 0});
+  icon->GetComponent<eng::Image>()->raycastTarget = false;
+  ui::Stretch(RectOf(bar.label->gameObject()), eng::Padding{size.y, 24, 0, 0});
+  return bar;
+}
+
+GameObject* BuildHeader(eng::Engine& engine, Transform* hud, InGameUI* in) {
+  GameObject* header = ui::Group(engine, hud, "HeaderPanel");
+  ui::TopStrip(RectOf(header), 300.0f);
+  Transform* h = &header->transform();
+
+  ui::BarParts crystals =
+      Counter(engine, h, "crystalBar", "crystal", palette::kCrystal, {320, 96}, true);
+  ui::Place(RectOf(crystals.object), {0, 1}, {0, 1}, {320, 96}, {30, -40});
+  // The "+" sits on the chip's right end and opens the crystal shop.
+  ui::ButtonParts plus = ui::MakeIconButton(engine, &crystals.object->transform(),
+                                            "btnCrystalsShop", "plus", palette::kBuy, 84.0f);
+  ui::Place(RectOf(plus.object), {1, 0.5f}, {0.5f, 0.5f}, {84, 84}, {-6, 0});
+  ui::Stretch(RectOf(crystals.label->gameObject()), eng::Padding{96, 90, 0, 0});
+
+  ui::BarParts coins = Counter(engine, h, "coinsBar", "coin", palette::kCoin, {380, 96}, false);
+  ui::Place(RectOf(coins.object), {0.5f, 1}, {0.5f, 1}, {380, 96}, {0, -40});
+  auto* animator = coins.object->AddComponent<eng::Animator>();
+
+  ui::BarStyle dpsStyle;
+  dpsStyle.size = {300, 64};
+  dpsStyle.fontSize = font::kSmall;
+  dpsStyle.suffix = " /s";
+  ui::BarParts dps = ui::MakeBar(engine, h, "dpsBar", dpsStyle);
+  ui::Place(RectOf(dps.object), {0.5f, 1}, {0.5f, 1}, {300, 64}, {0, -150});
+  // While the damage boost runs the figure moves left, making room for the boost mark.
+  GameObject* on = eng::CreateUiObject(engine, "posBoosterOn", &dps.object->transform());
+  GameObject* off = eng::CreateUiObject(engine, "posBoosterOff", &dps.object->transform());
+  ui::Stretch(RectOf(on));
+  ui::Stretch(RectOf(off));
+  RectOf(on)->anchoredPosition = {-24, 0};
+  dps.bar->posBoosterOn = RectOf(on);
+  dps.bar->posBoosterOff = RectOf(off);
+
+  GameObject* levelBadge =
+      ui::Panel(engine, h, "levelBadge", palette::kAction, "circle", {116, 116});
+  ui::Place(RectOf(levelBadge), {1, 1}, {1, 1}, {116, 116}, {-170, -30});
+  levelBadge->GetComponent<eng::Image>()->raycastTarget = false;
+  eng::Text* level = ui::Label(engine, &levelBadge->transform(), "levelBar", "1", font::kLarge,
+                               palette::kTextLight);
+  level->bold = true;
+  level->wrap = false;
+  level->bestFit = true;
+
+  ui::ButtonParts settings =
+      ui::MakeIconButton(engine, h, "btnSettings", "ring", palette::kChip, 110.0f);
+  ui::Place(RectOf(settings.object), {1, 1}, {1, 1}, {110, 110}, {-30, -33});
+
+  in->HeaderPanel = header;
+  in->crystalBar = crystals.bar;
+  in->btnCrystalsShop = plus.button;
+  in->coinsBar = coins.bar;
+  in->coinsBarAnimator = animator;
+  in->dpsBar = dps.bar;
+  in->levelBar = level;
+  in->btnSettings = settings.button;
+  return header;
+}
+
+GameObject* BuildBuildingHp(eng::Engine& engine, Transform* hud, InGameUI* in) {
+  GameObject* building = ui::Group(engine, hud, "buildingHP", {720, 80});
+  ui::Place(RectOf(building), {0.5f, 1}, {0.5f, 1}, {720, 80}, {0, -320});
+  ui::BarStyle style;
+  style.size = {720, 80};
+  style.withFill = true;
+  style.background = palette::kBarBack;
+  style.fontSize = font::kSmall;
+  style.showMaxValue = true;
+  ui::BarParts hp = ui::MakeBar(engine, &building->transform(), "hpBar", style);
+  ui::Stretch(RectOf(hp.object));
+  in->buildingHP = building;
+  in->hpBar = hp.bar;
+  return building;
+}
+
+GameObject* BuildFooter(eng::Engine& engine, Transform* hud, InGameUI* in) {
+  GameObject* footer = ui::Group(engine, hud, "FooterPanel");
+  ui::BottomStrip(RectOf(footer), 260.0f, kBannerRoom);
+  Transform* f = &footer->transform();
+
+  ui::ButtonParts shop = ui::MakeButton(engine, f, "btnShop", "Shop", palette::kAction, {240, 200},
+                                        "rounded:40", font::kLarge);
+  ui::Place(RectOf(shop.object), {0, 0.5f}, {0, 0.5f}, {240, 200}, {40, 0});
+  GameObject* badge = ui::Panel(engine, &shop.object->transform(), "rocketForAdAvailableBadge",
+                                palette::kBadge, "circle", {72, 72});
+  ui::Place(RectOf(badge), {1, 1}, {0.5f, 0.5f}, {72, 72}, {-12, -12});
+  badge->GetComponent<eng::Image>()->raycastTarget = false;
+  ui::Label(engine, &badge->transform(), "label", "!", font::kBody, palette::kTextLight)->bold =
+      true;
+  badge->SetActive(false);
+
+  ui::ButtonParts buy = ui::MakeButton(engine, f, "btnBuyRocket", "Buy", palette::kBuy, {460, 220},
+                                       "pill", font::kLarge);
+  ui::Place(RectOf(buy.object), {0.5f, 0.5f}, {460, 220});
+  ui::Stretch(RectOf(buy.label->gameObject()), eng::Padding{0, 0, 24, 110});
+  GameObject* price = ui::Group(engine, &buy.object->transform(), "price", {360, 90});
+  ui::Place(RectOf(price), {0.5f, 0}, {0.5f, 0}, {360, 90}, {0, 28});
+  GameObject* coin =
+      ui::Panel(engine, &price->transform(), "icon", palette::kCoin, "coin", {64, 64});
+  ui::Place(RectOf(coin), {0, 0.5f}, {0, 0.5f}, {64, 64}, {20, 0});
+  coin->GetComponent<eng::Image>()->raycastTarget = false;
+  eng::Text* priceLabel = ui::Label(engine, &price->transform(), "rocketPriceLabel", "0",
+                                    font::kLarge, palette::kTextLight);
+  ui::Stretch(RectOf(priceLabel->gameObject()), eng::Padding{90, 10, 0, 0});
+  priceLabel->bold = true;
+  priceLabel->wrap = false;
+  priceLabel->bestFit = true;
+
+  ui::ButtonParts upgrade = ui::MakeButton(engine, f, "btnUpgrade", "Boost", palette::kCrystal,
+                                           {240, 200}, "rounded:40", font::kLarge);
+  ui::Place(RectOf(upgrade.object), {1, 0.5f}, {1, 0.5f}, {240, 200}, {-40, 0});
+
+  in->FooterPanel = footer;
+  in->btnShop = shop.button;
+  in->rocketForAdAvailableBadge = badge;
+  in->btnBuyRocket = buy.button;
+  in->rocketPriceLabel = priceLabel;
+  in->btnUpgrade = upgrade.button;
+  return footer;
+}
+
+void BoosterRow(eng::Engine& engine, Transform* parent, const std::string& name, BoostersType type,
+                const std::string& sufix, const std::string& iconSprite, glm::vec4 iconColor,
+                float y) {
+  GameObject* row = ui::Group(engine, parent, name, {200, 90});
+  ui::Place(RectOf(row), {0.5f, 1}, {0.5f, 1}, {200, 90}, {0, y});
+  GameObject* icon = ui::Panel(engine, &row->transform(), "icon", iconColor, iconSprite, {64, 64});
+  ui::Place(RectOf(icon), {0, 0.5f}, {0, 0.5f}, {64, 64}, {10, 0});
+  icon->GetComponent<eng::Image>()->raycastTarget = false;
+  eng::Text* label = ui::Label(engine, &row->transform(), "label", "", font::kSmall,
+                               palette::kTextLight, eng::TextAnchor::MiddleLeft);
+  ui::Stretch(RectOf(label->gameObject()), eng::Padding{84, 6, 0, 0});
+  label->bold = true;
+  label->wrap = false;
+  label->bestFit = true;
+  auto* panel = row->AddComponent<BoosterPanel>();
+  panel->m_type = type;
+  panel->sufix = sufix;
+  panel->m_label = label;
+}
+
+GameObject* BuildRightPanel(eng::Engine& engine, Transform* hud, InGameUI* in) {
+  GameObject* right = ui::Group(engine, hud, "RightPanel", {220, 820});
+  ui::Place(RectOf(right), {1, 0.5f}, {1, 0.5f}, {220, 820}, {-20, 60});
+  Transform* r = &right->transform();
+
+  ui::ButtonParts boosters = ui::MakeButton(engine, r, "btnBoosterPanel", "", palette::kChip,
+                                            {220, 330}, "rounded:36", font::kSmall, false);
+  ui::Place(RectOf(boosters.object), {0.5f, 1}, {0.5f, 1}, {220, 330}, {0, 0});
+  Transform* b = &boosters.object->transform();
+  BoosterRow(engine, b, "laserBooster", BoostersType::Laser, "", "star", palette::kAlert, -20);
+  BoosterRow(engine, b, "rocketBooster", BoostersType::Rocket, "%", "triangle", palette::kAction,
+             -120);
+  BoosterRow(engine, b, "earningBooster", BoostersType::Earning, "%", "coin", palette::kCoin, -220);
+
+  // The damage-boost mark: drawn only while a damage boost runs.
+  GameObject* mark = ui::Group(engine, r, "BoosterCheker", {200, 100});
+  ui::Place(RectOf(mark), {0.5f, 1}, {0.5f, 1}, {200, 100}, {0, -350});
+  GameObject* markIcon =
+      ui::Panel(engine, &mark->transform(), "icon", palette::kAlert, "pill", {200, 100});
+  ui::Stretch(RectOf(markIcon));
+  markIcon->GetComponent<eng::Image>()->raycastTarget = false;
+  eng::Text* markLabel = ui::Label(engine, &mark->transform(), "label", "x2 damage", font::kSmall,
+                                   palette::kTextLight);
+  markLabel->bold = true;
+  markLabel->bestFit = true;
+  auto* cheker = mark->AddComponent<BoosterCheker>();
+  cheker->icon = markIcon->GetComponent<eng::Image>();
+  cheker->label = markLabel;
+
+  // Where the two advert boost buttons stand.
+  GameObject* damageAd = ui::Group(engine, r, "DamageBoostForAd", {200, 200});
+  ui::Place(RectOf(damageAd), {0.5f, 1}, {0.5f, 1}, {200, 200}, {0, -470});
+  GameObject* launchAd = ui::Group(engine, r, "LaunchTimeBoostForAd", {200, 200});
+  ui::Place(RectOf(launchAd), {0.5f, 1}, {0.5f, 1}, {200, 200}, {0, -690});
+
+  in->RightPanel = right;
+  in->btnBoosterPanel = boosters.button;
+  return right;
+}
+
+}  // namespace
+
+InGameUI* BuildHud(eng::Engine& engine, eng::Transform* uiRoot) {
+  // The references must be in place before the component's creation hook wires them; inside a
+  // creation batch its Awake waits until the whole display exists.
+  engine.BeginBatch();
+  GameObject* hud = eng::CreateUiObject(engine, "InGameUI", uiRoot);
+  ui::Stretch(RectOf(hud));
+  auto* in = hud->AddComponent<InGameUI>();
+  Transform* t = &hud->transform();
+
+  BuildHeader(engine, t, in);
+  BuildBuildingHp(engine, t, in);
+  BuildFooter(engine, t, in);
+  BuildRightPanel(engine, t, in);
+
+  GameObject* blocker = ui::Panel(engine, t, "blocker", {0, 0, 0, 0}, "");
+  ui::Stretch(RectOf(blocker));
+  in->blocker = blocker;
+  engine.EndBatch();
+  return in;
+}
+
+}  // namespace game::scene

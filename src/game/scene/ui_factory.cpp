@@ -1,0 +1,220 @@
+#include "game/scene/ui_factory.h"
+
+#include <utility>
+
+#include "engine/ui_canvas_group.h"
+#include "game/ui/ui_bar.h"
+#include "game/ui/ui_bar_anim.h"
+
+namespace game::scene::ui {
+
+void Stretch(eng::RectTransform* rect, float inset) {
+  Stretch(rect, eng::Padding{inset, inset, inset, inset});
+}
+
+void Stretch(eng::RectTransform* rect, eng::Padding insets) {
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->pivot = {0.5f, 0.5f};
+  rect->SetOffsetMin({insets.left, insets.bottom});
+  rect->SetOffsetMax({-insets.right, -insets.top});
+}
+
+void TopStrip(eng::RectTransform* rect, float height, float offset) {
+  rect->SetAnchors({0, 1}, {1, 1});
+  rect->pivot = {0.5f, 1.0f};
+  rect->sizeDelta = {0, height};
+  rect->anchoredPosition = {0, -offset};
+}
+
+void BottomStrip(eng::RectTransform* rect, float height, float offset) {
+  rect->SetAnchors({0, 0}, {1, 0});
+  rect->pivot = {0.5f, 0.0f};
+  rect->sizeDelta = {0, height};
+  rect->anchoredPosition = {0, offset};
+}
+
+void Place(eng::RectTransform* rect, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
+  Place(rect, anchor, anchor, size, pos);
+}
+
+void Place(eng::RectTransform* rect, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 size,
+           glm::vec2 pos) {
+  rect->SetAnchors(anchor, anchor);
+  rect->pivot = pivot;
+  rect->sizeDelta = size;
+  rect->anchoredPosition = pos;
+}
+
+eng::RectTransform* RectOf(eng::GameObject* object) {
+  return eng::RequireRect(object);
+}
+
+eng::GameObject* Group(eng::Engine& engine, eng::Transform* parent, std::string name,
+                       glm::vec2 size) {
+  eng::GameObject* go = eng::CreateUiObject(engine, std::move(name), parent);
+  Place(RectOf(go), {0.5f, 0.5f}, size);
+  return go;
+}
+
+eng::GameObject* Panel(eng::Engine& engine, eng::Transform* parent, std::string name,
+                       glm::vec4 color, std::string sprite, glm::vec2 size) {
+  eng::GameObject* go = Group(engine, parent, std::move(name), size);
+  auto* image = go->AddComponent<eng::Image>();
+  image->color = color;
+  image->sprite = std::move(sprite);
+  return go;
+}
+
+eng::Text* Label(eng::Engine& engine, eng::Transform* parent, std::string name, std::string text,
+                 float fontSize, glm::vec4 color, eng::TextAnchor alignment) {
+  eng::GameObject* go = eng::CreateUiObject(engine, std::move(name), parent);
+  Stretch(RectOf(go));
+  auto* label = go->AddComponent<eng::Text>();
+  label->text = std::move(text);
+  label->fontSize = fontSize;
+  label->maxFontSize = fontSize;
+  label->minFontSize = fontSize * 0.5f;
+  label->color = color;
+  label->alignment = alignment;
+  return label;
+}
+
+ButtonParts MakeButton(eng::Engine& engine, eng::Transform* parent, std::string name,
+                       std::string caption, glm::vec4 color, glm::vec2 size, std::string sprite,
+                       float fontSize, bool withLabel) {
+  ButtonParts parts;
+  parts.object = Panel(engine, parent, std::move(name), color, std::move(sprite), size);
+  parts.image = parts.object->GetComponent<eng::Image>();
+  parts.button = parts.object->AddComponent<eng::Button>();
+  parts.button->targetGraphic = parts.image;
+  if (withLabel || !caption.empty()) {
+    parts.label = Label(engine, &parts.object->transform(), "label", std::move(caption), fontSize,
+                        palette::kTextLight);
+    parts.label->bold = true;
+    parts.label->wrap = false;
+    // Long captions (translated texts, big prices) shrink instead of spilling out.
+    parts.label->bestFit = true;
+  }
+  return parts;
+}
+
+ButtonParts MakeIconButton(eng::Engine& engine, eng::Transform* parent, std::string name,
+                           std::string sprite, glm::vec4 color, float diameter) {
+  ButtonParts parts = MakeButton(engine, parent, std::move(name), "", color, {diameter, diameter},
+                                 "circle", font::kLarge, false);
+  eng::GameObject* icon = Panel(engine, &parts.object->transform(), "icon", palette::kTextLight,
+                                std::move(sprite), {diameter * 0.5f, diameter * 0.5f});
+  // The icon is drawing only: presses go to the button underneath.
+  icon->GetComponent<eng::Image>()->raycastTarget = false;
+  return parts;
+}
+
+BarParts MakeBar(eng::Engine& engine, eng::Transform* parent, std::string name,
+                 const BarStyle& style) {
+  BarParts parts;
+  parts.object = Panel(engine, parent, std::move(name), style.background, "pill", style.size);
+  parts.background = parts.object->GetComponent<eng::Image>();
+  // A bar is a readout: it must not swallow presses meant for the board behind it.
+  parts.background->raycastTarget = false;
+  if (style.withFill) {
+    eng::GameObject* fill =
+        Panel(engine, &parts.object->transform(), "fill", style.fillColor, "pill", style.size);
+    Stretch(RectOf(fill), 6.0f);
+    parts.fill = fill->GetComponent<eng::Image>();
+    parts.fill->raycastTarget = false;
+    parts.fill->type = eng::Image::Type::Filled;
+    parts.fill->fillMethod = eng::Image::FillMethod::Horizontal;
+    parts.fill->fillOrigin = 0;
+  }
+  parts.label =
+      Label(engine, &parts.object->transform(), "label", "", style.fontSize, style.textColor);
+  parts.label->bold = true;
+  parts.label->wrap = false;
+  parts.label->bestFit = true;
+
+  UIBar* bar = style.animated ? static_cast<UIBar*>(parts.object->AddComponent<UIBarAnim>())
+                              : parts.object->AddComponent<UIBar>();
+  bar->progressBar = parts.fill;
+  bar->label = parts.label;
+  bar->maxValue = 1.0f;
+  bar->prefix = style.prefix;
+  bar->suffix = style.suffix;
+  bar->showMaxValue = style.showMaxValue;
+  parts.bar = bar;
+  return parts;
+}
+
+WindowParts MakeWindowSkeleton(eng::Engine& engine, eng::Transform* uiRoot, std::string name,
+                               std::string title, const WindowStyle& style) {
+  WindowParts parts;
+  parts.root = eng::CreateUiObject(engine, std::move(name), uiRoot);
+  Stretch(RectOf(parts.root));
+
+  parts.container = Panel(engine, &parts.root->transform(), "container", palette::kDim, "");
+  Stretch(RectOf(parts.container));
+
+  parts.panel = Panel(engine, &parts.container->transform(), "panel", palette::kPanel, "rounded:48",
+                      style.panelSize);
+  RectOf(parts.panel)->anchoredPosition = style.panelOffset;
+
+  eng::GameObject* band = Panel(engine, &parts.panel->transform(), "titleBand",
+                                palette::kPanelHeader, "rounded:48", {0, style.titleBand});
+  TopStrip(RectOf(band), style.titleBand);
+  parts.title = Label(engine, &band->transform(), "title", std::move(title), font::kTitle,
+                      palette::kTextLight);
+  parts.title->bold = true;
+  parts.title->wrap = false;
+  parts.title->bestFit = true;
+  Stretch(RectOf(parts.title->gameObject()), eng::Padding{140, 140, 0, 0});
+
+  if (style.closeButton) {
+    ButtonParts close = MakeIconButton(engine, &parts.panel->transform(), "btnClose", "close",
+                                       palette::kClose, 120.0f);
+    Place(RectOf(close.object), {1, 1}, {0.5f, 0.5f}, {120, 120}, {-40, -40});
+    parts.btnClose = close.button;
+  }
+
+  eng::GameObject* body = Group(engine, &parts.panel->transform(), "body");
+  parts.body = RectOf(body);
+  Stretch(parts.body, eng::Padding{30, 30, style.titleBand + 20, 30});
+
+  if (!style.startShown) parts.container->SetActive(false);
+  return parts;
+}
+
+ScrollParts MakeScrollView(eng::Engine& engine, eng::Transform* parent, std::string name,
+                           float spacing, eng::Padding padding) {
+  ScrollParts parts;
+  parts.object = eng::CreateUiObject(engine, std::move(name), parent);
+  Stretch(RectOf(parts.object));
+  parts.scroll = parts.object->AddComponent<eng::ScrollRect>();
+  parts.scroll->vertical = true;
+  parts.scroll->horizontal = false;
+
+  eng::GameObject* viewport = eng::CreateUiObject(engine, "viewport", &parts.object->transform());
+  parts.viewport = RectOf(viewport);
+  Stretch(parts.viewport);
+  viewport->AddComponent<eng::RectMask2D>();
+  // A clear image so that a drag that starts between rows still grabs the list.
+  auto* catcher = viewport->AddComponent<eng::Image>();
+  catcher->color = {1, 1, 1, 0};
+
+  eng::GameObject* content = eng::CreateUiObject(engine, "content", &viewport->transform());
+  parts.content = RectOf(content);
+  parts.content->SetAnchors({0, 1}, {1, 1});
+  parts.content->pivot = {0.5f, 1.0f};
+  parts.content->sizeDelta = {0, 0};
+  parts.content->anchoredPosition = {0, 0};
+  parts.layout = content->AddComponent<eng::VerticalLayoutGroup>();
+  parts.layout->spacing = spacing;
+  parts.layout->padding = padding;
+  parts.layout->childAlignment = eng::TextAnchor::UpperCenter;
+  auto* fitter = content->AddComponent<eng::ContentSizeFitter>();
+  fitter->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+
+  parts.scroll->viewport = parts.viewport;
+  parts.scroll->content = parts.content;
+  return parts;
+}
+
+}  // namespace game::scene::ui

@@ -1,0 +1,177 @@
+// UI toolkit for the scene builders: panels, texts, buttons, bars, window skeletons, scroll views
+// and anchor helpers, with the game's one palette and text sizes.
+//
+// Every builder of the 2D overlay (heads-up display, windows, warnings) makes its objects through
+// these functions so that the whole game has one look and the automation driver finds objects by
+// the names given here. Promises:
+// - Every function creates objects on the "UI" layer with a RectTransform, parented under
+//   `parent` (which may be null only for a root), and names them exactly as asked. Created
+//   children have fixed names documented per function ("label", "fill", "container", ...).
+// - Nothing here adds game logic, listeners or bus subscriptions: buttons come with no click
+//   listener, bars with no value. The caller wires them.
+// - Sizes and positions are canvas units of the 1080 × 1920 portrait reference; (0, 0) is the
+//   parent's centre unless a function says otherwise.
+// - Sprite names are shape names understood by the renderer ("rounded", "rounded:N", "pill",
+//   "circle", "ring", "coin", "crystal", "star", "plus", "close", "check", "play"); an empty name
+//   is a plain rectangle.
+// - Called inside the scene builder's creation batch, so the game components a caller adds after
+//   setting their fields get Awake once the batch closes.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui_layout.h"
+#include "engine/ui_rect.h"
+#include "engine/ui_scroll.h"
+#include "engine/ui_widgets.h"
+
+namespace game {
+class UIBar;
+class UIBarAnim;
+}  // namespace game
+
+namespace game::scene::ui {
+
+// A warm casual palette: cream panels, wood-brown text, orange and green actions.
+namespace palette {
+inline constexpr glm::vec4 kDim{0.08f, 0.05f, 0.03f, 0.65f};         // behind modal windows
+inline constexpr glm::vec4 kPanel{1.00f, 0.96f, 0.88f, 1.0f};        // window body, cream
+inline constexpr glm::vec4 kPanelInset{0.96f, 0.88f, 0.74f, 1.0f};   // rows and cards on a panel
+inline constexpr glm::vec4 kPanelHeader{0.93f, 0.52f, 0.22f, 1.0f};  // window title band
+inline constexpr glm::vec4 kStrip{0.30f, 0.18f, 0.12f, 0.78f};       // HUD header / footer strips
+inline constexpr glm::vec4 kChip{0.22f, 0.13f, 0.09f, 0.85f};        // counter backgrounds
+inline constexpr glm::vec4 kText{0.33f, 0.20f, 0.12f, 1.0f};         // text on light panels
+inline constexpr glm::vec4 kTextLight{1.0f, 1.0f, 1.0f, 1.0f};       // text on dark / buttons
+inline constexpr glm::vec4 kTextMuted{0.55f, 0.45f, 0.38f, 1.0f};    // secondary lines
+inline constexpr glm::vec4 kAction{0.97f, 0.60f, 0.16f, 1.0f};       // main buttons, orange
+inline constexpr glm::vec4 kBuy{0.36f, 0.74f, 0.29f, 1.0f};          // affordable buy, green
+inline constexpr glm::vec4 kAlert{0.91f, 0.27f, 0.22f, 1.0f};        // unaffordable price, red
+inline constexpr glm::vec4 kAdvert{0.27f, 0.58f, 0.90f, 1.0f};       // watch-an-advert buttons
+inline constexpr glm::vec4 kCrystal{0.62f, 0.38f, 0.92f, 1.0f};      // crystal icons and buttons
+inline constexpr glm::vec4 kCoin{1.00f, 0.80f, 0.20f, 1.0f};         // coin icons
+inline constexpr glm::vec4 kDisabled{0.62f, 0.58f, 0.55f, 1.0f};     // locked offers
+inline constexpr glm::vec4 kClose{0.84f, 0.33f, 0.25f, 1.0f};        // close buttons
+inline constexpr glm::vec4 kBarBack{0.20f, 0.12f, 0.08f, 0.90f};     // bar troughs
+inline constexpr glm::vec4 kBarFill{0.93f, 0.30f, 0.24f, 1.0f};      // castle hit points
+inline constexpr glm::vec4 kBadge{0.95f, 0.22f, 0.20f, 1.0f};        // "something new" dots
+}  // namespace palette
+
+// Text sizes in canvas units, readable on a phone held upright.
+namespace font {
+inline constexpr float kHuge = 96.0f;   // headline figures (offline reward)
+inline constexpr float kTitle = 68.0f;  // window titles
+inline constexpr float kLarge = 54.0f;  // counters, button captions
+inline constexpr float kBody = 44.0f;   // rows, descriptions
+inline constexpr float kSmall = 36.0f;  // secondary lines, prices in rows
+inline constexpr float kTiny = 30.0f;   // badges, fine print
+}  // namespace font
+
+// --- Anchors -------------------------------------------------------------------------------
+// Fills the parent, leaving `inset` canvas units free on every side.
+void Stretch(eng::RectTransform* rect, float inset = 0.0f);
+// Fills the parent with separate insets per side.
+void Stretch(eng::RectTransform* rect, eng::Padding insets);
+// A full-width strip of `height` glued to the parent's top edge, `offset` units below it.
+void TopStrip(eng::RectTransform* rect, float height, float offset = 0.0f);
+// A full-width strip of `height` glued to the parent's bottom edge, `offset` units above it.
+void BottomStrip(eng::RectTransform* rect, float height, float offset = 0.0f);
+// A box of `size` whose pivot (by default the same point as the anchor) sits at `anchor`
+// (fractions of the parent: (0.5, 0.5) the centre, (1, 1) the top-right corner) moved by `pos`.
+void Place(eng::RectTransform* rect, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos = {0, 0});
+void Place(eng::RectTransform* rect, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 size,
+           glm::vec2 pos);
+
+// --- Building blocks -----------------------------------------------------------------------
+// An empty rectangle (no graphic), centred, of `size`. Use for groups and layout holders.
+eng::GameObject* Group(eng::Engine& engine, eng::Transform* parent, std::string name,
+                       glm::vec2 size = {100, 100});
+// A coloured shape: RectTransform + Image. Centred, of `size`; raycastTarget on, so a panel
+// swallows presses that land on it.
+eng::GameObject* Panel(eng::Engine& engine, eng::Transform* parent, std::string name,
+                       glm::vec4 color, std::string sprite = "rounded",
+                       glm::vec2 size = {100, 100});
+// A text that fills its parent (use Place/Stretch to move it), centred, not a raycast target.
+eng::Text* Label(eng::Engine& engine, eng::Transform* parent, std::string name, std::string text,
+                 float fontSize = font::kBody, glm::vec4 color = palette::kText,
+                 eng::TextAnchor alignment = eng::TextAnchor::MiddleCenter);
+
+struct ButtonParts {
+  eng::GameObject* object = nullptr;  // named as asked; carries the Image and the Button
+  eng::Button* button = nullptr;      // no listeners yet
+  eng::Image* image = nullptr;        // the button's targetGraphic
+  eng::Text* label = nullptr;         // child "label", fills the button; null when no caption
+};
+// A button: Image + Button, centred, of `size`, with a caption child "label" (skipped when
+// `caption` is empty and `withLabel` is false).
+ButtonParts MakeButton(eng::Engine& engine, eng::Transform* parent, std::string name,
+                       std::string caption, glm::vec4 color = palette::kAction,
+                       glm::vec2 size = {360, 130}, std::string sprite = "pill",
+                       float fontSize = font::kLarge, bool withLabel = true);
+// A round icon button (close, plus, settings) with no caption.
+ButtonParts MakeIconButton(eng::Engine& engine, eng::Transform* parent, std::string name,
+                           std::string sprite, glm::vec4 color, float diameter = 110.0f);
+
+struct BarParts {
+  eng::GameObject* object = nullptr;  // named as asked; carries the bar component
+  eng::Image* background = nullptr;   // the object's own Image (the trough)
+  eng::Image* fill = nullptr;         // child "fill", a horizontal Filled image; null if no fill
+  eng::Text* label = nullptr;         // child "label"
+  UIBar* bar = nullptr;               // the UIBar, or the UIBarAnim when `animated`
+};
+struct BarStyle {
+  glm::vec2 size{360, 90};
+  glm::vec4 background = palette::kChip;
+  bool withFill = false;  // true adds the "fill" progress image
+  glm::vec4 fillColor = palette::kBarFill;
+  float fontSize = font::kLarge;
+  glm::vec4 textColor = palette::kTextLight;
+  bool animated = false;  // true makes a UIBarAnim (counters that count down)
+  std::string prefix;
+  std::string suffix;
+  bool showMaxValue = false;
+};
+// A value bar: background Image + optional fill + label, with a UIBar / UIBarAnim whose
+// progressBar and label point at them. Value 0, maxValue 1.
+BarParts MakeBar(eng::Engine& engine, eng::Transform* parent, std::string name,
+                 const BarStyle& style = {});
+
+struct WindowParts {
+  eng::GameObject* root = nullptr;       // named as asked, fills the canvas; add the window here
+  eng::GameObject* container = nullptr;  // child "container": the full-screen dim Image
+  eng::GameObject* panel = nullptr;      // container/"panel": the centred cream body
+  eng::Text* title = nullptr;            // panel/"title" in the top band
+  eng::Button* btnClose = nullptr;       // panel/"btnClose" at the top-right; null if none
+  eng::RectTransform* body = nullptr;    // panel/"body": the area below the title band
+};
+struct WindowStyle {
+  glm::vec2 panelSize{960, 1400};
+  glm::vec2 panelOffset{0, 0};
+  bool closeButton = true;
+  bool startShown = false;  // windows start closed: the container is switched off
+  float titleBand = 150.0f;
+};
+// The common frame of a modal window. The root object stays active for the whole game (the
+// window manager only collects active windows); the container starts switched off unless
+// `startShown`. The dim background is a raycast target, so a shown window blocks the board.
+WindowParts MakeWindowSkeleton(eng::Engine& engine, eng::Transform* uiRoot, std::string name,
+                               std::string title, const WindowStyle& style = {});
+
+struct ScrollParts {
+  eng::GameObject* object = nullptr;  // named as asked, carries ScrollRect (vertical)
+  eng::ScrollRect* scroll = nullptr;
+  eng::RectTransform* viewport = nullptr;      // child "viewport": RectMask2D + clear Image
+  eng::RectTransform* content = nullptr;       // viewport/"content", anchored to the top
+  eng::VerticalLayoutGroup* layout = nullptr;  // on content; rows stretch to its width
+};
+// A vertical scroll view that fills its parent. Rows added under `content` stack from the top
+// with `spacing` between them; the content grows with them (ContentSizeFitter, vertical).
+ScrollParts MakeScrollView(eng::Engine& engine, eng::Transform* parent, std::string name,
+                           float spacing = 20.0f, eng::Padding padding = {20, 20, 20, 20});
+
+// The RectTransform of an object made here (never null for them).
+eng::RectTransform* RectOf(eng::GameObject* object);
+
+}  // namespace game::scene::ui

@@ -1,0 +1,20 @@
+// Builders of the modal windows, one per window, each in its own *_window_builder.cpp.
+//
+// Each creates its window object under the UI root `uiRoot` (the object carrying the window
+// manager), adds the window component with every scene-set reference filled in, and leaves the
+// window object active with its `container` switched off (ui_factory.h's MakeWindowSkeleton does
+// both). They run inside the scene builder's creation batch, before the window manager's
+// creation collects the windows, in the order BuildUiRoot calls them.
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/transform.h"
+
+namespace game::scene {
+
+void BuildShopWindow(eng::Engine& engine, eng::Transform* uiRoot);
+void BuildUpgradeRocketWindow(eng::Engine& engine, eng::Transform* uiRoot);
+void BuildNewRocketUnlockedWindow(eng::Engine& engine, eng::Transform* uiRoot);
+void BuildOfflineEarningsWindow(eng::Engine& engine, eng::Transform* uiRoot);
+
+}  // namespace game::scene

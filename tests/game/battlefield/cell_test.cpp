@@ -1,0 +1,357 @@
+#include "game/battlefield/cell.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "board_fixture.h"
+#include "engine/prefs.h"
+#include "game/core/save_game.h"
+
+namespace game::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+int SavesSince(std::uint64_t since) {
+  return Board::LogCount("save coins: ", since);
+}
+
+std::vector<int> SavedCells(Board& b) {
+  SaveGame save;
+  std::string error;
+  EXPECT_TRUE(FromJson(b.engine.Sys<eng::PlayerPrefs>().GetString("MySettings"), save, error))
+      << error;
+  return save.CellRocket;
+}
+
+void ExpectHome(Board& b, int holder) {
+  EXPECT_NEAR(glm::length(b.CellAt(holder)->transform()->position() -
+                          b.holders[holder]->transform()->position()),
+              0.0f, 1e-4f)
+      << "holder " << holder;
+}
+
+TEST(CellTest, DroppingOnTheSameLevelMergesIntoTheNextAndRaisesTheLevel) {
+  struct Case {
+    int levelBefore;
+    int levelAfter;
+  };
+  for (const Case c : {Case{0, 1}, Case{1, 1}, Case{3, 3}}) {
+    Board b;
+    b.gc->SetLevel(c.levelBefore);
+    b.Put(0, 0);
+    b.Put(1, 0);
+    b.events->Reset();
+    const std::uint64_t since = eng::Log::NextSeq();
+    b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)));
+    EXPECT_EQ(b.LevelIn(1), 1);
+    EXPECT_TRUE(b.CellAt(0)->Empty());
+    EXPECT_EQ(b.CellAt(0)->model(), nullptr);
+    EXPECT_EQ(b.gc->Level(), c.levelAfter) << "level before " << c.levelBefore;
+    EXPECT_EQ(b.events->Count(GameEvent::ROCKET_MERGE), 1);
+    EXPECT_EQ(b.events->Count(GameEvent::NEW_ROCKET_LEVEL), c.levelAfter > c.levelBefore ? 1 : 0);
+    EXPECT_EQ(SavesSince(since), 1);
+    // The merge effect plays over the cell that now holds the merged rocket.
+    eng::ParticleSystem* fx = b.CellAt(0)->PSMerge;
+    EXPECT_EQ(fx->transform()->parent(), b.CellAt(1)->transform());
+    EXPECT_EQ(fx->transform()->localPosition, glm::vec3(0.0f, 1.0f, 0.25f));
+    EXPECT_TRUE(fx->isPlaying());
+    b.Advance(0.3f);
+    ExpectHome(b, 0);
+  }
+}
+
+TEST(CellTest, TheNewLevelIsAnnouncedWithItsNumber) {
+  Board b;
+  b.Put(0, 2);
+  b.Put(1, 2);
+  b.gc->SetLevel(2);
+  b.events->Reset();
+  b.Drag(b.ScreenOf(b.CellAt(1)), b.ScreenOf(b.CellAt(0)));
+  ASSERT_EQ(b.events->Count(GameEvent::NEW_ROCKET_LEVEL), 1);
+  for (const auto& e : b.events->entries) {
+    if (e.event != GameEvent::NEW_ROCKET_LEVEL) continue;
+    EXPECT_THAT(e.args, ElementsAre("3"));
+  }
+  EXPECT_EQ(b.LevelIn(0), 3);
+  EXPECT_TRUE(b.CellAt(1)->Empty());
+}
+
+TEST(CellTest, TwoRocketsOfTheTopLevelDoNotMergeButTheGameIsSaved) {
+  Board b;
+  b.Put(0, 3);
+  b.Put(1, 3);
+  b.events->Reset();
+  const std::uint64_t since = eng::Log::NextSeq();
+  b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)));
+  EXPECT_EQ(b.LevelIn(0), 3);
+  EXPECT_EQ(b.LevelIn(1), 3);
+  EXPECT_EQ(b.events->Count(GameEvent::ROCKET_MERGE), 0);
+  EXPECT_EQ(SavesSince(since), 1);
+  b.Advance(0.3f);
+  ExpectHome(b, 0);
+}
+
+// A drop on an empty cell or on a cell of another level exchanges the two cells' holders.
+TEST(CellTest, DroppingOnAnotherCellSwapsTheirHoldersAndTheSaveFollows) {
+  for (const int otherLevel : {-1, 2}) {
+    Board b;
+    b.Put(0, 1);
+    if (otherLevel >= 0) b.Put(2, otherLevel);
+    Cell* moved = b.CellAt(0);
+    Cell* other = b.CellAt(2);
+    eng::ParticleSystem* slot0Effect = moved->PSEmpty;
+    eng::ParticleSystem* slot2Effect = other->PSEmpty;
+    const std::uint64_t sounds = b.audio->PlayCount();
+    b.Drag(b.ScreenOf(moved), b.ScreenOf(other));
+    EXPECT_EQ(b.holders[0]->cell, other);
+    EXPECT_EQ(b.holders[2]->cell, moved);
+    EXPECT_EQ(moved->Holder(), b.holders[2]);
+    EXPECT_EQ(moved->PSEmpty, slot2Effect) << "each slot keeps its own effect";
+    EXPECT_EQ(other->PSEmpty, slot0Effect);
+    EXPECT_EQ(b.PitchesOf("Release", sounds).size(), 1u);
+    b.Advance(0.3f);
+    ExpectHome(b, 0);
+    ExpectHome(b, 2);
+    EXPECT_THAT(SavedCells(b), ElementsAre(otherLevel, -1, 1, -1, -1, -1));
+  }
+}
+
+TEST(CellTest, WithMovesLockedASwapIsRefusedUnsavedButAMergeStillWorks) {
+  Board b;
+  b.gc->allowMove = false;
+  b.Put(0, 1);
+  b.Put(3, 0);
+  b.Put(4, 0);
+  Cell* moved = b.CellAt(0);
+  const std::uint64_t since = eng::Log::NextSeq();
+  b.Drag(b.ScreenOf(moved), b.ScreenOf(b.CellAt(1)));
+  EXPECT_EQ(b.holders[0]->cell, moved);
+  EXPECT_EQ(SavesSince(since), 0);
+  b.Advance(0.3f);
+  ExpectHome(b, 0);
+
+  b.Drag(b.ScreenOf(b.CellAt(3)), b.ScreenOf(b.CellAt(4)));
+  EXPECT_EQ(b.LevelIn(4), 1);
+  EXPECT_TRUE(b.CellAt(3)->Empty());
+  EXPECT_EQ(SavesSince(since), 1);
+}
+
+TEST(CellTest, QuickMergesClimbInPitchUpToAnOctaveAndAPauseResetsIt) {
+  Board b;
+  b.Wait(3.0);
+  const std::uint64_t sounds = b.audio->PlayCount();
+  std::vector<float> expected;
+  for (int i = 0; i < 13; ++i) {
+    b.Put(0, 0);
+    b.Put(1, 0);
+    b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)), 2);
+    b.Advance(0.9f);  // with the drag's frames, about a second between merges
+    expected.push_back(std::min(1.0f + 0.1f * i, 2.0f));
+  }
+  b.Advance(2.6f);
+  b.Put(0, 0);
+  b.Put(1, 0);
+  b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)), 2);
+  expected.push_back(1.0f);
+
+  const std::vector<float> heard = b.PitchesOf("Merge", sounds);
+  ASSERT_EQ(heard.size(), expected.size());
+  for (std::size_t i = 0; i < heard.size(); ++i)
+    EXPECT_NEAR(heard[i], expected[i], 1e-5f) << "merge " << i;
+}
+
+TEST(CellTest, ADropOnAFreePadAssignsTheRocketAndCapsIt) {
+  Board b;
+  b.Put(0, 2);
+  Cell* cell = b.CellAt(0);
+  const glm::vec3 start = cell->transform()->position();
+  b.events->Reset();
+  const std::uint64_t since = eng::Log::NextSeq();
+  b.Drag(b.ScreenOf(cell), b.ScreenOf(b.pads[1]));
+  EXPECT_EQ(cell->LinkedLauncher(), b.pads[1]);
+  EXPECT_EQ(b.pads[1]->GetLinkedCell(), cell);
+  EXPECT_EQ(b.pads[1]->rocketData()->ID, 2);
+  EXPECT_TRUE(b.pads[1]->active());
+  EXPECT_NEAR(glm::length(cell->transform()->position() - start), 0.0f, 1e-5f)
+      << "back in its slot at once";
+  EXPECT_TRUE(cell->capsule->activeSelf());
+  EXPECT_FALSE(cell->PSEmpty->isPlaying());
+  EXPECT_THAT(b.events->Events(), ElementsAre(GameEvent::ROCKET_PLACED_TO_LAUNCHER));
+  EXPECT_EQ(Board::LogCount("Put to Launcher!", since), 1);
+  EXPECT_EQ(SavesSince(since), 0);
+  EXPECT_EQ(b.LevelIn(0), 2) << "the rocket keeps standing in its cell";
+}
+
+TEST(CellTest, ADropOnAnOccupiedPadSendsTheRocketHome) {
+  Board b;
+  b.Put(0, 1);
+  b.Put(1, 2);
+  b.Assign(0, 0);
+  b.Advance(0.5f);  // pad 0 has launched: it has a rocket object
+  ASSERT_FALSE(b.pads[0]->IsEmpty());
+  b.Drag(b.ScreenOf(b.CellAt(1)), b.ScreenOf(b.pads[0]));
+  EXPECT_EQ(b.CellAt(1)->LinkedLauncher(), nullptr);
+  EXPECT_EQ(b.pads[0]->rocketData()->ID, 1);
+  b.Advance(0.3f);
+  ExpectHome(b, 1);
+}
+
+// A pad has no rocket object before its first launch (and after a castle falls, when every
+// pool is emptied), yet it is taken: a second cell must not be linked to it.
+TEST(CellTest, AnAssignedPadWithoutARocketObjectIsStillTaken) {
+  Board b;
+  b.Put(0, 1);
+  b.Put(1, 2);
+  b.Assign(0, 0);
+  b.Advance(0.5f);
+  b.gc->ClearLaunchers();
+  b.Step();
+  ASSERT_TRUE(b.pads[0]->IsEmpty());
+  b.Drag(b.ScreenOf(b.CellAt(1)), b.ScreenOf(b.pads[0]));
+  EXPECT_EQ(b.CellAt(1)->LinkedLauncher(), nullptr);
+  EXPECT_EQ(b.CellAt(0)->LinkedLauncher(), b.pads[0]);
+  EXPECT_EQ(b.pads[0]->rocketData()->ID, 1);
+}
+
+TEST(CellTest, WithPadDropsLockedTheRocketGlidesBackAndNoTargetLingers) {
+  Board b;
+  b.Put(0, 1);
+  b.gc->allowLaunch = false;
+  const glm::vec3 start = b.CellAt(0)->transform()->position();
+  b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.pads[0]));
+  EXPECT_EQ(b.CellAt(0)->LinkedLauncher(), nullptr);
+  b.Advance(0.3f);
+  EXPECT_NEAR(glm::length(b.CellAt(0)->transform()->position() - start), 0.0f, 1e-4f);
+  // Pad drops allowed again, a tap on the cell drops nothing anywhere.
+  b.gc->allowLaunch = true;
+  b.events->Reset();
+  b.Tap(b.ScreenOf(b.CellAt(0)));
+  EXPECT_EQ(b.CellAt(0)->LinkedLauncher(), nullptr);
+  EXPECT_TRUE(b.events->entries.empty());
+}
+
+TEST(CellTest, ATapOnAnAssignedCellTakesTheRocketBackWithoutADrag) {
+  Board b;
+  b.Put(0, 1);
+  b.Assign(0, 0);
+  b.Advance(1.0f);
+  Cell* cell = b.CellAt(0);
+  const glm::vec3 start = cell->transform()->position();
+  b.events->Reset();
+  b.Press(b.ScreenOf(cell));
+  EXPECT_EQ(cell->LinkedLauncher(), nullptr);
+  EXPECT_FALSE(cell->dragging());
+  b.MoveTo(b.ScreenOf(b.CellAt(2)));  // the same press drags nothing
+  b.Lift(b.ScreenOf(b.CellAt(2)));
+  EXPECT_EQ(cell->transform()->position(), start);
+  EXPECT_THAT(b.events->Events(), ElementsAre(GameEvent::ROCKET_RETURNED_FROM_LAUNCHER));
+  EXPECT_TRUE(cell->PSEmpty->isPlaying());
+  EXPECT_EQ(b.pads[0]->rocketData(), nullptr);
+  b.Advance(0.6f);
+  EXPECT_FALSE(cell->capsule->activeSelf());
+}
+
+// Pads are measured in screen pixels plus depth: one within 5 of the pointer is never chosen.
+TEST(CellTest, APadWithinFiveOfThePointerIsNeverChosen) {
+  struct Case {
+    float depth;
+    bool chosen;
+  };
+  for (const Case c : {Case{3.0f, false}, Case{4.9f, false}, Case{5.5f, true}, Case{8.0f, true}}) {
+    Board b;
+    Launcher* near = b.MakePad({0.5f, -2.5f, -20.0f + c.depth}, 9);
+    b.gc->launchers.push_back(near);
+    b.Put(0, 1);
+    b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(near));
+    EXPECT_EQ(b.CellAt(0)->LinkedLauncher() == near, c.chosen) << "depth " << c.depth;
+    EXPECT_EQ(b.CellAt(0)->LinkedLauncher(), c.chosen ? near : nullptr) << "depth " << c.depth;
+  }
+}
+
+TEST(CellTest, ADragThatNeverLeavesItsSlotChoosesNothing) {
+  Board b;
+  b.Put(0, 1);
+  b.Put(1, 1);
+  const glm::vec2 from = b.ScreenOf(b.CellAt(0));
+  const glm::vec2 toward = b.ScreenOf(b.CellAt(1));
+  const std::uint64_t since = eng::Log::NextSeq();
+  // About 0.8 world units towards the neighbour: inside the 1.2 radius.
+  b.Drag(from, from + (toward - from) * (0.8f / 1.5f));
+  EXPECT_EQ(b.LevelIn(0), 1);
+  EXPECT_EQ(b.LevelIn(1), 1);
+  EXPECT_EQ(SavesSince(since), 0);
+  b.Advance(0.3f);
+  ExpectHome(b, 0);
+}
+
+TEST(CellTest, ATargetChosenOutsideTheRadiusStaysWhenTheDragComesBack) {
+  Board b;
+  b.Put(0, 1);
+  Cell* moved = b.CellAt(0);
+  Cell* empty = b.CellAt(1);
+  const glm::vec2 from = b.ScreenOf(moved);
+  b.Press(from);
+  b.MoveTo(b.ScreenOf(empty));
+  EXPECT_EQ(moved->target(), empty->gameObject());
+  // Back inside the radius, on the far side: a new search there would find nothing.
+  b.MoveTo(from - (b.ScreenOf(empty) - from) * 0.3f);
+  EXPECT_EQ(moved->target(), empty->gameObject());
+  b.Lift(from);
+  EXPECT_EQ(b.holders[1]->cell, moved) << "released onto the last target";
+}
+
+TEST(CellTest, ADragThatLosesTheDragPlaneEndsAsARelease) {
+  Board b;
+  b.Put(0, 1);
+  Cell* moved = b.CellAt(0);
+  b.Press(b.ScreenOf(moved));
+  b.MoveTo(b.ScreenOf(b.CellAt(1)));
+  b.plane->SetActive(false);
+  b.MoveTo(b.ScreenOf(b.CellAt(1)) + glm::vec2(5.0f, 0.0f));
+  EXPECT_FALSE(moved->dragging());
+  EXPECT_EQ(b.holders[1]->cell, moved);
+  b.Lift(b.ScreenOf(b.CellAt(1)));  // the release that follows changes nothing more
+  EXPECT_EQ(b.holders[1]->cell, moved);
+}
+
+TEST(CellTest, NothingMovesWhileRocketDragIsOffOrTheCellIsEmpty) {
+  Board b;
+  b.Put(0, 1);
+  b.gc->allowRocketDrag = false;
+  const std::uint64_t sounds = b.audio->PlayCount();
+  b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)));
+  EXPECT_EQ(b.holders[0]->cell->rocketData()->ID, 1);
+  EXPECT_TRUE(b.PitchesOf("Click", sounds).empty());
+  b.gc->allowRocketDrag = true;
+  b.Drag(b.ScreenOf(b.CellAt(2)), b.ScreenOf(b.CellAt(0)));  // an empty cell does not drag
+  EXPECT_EQ(b.LevelIn(0), 1);
+  EXPECT_TRUE(b.CellAt(2)->Empty());
+  EXPECT_TRUE(b.PitchesOf("Click", sounds).empty());
+}
+
+TEST(CellTest, PlacingALevelBeyondTheListLeavesTheCellAsItWas) {
+  Board b;
+  b.Put(0, 2);
+  eng::GameObject* before = b.CellAt(0)->model();
+  b.events->Reset();
+  b.CellAt(0)->PlaceRocket(4);
+  b.CellAt(0)->PlaceRocket(-1);
+  EXPECT_EQ(b.LevelIn(0), 2);
+  EXPECT_EQ(b.CellAt(0)->model(), before);
+  EXPECT_TRUE(b.events->entries.empty());
+}
+
+TEST(CellTest, ReplacingTheShownRocketRemovesTheOldModel) {
+  Board b;
+  b.Put(0, 0);
+  b.Put(0, 2);
+  b.Step();
+  eng::Transform* placeholder = b.CellAt(0)->transform()->Find("Rocket");
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->childCount(), 1);
+  EXPECT_EQ(b.LevelIn(0), 2);
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,307 @@
+// The screen states as the game uses them: the first state, guarded navigation, the deferred
+// switch, the back key, the offline reward and what a pause does in each screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "game/core/controller_world.h"
+#include "game/core/date_time.h"
+#include "game/core/game_controller.h"
+#include "game/flow/game_states.h"
+
+namespace game {
+namespace {
+
+using test::ControllerWorld;
+using test::Record;
+using test::WorldOptions;
+
+// A saved game with a level-0 rocket (8 damage per second) on pad 0, saved `away` seconds before
+// the world's clock starts.
+std::string AwayRecord(double away) {
+  return Record([away](SaveGame& s) {
+    s.CellRocket = {0};
+    s.LauncherCell = {0};
+    s.lastTimeSaved = ControllerWorld::PackedBeforeStart(away);
+  });
+}
+
+int CountLogged(std::uint64_t since, const std::string& needle, eng::LogLevel level) {
+  int n = 0;
+  for (const eng::LogEntry& e : eng::Log::Since(since))
+    n += e.level == level && e.text.find(needle) != std::string::npos;
+  return n;
+}
+
+TEST(GameStatesTest, TheFirstFrameLeavesPlayBeforeEnteringItAndThenEntersTheChosenState) {
+  WorldOptions o;
+  o.start = false;
+  ControllerWorld w(o);
+  w.gc->allowCameraDrag = w.gc->allowRocketDrag = w.gc->allowMove = w.gc->allowLaunch = true;
+  w.engine.Frame(0.0f);
+  // Play's exit ran (the input flags are down) although play was never entered; the offline
+  // state was entered and, with nothing to pay, asked for play at once.
+  EXPECT_FALSE(w.gc->allowCameraDrag || w.gc->allowRocketDrag || w.gc->allowMove ||
+               w.gc->allowLaunch);
+  EXPECT_EQ(w.State(), "ShowOfflineEarningsState");
+  EXPECT_EQ(w.Pending(), "GamePlayState");
+  w.Step();
+  EXPECT_EQ(w.State(), "GamePlayState");
+  EXPECT_TRUE(w.gc->allowCameraDrag && w.gc->allowRocketDrag && w.gc->allowMove &&
+              w.gc->allowLaunch);
+}
+
+TEST(GameStatesTest, TwoRequestsInOneFrameCarryOutTheFirstAndRefuseTheSecond) {
+  ControllerWorld w;
+  const std::uint64_t since = eng::Log::NextSeq();
+  w.gc->GoToShop();
+  w.gc->GoToLevelComplete();  // e.g. a castle falling in the same frame
+  EXPECT_EQ(w.State(), "GamePlayState") << "a request changes nothing at once";
+  EXPECT_EQ(CountLogged(since, "'GameController' refused the change to LevelCompleteState",
+                        eng::LogLevel::Error),
+            1);
+  w.Step();
+  EXPECT_EQ(w.State(), "ShopState");
+  EXPECT_EQ(w.Pending(), "");
+  EXPECT_FALSE(w.gc->allowRocketDrag) << "play's exit ran";
+}
+
+TEST(GameStatesTest, NavigationActsOnlyFromTheStatesItIsMeantFor) {
+  using Op = std::function<void(GameController&)>;
+  const std::map<std::string, Op> reach = {
+      {"GamePlayState", [](GameController&) {}},
+      {"ShopState", [](GameController& gc) { gc.ChangeState<ShopState>(); }},
+      {"SettingsState", [](GameController& gc) { gc.ChangeState<SettingsState>(); }},
+      {"UpgradeRocketState", [](GameController& gc) { gc.ChangeState<UpgradeRocketState>(); }},
+      {"CrystalsShopState", [](GameController& gc) { gc.ChangeState<CrystalsShopState>(); }},
+      {"ShowOfflineEarningsState", [](GameController&) {}},  // the world starts there
+  };
+  struct Case {
+    const char* from;
+    const char* call;
+    Op op;
+    std::string expectPending;  // "" = nothing requested
+  };
+  const Case cases[] = {
+      {"GamePlayState", "GoToShop", [](GameController& gc) { gc.GoToShop(); }, "ShopState"},
+      {"SettingsState", "GoToShop", [](GameController& gc) { gc.GoToShop(); }, ""},
+      {"GamePlayState", "GoToSettings", [](GameController& gc) { gc.GoToSettings(); },
+       "SettingsState"},
+      {"ShopState", "GoToSettings", [](GameController& gc) { gc.GoToSettings(); }, ""},
+      {"GamePlayState", "GoToGame", [](GameController& gc) { gc.GoToGame(); }, ""},
+      {"ShopState", "GoToGame", [](GameController& gc) { gc.GoToGame(); }, "GamePlayState"},
+      {"ShowOfflineEarningsState", "GoToCrystalsShop",
+       [](GameController& gc) { gc.GoToCrystalsShop(); }, "CrystalsShopState"},
+      {"UpgradeRocketState", "GoToCrystalsShop",
+       [](GameController& gc) { gc.GoToCrystalsShop(); }, "CrystalsShopState"},
+      {"ShopState", "GoToCrystalsShop", [](GameController& gc) { gc.GoToCrystalsShop(); },
+       "CrystalsShopState"},
+      {"SettingsState", "GoToCrystalsShop", [](GameController& gc) { gc.GoToCrystalsShop(); },
+       ""},
+      {"GamePlayState", "GoToBoostersShop", [](GameController& gc) { gc.GoToBoostersShop(); },
+       "BoostersShopState"},
+      {"ShopState", "GoToBoostersShop", [](GameController& gc) { gc.GoToBoostersShop(); }, ""},
+      {"CrystalsShopState", "GoToInAppPurchaseResult",
+       [](GameController& gc) { gc.GoToInAppPurchaseResult("pack"); },
+       "InAppPurchaseResultState"},
+      {"GamePlayState", "GoToInAppPurchaseResult",
+       [](GameController& gc) { gc.GoToInAppPurchaseResult("pack"); }, ""},
+      {"GamePlayState", "ShowInAppPurchaseResult",
+       [](GameController& gc) { gc.ShowInAppPurchaseResult("pack"); },
+       "InAppPurchaseResultState"},
+      {"CrystalsShopState", "ShowInAppPurchaseResult",
+       [](GameController& gc) { gc.ShowInAppPurchaseResult("pack"); }, ""},
+      {"SettingsState", "GoToRateMe", [](GameController& gc) { gc.GoToRateMe(); },
+       "RateMeState"},
+      {"ShopState", "GoToLevelComplete", [](GameController& gc) { gc.GoToLevelComplete(); },
+       "LevelCompleteState"},
+  };
+  for (const Case& c : cases) {
+    const std::string from = c.from;
+    WorldOptions o;
+    if (from == "ShowOfflineEarningsState") o.savedRecord = AwayRecord(3600.0);
+    ControllerWorld w(o);
+    reach.at(from)(*w.gc);
+    w.Step();
+    ASSERT_EQ(w.State(), from) << c.call;
+    w.gc->InAppPurchasedId = "before";
+    w.bus->Clear();
+    c.op(*w.gc);
+    EXPECT_EQ(w.Pending(), c.expectPending) << c.call << " from " << from;
+    if (std::string(c.call) == "GoToBoostersShop") {
+      EXPECT_EQ(w.bus->Count(GameEvent::SHOW_BOOST_SHOP), 1) << "announced from any state";
+    }
+    if (c.expectPending == "InAppPurchaseResultState") {
+      EXPECT_EQ(w.gc->InAppPurchasedId, "pack");
+    }
+    if (c.expectPending == "CrystalsShopState") {
+      EXPECT_EQ(w.gc->InAppPurchasedId, "");
+    }
+    if (c.expectPending.empty()) {
+      EXPECT_EQ(w.gc->InAppPurchasedId, "before") << c.call << " from " << from;
+    }
+  }
+}
+
+TEST(GameStatesTest, TheBackKeyLeavesTheShopQuitsFromPlayAndIsIgnoredElsewhere) {
+  ControllerWorld w;
+  w.gc->GoToShop();
+  w.Step();
+  ASSERT_EQ(w.State(), "ShopState");
+  w.PressBack();
+  EXPECT_EQ(w.State(), "GamePlayState");
+  EXPECT_FALSE(w.engine.app.quitRequested) << "leaving the shop does not quit";
+
+  w.gc->GoToBoostersShop();
+  w.Step();
+  ASSERT_EQ(w.State(), "BoostersShopState");
+  w.PressBack();
+  EXPECT_EQ(w.State(), "BoostersShopState");
+  EXPECT_EQ(w.Pending(), "");
+  EXPECT_FALSE(w.engine.app.quitRequested);
+
+  w.gc->GoToGame();
+  w.Step();
+  w.PressBack();
+  EXPECT_TRUE(w.engine.app.quitRequested);
+}
+
+TEST(GameStatesTest, TheOfflineRewardPaysAnEighthOfThePadsForUpToEightHours) {
+  struct Case {
+    double away;
+    float reward;  // 0: straight to play, no window
+  };
+  const Case cases[] = {
+      {61.0, 61.0f},        // 61 s × 8 per second × 0.125
+      {60.0, 0.0f},         // a minute or less pays nothing
+      {3600.0, 3600.0f},
+      {36000.0, 28800.0f},  // ten hours count as eight
+      {-3600.0, 0.0f},      // the device clock was set back: nothing, never a negative amount
+  };
+  for (const Case& c : cases) {
+    WorldOptions o;
+    o.savedRecord = AwayRecord(c.away);
+    o.start = false;
+    ControllerWorld w(o);
+    const std::uint64_t since = eng::Log::NextSeq();
+    w.engine.Frame(0.0f);
+    EXPECT_FLOAT_EQ(w.gc->offlineReward, c.reward) << c.away;
+    EXPECT_EQ(CountLogged(since, "SECONDS ", eng::LogLevel::Info), 1) << c.away;
+    w.Step();
+    if (c.reward > 0.0f) {
+      EXPECT_EQ(w.State(), "ShowOfflineEarningsState") << c.away;
+      const float coins = w.gc->Coins();
+      w.gc->TakeOfflineReward(1.0f);
+      w.Step();
+      EXPECT_FLOAT_EQ(w.gc->Coins(), coins + c.reward) << c.away;
+      EXPECT_EQ(w.State(), "GamePlayState");
+    } else {
+      EXPECT_EQ(w.State(), "GamePlayState") << c.away;
+      EXPECT_FLOAT_EQ(w.gc->Coins(), 10000.0f);
+    }
+  }
+}
+
+TEST(GameStatesTest, NoRocketOnAPadMeansNoOfflineWindow) {
+  WorldOptions o;
+  o.savedRecord = Record([](SaveGame& s) {
+    s.CellRocket = {0, 1};
+    s.lastTimeSaved = ControllerWorld::PackedBeforeStart(7200.0);
+  });
+  ControllerWorld w(o);
+  EXPECT_EQ(w.State(), "GamePlayState");
+  EXPECT_FLOAT_EQ(w.gc->offlineReward, 0.0f);
+}
+
+TEST(GameStatesTest, PausingSavesTheRunningGameAndOffersTheTimeAwayOnReturn) {
+  ControllerWorld w;
+  w.PutOnPad(0, 0, 0);  // 8 per second
+  w.gc->Save();
+  w.gc->PayReward(500.0f);  // hits pay without saving
+  const float coins = w.gc->Coins();
+  w.engine.SendApplicationPause(true);
+  // The coins earned since the last save survive: the running game is saved, not reloaded.
+  EXPECT_FLOAT_EQ(w.SavedJson()["Coins"].get<float>(), coins);
+  EXPECT_EQ(w.SavedJson()["lastTimeSaved"].get<std::int64_t>(),
+            DateTimeBinary::Now(w.engine.clock()));
+  EXPECT_FLOAT_EQ(w.gc->Coins(), coins);
+  EXPECT_EQ(w.Pending(), "ShowOfflineEarningsState");
+
+  w.Away(120.0);
+  w.engine.SendApplicationPause(false);
+  EXPECT_FLOAT_EQ(w.gc->Coins(), coins) << "resuming outside the offline screen pays nothing";
+  w.Step();
+  EXPECT_EQ(w.State(), "ShowOfflineEarningsState");
+  EXPECT_FLOAT_EQ(w.gc->offlineReward, 120.0f);
+}
+
+TEST(GameStatesTest, PausingDuringTheOfflineOfferPaysItOnReturnAndOffersTheNewTimeAway) {
+  WorldOptions o;
+  o.savedRecord = AwayRecord(3600.0);
+  ControllerWorld w(o);
+  ASSERT_EQ(w.State(), "ShowOfflineEarningsState");
+  ASSERT_FLOAT_EQ(w.gc->offlineReward, 3600.0f);
+  const float coins = w.gc->Coins();
+  w.engine.SendApplicationPause(true);
+  EXPECT_EQ(w.Pending(), "ShowOfflineEarningsState");
+  w.Away(300.0);
+  const std::uint64_t since = eng::Log::NextSeq();
+  w.engine.SendApplicationPause(false);
+  EXPECT_FLOAT_EQ(w.gc->Coins(), coins + 3600.0f) << "the pending amount is paid once";
+  EXPECT_EQ(CountLogged(since, "refused the change to GamePlayState", eng::LogLevel::Error), 1);
+  w.Step();  // the offline state is left and entered again
+  EXPECT_EQ(w.State(), "ShowOfflineEarningsState");
+  EXPECT_FLOAT_EQ(w.gc->offlineReward, 300.0f);
+}
+
+TEST(GameStatesTest, PausingKeepsTheLevelCompleteAndCrystalShopScreens) {
+  for (bool levelComplete : {true, false}) {
+    ControllerWorld w;
+    if (levelComplete) {
+      w.gc->GoToLevelComplete();
+    } else {
+      w.gc->GoToCrystalsShop();
+    }
+    w.Step();
+    const std::string screen = levelComplete ? "LevelCompleteState" : "CrystalsShopState";
+    ASSERT_EQ(w.State(), screen);
+    w.engine.SendApplicationPause(true);
+    EXPECT_EQ(w.Pending(), "") << screen;
+    w.Away(600.0);
+    w.engine.SendApplicationPause(false);
+    w.Step(3);
+    EXPECT_EQ(w.State(), screen);
+  }
+  // A castle falling in the frame of the pause: the level-complete request stands unchallenged.
+  ControllerWorld w;
+  w.gc->GoToLevelComplete();
+  const std::uint64_t since = eng::Log::NextSeq();
+  w.engine.SendApplicationPause(true);
+  EXPECT_EQ(w.Pending(), "LevelCompleteState");
+  EXPECT_EQ(CountLogged(since, "refused", eng::LogLevel::Error), 0);
+}
+
+TEST(GameStatesTest, QuittingSavesAndSaysSo) {
+  ControllerWorld w;
+  w.gc->PayReward(1.0f);
+  const std::uint64_t since = eng::Log::NextSeq();
+  w.engine.SendApplicationQuit();
+  EXPECT_FLOAT_EQ(w.SavedJson()["Coins"].get<float>(), 10001.0f);
+  EXPECT_EQ(CountLogged(since, "quit", eng::LogLevel::Info), 1);
+}
+
+TEST(GameStatesTest, TheRateMeScreenSavesOnEntry) {
+  ControllerWorld w;
+  w.gc->PayReward(5.0f);
+  w.gc->GoToRateMe();
+  w.Step();
+  EXPECT_EQ(w.State(), "RateMeState");
+  EXPECT_FLOAT_EQ(w.SavedJson()["Coins"].get<float>(), 10005.0f);
+}
+
+}  // namespace
+}  // namespace game
