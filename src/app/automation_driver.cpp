@@ -21,6 +21,8 @@ namespace {
 using nlohmann::json;
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Most frames one command may ask for (about 46 hours of game time at 60 frames a second).
+constexpr int kMaxFrames = 10'000'000;
 
 json Fail(const std::string& error) { return json{{"ok", false}, {"error", error}}; }
 json Ok() { return json{{"ok", true}}; }
@@ -65,8 +67,10 @@ std::optional<glm::vec2> ToScreen(eng::Engine& engine, const glm::vec3& world) {
 
 }  // namespace
 
-void AutomationDriver::Step(int frames, float dt) {
-  for (int i = 0; i < frames && game_.running(); ++i) game_.Step(dt);
+int AutomationDriver::Step(int frames, float dt) {
+  int run = 0;
+  for (; run < frames && game_.running() && !game_.quitRequested(); ++run) game_.Step(dt);
+  return run;
 }
 
 json AutomationDriver::HandleLine(const std::string& line) {
@@ -80,6 +84,18 @@ json AutomationDriver::HandleLine(const std::string& line) {
 }
 
 json AutomationDriver::Handle(const json& c) {
+  if (finished_) return Fail("the session is over: the game has quit");
+  json answer = Dispatch(c);
+  if (!finished_ && game_.running() && game_.quitRequested()) {
+    // The game ended itself, as the back key does while playing: it saves as on any quit.
+    game_.Quit();
+    finished_ = true;
+    answer["quit"] = true;
+  }
+  return answer;
+}
+
+json AutomationDriver::Dispatch(const json& c) {
   if (!c.is_object()) return Fail("a command must be a JSON object");
   auto it = c.find("cmd");
   if (it == c.end() || !it->is_string()) return Fail("missing \"cmd\" (a string)");
@@ -95,10 +111,17 @@ json AutomationDriver::Handle(const json& c) {
           !Number(c, "seconds", seconds, error))
         return Fail(error);
       if (!(dt > 0) || dt > 1.0) return Fail("'dt' must be in (0, 1] seconds");
-      int n = static_cast<int>(frames);
-      if (cmd == "advance") n = static_cast<int>(std::ceil(seconds / dt - 1e-9));
-      if (n < 0 || n > 10'000'000) return Fail("frame count out of range");
-      Step(n, static_cast<float>(dt));
+      // Range checks come before any conversion: a double beyond int is undefined to convert.
+      double count = frames;
+      if (cmd == "advance") {
+        if (!c.contains("seconds")) return Fail("'seconds' is required");
+        count = std::ceil(seconds / dt - 1e-9);
+      } else if (frames != std::floor(frames)) {
+        return Fail("'frames' must be a whole number");
+      }
+      if (!(count >= 0) || count > kMaxFrames)
+        return Fail("frame count out of range (0 to " + std::to_string(kMaxFrames) + ")");
+      const int n = Step(static_cast<int>(count), static_cast<float>(dt));
       json a = Ok();
       a["frames"] = n;
       a["frame"] = game_.engine().time().frameCount;
@@ -166,7 +189,7 @@ json AutomationDriver::Tap(const json& c) {
   std::string target, error;
   if (!String(c, "target", target, error)) return Fail(error);
   eng::Engine& engine = game_.engine();
-  auto world = ResolveScenePoint(engine, target, error);
+  auto world = ResolveScenePoint(engine, target, Aim::Press, error);
   if (!world) return Fail(error);
   auto screen = ToScreen(engine, *world);
   if (!screen) return Fail("'" + target + "' is not in front of the camera");
@@ -188,12 +211,13 @@ json AutomationDriver::Drag(const json& c) {
   if (!String(c, "from", from, error) || !String(c, "to", to, error)) return Fail(error);
   double framesD = 10;
   if (!Number(c, "frames", framesD, error)) return Fail(error);
+  if (!(framesD >= 1) || framesD > 100000 || framesD != std::floor(framesD))
+    return Fail("'frames' must be a whole number from 1 to 100000");
   const int frames = static_cast<int>(framesD);
-  if (frames < 1 || frames > 100000) return Fail("'frames' must be at least 1");
   eng::Engine& engine = game_.engine();
-  auto a3 = ResolveScenePoint(engine, from, error);
+  auto a3 = ResolveScenePoint(engine, from, Aim::Press, error);
   if (!a3) return Fail(error);
-  auto b3 = ResolveScenePoint(engine, to, error);
+  auto b3 = ResolveScenePoint(engine, to, Aim::Drop, error);
   if (!b3) return Fail(error);
   auto a2 = ToScreen(engine, *a3);
   auto b2 = ToScreen(engine, *b3);

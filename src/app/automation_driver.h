@@ -21,15 +21,21 @@ class AutomationDriver {
 
   // Handles one input line and returns the answer object.
   nlohmann::json HandleLine(const std::string& line);
-  // Handles one parsed command.
+  // Handles one parsed command. When the game asks to quit by itself during a command (the back
+  // key while playing), the game is told it quits (it saves), the answer carries "quit": true and
+  // the session is over.
   nlohmann::json Handle(const nlohmann::json& command);
-  // True once a "quit" command was handled.
+  // True once the session is over: a "quit" command, or the game quit by itself. Every later
+  // command answers ok:false.
   bool finished() const { return finished_; }
 
-  // Runs `frames` frames of `dt` seconds.
-  void Step(int frames, float dt);
+  // Runs up to `frames` frames of `dt` seconds; stops early when the game asks to quit. Returns
+  // the frames run.
+  int Step(int frames, float dt);
 
  private:
+  nlohmann::json Dispatch(const nlohmann::json& command);
+
   nlohmann::json Click(const nlohmann::json& c);
   nlohmann::json Tap(const nlohmann::json& c);
   nlohmann::json Drag(const nlohmann::json& c);

@@ -58,6 +58,20 @@ eng::GameObject* FindNth(eng::Transform* root, std::string_view name, int index)
   return nullptr;
 }
 
+// Where a finger presses an object: just below the top face of its collider, in the middle.
+glm::vec3 PressPoint(eng::GameObject* go) {
+  auto* col = go->GetComponent<eng::Collider>();
+  if (!col) col = go->GetComponentInChildren<eng::Collider>();
+  if (!col) return go->transform().position();
+  const auto b = col->bounds();
+  const glm::vec3 mid = (b.min + b.max) * 0.5f;
+  return {mid.x, b.min.y + 0.9f * (b.max.y - b.min.y), mid.z};
+}
+
+glm::vec3 AimAt(eng::GameObject* go, Aim aim) {
+  return aim == Aim::Press ? PressPoint(go) : go->transform().position();
+}
+
 eng::GameObject* FindAnywhere(eng::Engine& engine, std::string_view name) {
   if (eng::GameObject* go = engine.Find(name)) return go;
   return engine.FindAnyByName(name);
@@ -100,7 +114,7 @@ eng::GameObject* ResolveObject(eng::Engine& engine, const std::string& target, s
 }
 
 std::optional<glm::vec3> ResolveScenePoint(eng::Engine& engine, const std::string& selector,
-                                           std::string& error) {
+                                           Aim aim, std::string& error) {
   game::GameController* gc = game::GameController::Instance();
   std::string_view name;
   int index = 0;
@@ -115,14 +129,14 @@ std::optional<glm::vec3> ResolveScenePoint(eng::Engine& engine, const std::strin
         return std::nullopt;
       }
       game::CellPlace* holder = gc->cells[index];
-      if (holder->cell) return holder->cell->transform()->position();
+      if (aim == Aim::Press && holder->cell) return PressPoint(holder->cell->gameObject());
       return holder->transform()->position();
     }
     if (index >= static_cast<int>(gc->launchers.size()) || !gc->launchers[index]) {
       error = "no pad " + std::to_string(index);
       return std::nullopt;
     }
-    return gc->launchers[index]->transform()->position();
+    return AimAt(gc->launchers[index]->gameObject(), aim);
   }
   if (selector == "castle") {
     game::CastleManager* cm = gc ? gc->GetCastleManager() : nullptr;
@@ -140,7 +154,7 @@ std::optional<glm::vec3> ResolveScenePoint(eng::Engine& engine, const std::strin
   }
   eng::GameObject* go = ResolveObject(engine, selector, error);
   if (!go) return std::nullopt;
-  return go->transform().position();
+  return AimAt(go, aim);
 }
 
 }  // namespace app

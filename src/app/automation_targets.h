@@ -7,6 +7,11 @@
 // containers need not be named). A plain name finds the first object with that name, active
 // ones first. Scene selectors for tap/drag: "cell:N" (board holder N), "pad:N" (launch pad N),
 // "castle" (the current castle), or any object name / path.
+//
+// A point is aimed for a purpose. A press aims where a finger sees the object: near the top of
+// its collider, because from the camera the foot of a board cell is hidden behind the cell of
+// the row in front of it. A drop aims at the object's own position, which is what the board
+// measures when it chooses where a dragged rocket goes. The castle is aimed at its middle.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -20,8 +25,10 @@ namespace app {
 // The object a name or path denotes, or null. `error` says why when null.
 eng::GameObject* ResolveObject(eng::Engine& engine, const std::string& target, std::string& error);
 
+enum class Aim { Press, Drop };
+
 // World position of a scene selector, or nothing (with `error`).
 std::optional<glm::vec3> ResolveScenePoint(eng::Engine& engine, const std::string& selector,
-                                           std::string& error);
+                                           Aim aim, std::string& error);
 
 }  // namespace app

@@ -35,18 +35,20 @@ std::string ClassName(const game::UIBaseWindow& window) {
   return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
-template <class T>
-bool Shown(const eng::Ref<T>& ref) {
-  if (!ref) return false;
-  if constexpr (std::is_same_v<T, eng::GameObject>)
-    return ref->activeInHierarchy();
-  else
-    return ref->gameObject()->activeInHierarchy();
-}
-
 std::string TextOf(const eng::Ref<eng::Text>& t) { return t ? t->text : std::string(); }
 std::string BarText(const eng::Ref<game::UIBar>& bar) {
   return bar && bar->label ? bar->label->text : std::string();
+}
+
+// A part of a shop row is offered when it is switched on within its row; the window being
+// closed does not change what a row offers.
+template <class T>
+bool Offered(const eng::Ref<T>& ref) {
+  if (!ref) return false;
+  if constexpr (std::is_same_v<T, eng::GameObject>)
+    return ref->activeSelf();
+  else
+    return ref->gameObject()->activeSelf();
 }
 
 json ShopRows(game::UIController& ui) {
@@ -56,17 +58,17 @@ json ShopRows(game::UIController& ui) {
   for (const auto& item : shop->ItemList()) {
     if (!item) continue;
     std::string offer = "locked", price;
-    if (Shown(item->panelNoMoreSlots)) {
+    if (Offered(item->panelNoMoreSlots)) {
       offer = "noSlots";
-    } else if (Shown(item->btnRocketForCrystal)) {
+    } else if (Offered(item->btnRocketForCrystal)) {
       offer = "crystals";
       price = TextOf(item->crystalPriceText);
-    } else if (Shown(item->btnRocketForCrystalDis)) {
+    } else if (Offered(item->btnRocketForCrystalDis)) {
       offer = "crystalsDisabled";
       price = TextOf(item->crystalPriceTextDis);
-    } else if (Shown(item->btnRocketForAd)) {
+    } else if (Offered(item->btnRocketForAd)) {
       offer = "ad";
-    } else if (Shown(item->btnBuy)) {
+    } else if (Offered(item->btnBuy)) {
       offer = "coins";
       price = TextOf(item->priceText);
     }

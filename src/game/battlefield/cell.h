@@ -11,6 +11,8 @@
 //    list every time, so a list handed over by a later load is never read through a stale
 //    pointer.
 //  - A drop that fits no rule slides the rocket home (0.25 s, OutBack) and changes nothing else.
+//  - A pad takes a drop only when it is free: no rocket assigned and no rocket object. Every
+//    release forgets its drop target, so no later drag can drop on a target it never chose.
 //  - A merge or a swap saves the game; a swap refused by the controller's `allowMove` does not.
 //  - The merge streak is shared by all cells and lives in memory only; a clock that reads
 //    earlier than the last merge (a new run) starts the streak afresh.

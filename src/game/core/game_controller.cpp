@@ -299,7 +299,7 @@ void GameController::TakeOfflineReward(float multiplier) {
 void GameController::TakeOfflineRewardOnly(float multiplier) {
   // Through the property, so the coin counter hears of the change (the field alone would leave
   // it showing the old amount until some later change).
-  coins += OfflineRewardTaken(offlineReward, multiplier, IncomingEarningsBoost());
+  SetCoins(coins + OfflineRewardTaken(offlineReward, multiplier, IncomingEarningsBoost()));
   offlineReward = 0.0f;
 }
 

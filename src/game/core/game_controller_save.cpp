@@ -375,9 +375,10 @@ void GameController::OnApplicationPause(bool paused) {
   if (paused) {
     // Save the running game as it stands (coins from hits included); the save records the
     // moment of pausing, from which the offline reward counts on return.
+    Save();
     // A level-complete screen is kept: leaving it would skip the next castle until a restart.
     const bool keep = TutorialIsActive() || IsCurrent<CrystalsShopState>() ||
-                      false;
+                      IsCurrent<LevelCompleteState>() || IsPending<LevelCompleteState>();
     if (!keep) ChangeState<ShowOfflineEarningsState>();
   } else if (IsCurrent<ShowOfflineEarningsState>()) {
     TakeOfflineReward(1.0f);

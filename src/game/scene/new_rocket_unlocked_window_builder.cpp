@@ -21,8 +21,8 @@ void BuildNewRocketUnlockedWindow(eng::Engine& engine, eng::Transform* uiRoot) {
   ui::WindowStyle style;
   style.panelSize = {900, 1100};
   style.closeButton = false;
-  ui::WindowParts w = ui::MakeWindowSkeleton(engine, uiRoot, NewRocketUnlockedWindow::kName,
-                                             "New rocket!", style);
+  ui::WindowParts w =
+      ui::MakeWindowSkeleton(engine, uiRoot, NewRocketUnlockedWindow::kName, "New rocket!", style);
   Transform* body = &w.body->gameObject()->transform();
 
   eng::Text* name = ui::Label(engine, body, "nameLabel", "", font::kTitle, palette::kText);
@@ -45,8 +45,8 @@ void BuildNewRocketUnlockedWindow(eng::Engine& engine, eng::Transform* uiRoot) {
   ui::Place(RectOf(damage.object), {0.5f, 0}, {0.5f, 0}, {560, 90}, {0, 230});
   damage.background->raycastTarget = false;
 
-  ui::ButtonParts ok = ui::MakeButton(engine, body, "btnOk", "OK", palette::kBuy, {420, 150},
-                                      "pill", font::kLarge);
+  ui::ButtonParts ok =
+      ui::MakeButton(engine, body, "btnOk", "OK", palette::kBuy, {420, 150}, "pill", font::kLarge);
   ui::Place(RectOf(ok.object), {0.5f, 0}, {0.5f, 0}, {420, 150}, {0, 40});
   ok.label->bold = true;
 

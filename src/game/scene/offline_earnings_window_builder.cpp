@@ -27,8 +27,8 @@ struct RewardButton {
 
 // A wide button: the multiplier tag on the left ("x2"), the amount with a coin on the right.
 RewardButton Reward(eng::Engine& engine, Transform* body, const std::string& name,
-                    const std::string& tag, glm::vec4 color, const std::string& tagSprite,
-                    float y, bool showsAmount = true) {
+                    const std::string& tag, glm::vec4 color, const std::string& tagSprite, float y,
+                    bool showsAmount = true) {
   RewardButton out;
   ui::ButtonParts b =
       ui::MakeButton(engine, body, name, "0", color, {760, 150}, "pill", font::kLarge);
@@ -41,8 +41,8 @@ RewardButton Reward(eng::Engine& engine, Transform* body, const std::string& nam
   }
   eng::Text* tagText = ui::Label(engine, t, "tag", tag, font::kLarge, palette::kTextLight,
                                  eng::TextAnchor::MiddleLeft);
-  ui::Stretch(RectOf(tagText->gameObject()), eng::Padding{tagSprite.empty() ? 50.0f : 120.0f, 0,
-                                                          0, 0});
+  ui::Stretch(RectOf(tagText->gameObject()),
+              eng::Padding{tagSprite.empty() ? 50.0f : 120.0f, 0, 0, 0});
   tagText->bold = true;
   if (showsAmount) {
     GameObject* coin = ui::Panel(engine, t, "coin", palette::kCoin, "coin", {64, 64});
@@ -66,8 +66,8 @@ void BuildOfflineEarningsWindow(eng::Engine& engine, eng::Transform* uiRoot) {
   ui::WindowStyle style;
   style.panelSize = {920, 1180};
   style.closeButton = false;
-  ui::WindowParts w = ui::MakeWindowSkeleton(engine, uiRoot, OfflineEarningsWindow::kName,
-                                             "Welcome back!", style);
+  ui::WindowParts w =
+      ui::MakeWindowSkeleton(engine, uiRoot, OfflineEarningsWindow::kName, "Welcome back!", style);
   Transform* body = &w.body->gameObject()->transform();
 
   GameObject* coinArt = ui::Panel(engine, body, "coinArt", palette::kCoin, "coin", {220, 220});
@@ -91,6 +91,8 @@ void BuildOfflineEarningsWindow(eng::Engine& engine, eng::Transform* uiRoot) {
   window->coinsLabel = headline;
   window->button2xCanvasGroup = x2.group;
   window->button3xCanvasGroup = x3.group;
+  x2.amount->gameObject()->name = "adButtonText";
+  x3.amount->gameObject()->name = "crystalButtonText";
   window->adButtonText = x2.amount;
   window->crystalButtonText = x3.amount;
   // The plain collect button is bound in the scene, not by the window itself.

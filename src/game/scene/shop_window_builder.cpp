@@ -40,8 +40,8 @@ struct BuyParts {
 
 // A button in the row's action slot with an icon at its left and the amount beside it.
 ui::ButtonParts ActionButton(eng::Engine& engine, Transform* row, const std::string& name,
-                             glm::vec4 color, const std::string& iconSprite,
-                             glm::vec4 iconColor, const std::string& caption) {
+                             glm::vec4 color, const std::string& iconSprite, glm::vec4 iconColor,
+                             const std::string& caption) {
   ui::ButtonParts b =
       ui::MakeButton(engine, row, name, caption, color, kActionSize, "pill", font::kBody);
   ui::Place(RectOf(b.object), {1, 0}, {1, 0}, kActionSize, kActionPos);
@@ -61,19 +61,19 @@ ui::ButtonParts ActionButton(eng::Engine& engine, Transform* row, const std::str
 // to stay readable.
 BuyParts CoinBuyButton(eng::Engine& engine, Transform* row) {
   BuyParts parts;
-  ui::ButtonParts b = ui::MakeButton(engine, row, "btnBuy", "", palette::kBuy, kActionSize,
-                                     "pill", font::kBody, false);
+  ui::ButtonParts b = ui::MakeButton(engine, row, "btnBuy", "", palette::kBuy, kActionSize, "pill",
+                                     font::kBody, false);
   ui::Place(RectOf(b.object), {1, 0}, {1, 0}, kActionSize, kActionPos);
-  GameObject* face = ui::Panel(engine, &b.object->transform(), "face", palette::kPanel, "pill",
-                               kActionSize);
+  GameObject* face =
+      ui::Panel(engine, &b.object->transform(), "face", palette::kPanel, "pill", kActionSize);
   ui::Stretch(RectOf(face), 10.0f);
   face->GetComponent<eng::Image>()->raycastTarget = false;
-  GameObject* icon = ui::Panel(engine, &face->transform(), "icon", palette::kBuy, "coin", {70, 70});
+  GameObject* icon =
+      ui::Panel(engine, &face->transform(), "buyButtonIcon", palette::kBuy, "coin", {70, 70});
   ui::Place(RectOf(icon), {0, 0.5f}, {0, 0.5f}, {70, 70}, {18, 0});
   parts.icon = icon->GetComponent<eng::Image>();
   parts.icon->raycastTarget = false;
-  parts.price = ui::Label(engine, &face->transform(), "priceText", "0", font::kBody,
-                          palette::kBuy);
+  parts.price = ui::Label(engine, &face->transform(), "priceText", "0", font::kBody, palette::kBuy);
   ui::Stretch(RectOf(parts.price->gameObject()), eng::Padding{100, 16, 0, 0});
   parts.price->bold = true;
   parts.price->wrap = false;
@@ -83,8 +83,8 @@ BuyParts CoinBuyButton(eng::Engine& engine, Transform* row) {
 }
 
 GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
-  GameObject* row = ui::Panel(engine, windowRoot, "rowTemplate", palette::kPanelInset,
-                              "rounded:36", kRowSize);
+  GameObject* row =
+      ui::Panel(engine, windowRoot, "itemTemplate", palette::kPanelInset, "rounded:36", kRowSize);
   auto* element = row->AddComponent<eng::LayoutElement>();
   element->preferredHeight = kRowSize.y;
   element->minHeight = kRowSize.y;
@@ -101,8 +101,8 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
       ui::Group(engine, &bottomScaler->transform(), "modelContainer", {10, 10});
   ui::Place(RectOf(modelContainer), {0.5f, 0}, {0.5f, 0.5f}, {10, 10}, {0, 0});
 
-  GameObject* locked = ui::Panel(engine, r, "lockedRocketImage", palette::kDisabled,
-                                 "rounded:36", {200, 240});
+  GameObject* locked =
+      ui::Panel(engine, r, "lockedRocketImage", palette::kDisabled, "rounded:36", {200, 240});
   ui::Place(RectOf(locked), {0, 1}, {0.5f, 1}, {200, 240}, {40 + kModelArea.x / 2, -60});
   auto* lockedImage = locked->GetComponent<eng::Image>();
   lockedImage->raycastTarget = false;
@@ -140,9 +140,8 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
                                        palette::kTextLight, "Free");
   ui::ButtonParts forCrystal = ActionButton(engine, r, "btnRocketForCrystal", palette::kCrystal,
                                             "crystal", palette::kTextLight, "0");
-  ui::ButtonParts forCrystalDis = ActionButton(engine, r, "btnRocketForCrystalDis",
-                                               palette::kDisabled, "crystal", palette::kCrystal,
-                                               "0");
+  ui::ButtonParts forCrystalDis = ActionButton(
+      engine, r, "btnRocketForCrystalDis", palette::kDisabled, "crystal", palette::kCrystal, "0");
 
   GameObject* lockedMessage =
       ui::Panel(engine, r, "lockedMessage", palette::kChip, "pill", kActionSize);
@@ -153,8 +152,8 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
   lockStyle.background = {0, 0, 0, 0};
   lockStyle.fontSize = font::kSmall;
   lockStyle.prefix = "Reach level ";
-  ui::BarParts lockBar = ui::MakeBar(engine, &lockedMessage->transform(), "lockedItemText",
-                                     lockStyle);
+  ui::BarParts lockBar =
+      ui::MakeBar(engine, &lockedMessage->transform(), "lockedItemText", lockStyle);
   ui::Stretch(RectOf(lockBar.object));
   lockBar.background->raycastTarget = false;
 
@@ -176,6 +175,8 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
   item->btnRocketForAd = forAd.button;
   item->btnRocketForCrystal = forCrystal.button;
   item->btnRocketForCrystalDis = forCrystalDis.button;
+  forCrystal.label->gameObject()->name = "crystalPriceText";
+  forCrystalDis.label->gameObject()->name = "crystalPriceTextDis";
   item->crystalPriceText = forCrystal.label;
   item->crystalPriceTextDis = forCrystalDis.label;
   item->buyButtonIcon = buy.icon;

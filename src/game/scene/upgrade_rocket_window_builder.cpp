@@ -25,17 +25,18 @@ struct RocketCard {
 };
 
 RocketCard Card(eng::Engine& engine, Transform* body, const std::string& name,
-                const std::string& caption, float x) {
+                const std::string& caption, float x, const std::string& textName,
+                const std::string& containerName) {
   RocketCard card;
   GameObject* panel = ui::Panel(engine, body, name, palette::kPanelInset, "rounded:40", {380, 620});
   ui::Place(RectOf(panel), {0.5f, 1}, {0.5f, 1}, {380, 620}, {x, -20});
   panel->GetComponent<eng::Image>()->raycastTarget = false;
-  eng::Text* heading = ui::Label(engine, &panel->transform(), "caption", caption, font::kSmall,
-                                 palette::kTextMuted);
+  eng::Text* heading =
+      ui::Label(engine, &panel->transform(), "caption", caption, font::kSmall, palette::kTextMuted);
   ui::TopStrip(RectOf(heading->gameObject()), 60.0f, 16.0f);
-  card.modelContainer = ui::Group(engine, &panel->transform(), "modelContainer", {10, 10});
+  card.modelContainer = ui::Group(engine, &panel->transform(), containerName, {10, 10});
   ui::Place(RectOf(card.modelContainer), {0.5f, 0.5f}, {10, 10}, {0, 10});
-  card.name = ui::Label(engine, &panel->transform(), "name", "", font::kBody, palette::kText);
+  card.name = ui::Label(engine, &panel->transform(), textName, "", font::kBody, palette::kText);
   ui::BottomStrip(RectOf(card.name->gameObject()), 80.0f, 20.0f);
   card.name->bold = true;
   card.name->wrap = false;
@@ -69,8 +70,10 @@ void BuildUpgradeRocketWindow(eng::Engine& engine, eng::Transform* uiRoot) {
       ui::MakeWindowSkeleton(engine, uiRoot, UpgradeRocketWindow::kName, "Upgrade!", style);
   Transform* body = &w.body->gameObject()->transform();
 
-  RocketCard current = Card(engine, body, "currentRocket", "Your pick", -220);
-  RocketCard upgrade = Card(engine, body, "upgradeRocket", "Take instead", 220);
+  RocketCard current = Card(engine, body, "currentRocket", "Your pick", -220, "txtCurrentRocket",
+                            "modelContainerCurrentRocket");
+  RocketCard upgrade = Card(engine, body, "upgradeRocket", "Take instead", 220, "txtUpgradeRocket",
+                            "modelUpgradeCurrentRocket");
   GameObject* arrow = ui::Panel(engine, body, "arrow", palette::kAction, "play", {90, 90});
   ui::Place(RectOf(arrow), {0.5f, 1}, {0.5f, 0.5f}, {90, 90}, {0, -330});
   arrow->GetComponent<eng::Image>()->raycastTarget = false;
@@ -88,6 +91,7 @@ void BuildUpgradeRocketWindow(eng::Engine& engine, eng::Transform* uiRoot) {
   window->modelUpgradeCurrentRocket = upgrade.modelContainer;
   window->btnAd = ad.button;
   window->btnCrystals = crystals.button;
+  crystals.label->gameObject()->name = "priceInCrystals";
   window->priceInCrystals = crystals.label;
 }
 

@@ -132,9 +132,9 @@ void AdManager::SetDisableNonRewardedAd(bool value) {
 float AdManager::BannerHeight() {
   const eng::Screen& screen = engine().screen;
   const bool knownDpi = screen.dpi > 0.0f;  // false for NaN too
-  const double diagonal = knownDpi ? std::hypot(screen.width / double(screen.dpi),
-                                                screen.height / double(screen.dpi))
-                                   : std::numeric_limits<double>::infinity();
+  const double diagonal =
+      knownDpi ? std::hypot(screen.width / double(screen.dpi), screen.height / double(screen.dpi))
+               : std::numeric_limits<double>::infinity();
   eng::Log::Info("Getting device inches: " + DoubleText(diagonal));
   float height = 0.0f;
   if (const AdsPort* sdk = Sdk()) {
@@ -268,18 +268,18 @@ void AdManager::OnRewardedAdHidden() {
 void AdManager::OnRewardedAdReceivedReward() {
   EventManager::TriggerEvent(GameEvent::REWARDED_VIDEO_SUCCESS);
   const std::string placement = CurrentPlacement;
-  EventManager::TriggerEvent(GameEvent::VIDEO_ADS_WATCHED, EventArgs{"reward", placement, "success"});
-  EventManager::TriggerEvent(GameEvent::REWARD_VIDEO_ADS_WATCHED,
-                             EventArgs{placement, "success"});
+  EventManager::TriggerEvent(GameEvent::VIDEO_ADS_WATCHED,
+                             EventArgs{"reward", placement, "success"});
+  EventManager::TriggerEvent(GameEvent::REWARD_VIDEO_ADS_WATCHED, EventArgs{placement, "success"});
   OnRewardDisplayedEvent.Invoke(true);
   m_adsLastSeen = UtcNow();
 }
 
 void AdManager::ReportRewardFailed() {
   const std::string placement = CurrentPlacement;
-  EventManager::TriggerEvent(GameEvent::VIDEO_ADS_WATCHED, EventArgs{"reward", placement, "failed"});
-  EventManager::TriggerEvent(GameEvent::REWARD_VIDEO_ADS_WATCHED,
-                             EventArgs{placement, "failed"});
+  EventManager::TriggerEvent(GameEvent::VIDEO_ADS_WATCHED,
+                             EventArgs{"reward", placement, "failed"});
+  EventManager::TriggerEvent(GameEvent::REWARD_VIDEO_ADS_WATCHED, EventArgs{placement, "failed"});
   OnRewardDisplayedEvent.Invoke(false);
 }
 

@@ -43,12 +43,12 @@ class AdManager : public Singleton<AdManager> {
  public:
   // The preference entry of the advert switch: 1 = non-rewarded adverts off, absent or 0 = on.
   static constexpr const char* kPrefsKeyDisableNonRewardedAd = "ads_disable_non_rewarded";
-  static constexpr float kLoadRetryDelay = 3.0f;        // seconds
-  static constexpr float kBannerCheckInterval = 1.0f;   // seconds
-  static constexpr float kPhoneBannerHeight = 50.0f;    // density-independent units
-  static constexpr float kTabletBannerHeight = 90.0f;   // density-independent units
-  static constexpr double kTabletMinDiagonal = 6.5;     // inches
-  static constexpr float kDefaultDpi = 160.0f;          // pixels per unit when dpi reads 0
+  static constexpr float kLoadRetryDelay = 3.0f;       // seconds
+  static constexpr float kBannerCheckInterval = 1.0f;  // seconds
+  static constexpr float kPhoneBannerHeight = 50.0f;   // density-independent units
+  static constexpr float kTabletBannerHeight = 90.0f;  // density-independent units
+  static constexpr double kTabletMinDiagonal = 6.5;    // inches
+  static constexpr float kDefaultDpi = 160.0f;         // pixels per unit when dpi reads 0
 
   // ---- callback lists ----
   AdCallbackList<> OnInterstitialAdAvailableEvent;

@@ -31,7 +31,8 @@ void OfflineEarningsWindow::OnDestroy() {
 }
 
 void OfflineEarningsWindow::Update() {
-  if (button2xCanvasGroup) button2xCanvasGroup->alpha = m_isRewardLoaded ? kUsableAlpha : kDimmedAlpha;
+  if (button2xCanvasGroup)
+    button2xCanvasGroup->alpha = m_isRewardLoaded ? kUsableAlpha : kDimmedAlpha;
 }
 
 void OfflineEarningsWindow::Show() {
@@ -40,8 +41,7 @@ void OfflineEarningsWindow::Show() {
   const float reward = gc ? gc->offlineReward : 0.0f;
   const float boost = gc ? gc->IncomingEarningsBoost() : 0.0f;
   if (coinsLabel)
-    coinsLabel->text =
-        OFFLINE_EARNINGS + " " + DoubleExtension::ToShortenedString(reward) + " $";
+    coinsLabel->text = OFFLINE_EARNINGS + " " + DoubleExtension::ToShortenedString(reward) + " $";
   const float doubled = kAdMultiplier * reward;
   const float tripled = kCrystalMultiplier * reward;
   if (adButtonText)

@@ -65,8 +65,7 @@ void ShopItem::OnDestroy() {
   EventManager::StopListening(GameEvent::NEW_ROCKET_PLACED,
                               Listener(this, &ShopItem::UpdateItemState));
   EventManager::StopListening(GameEvent::BUY_ROCKET, Listener(this, &ShopItem::UpdateItemState));
-  EventManager::StopListening(GameEvent::CASTLE_IMPACT,
-                              Listener(this, &ShopItem::UpdateItemState));
+  EventManager::StopListening(GameEvent::CASTLE_IMPACT, Listener(this, &ShopItem::UpdateItemState));
   EventManager::StopListening(GameEvent::CRYSTALS_CHANGED,
                               Listener(this, &ShopItem::UpdateItemState));
   EventManager::StopListening(GameEvent::REWARDED_VIDEO_LOADED,
@@ -130,8 +129,8 @@ void ShopItem::SetData(int idx, const RocketData& data) {
   index = idx;
   WireButtons();
 
-  const int n = rockets && rockets->RocketList() ? static_cast<int>(rockets->RocketList()->size())
-                                                 : 0;
+  const int n =
+      rockets && rockets->RocketList() ? static_cast<int>(rockets->RocketList()->size()) : 0;
   if (lockedItemText) lockedItemText->value = static_cast<float>(std::min(idx + 3, n));
 }
 
@@ -140,7 +139,8 @@ void ShopItem::WireButtons() {
   if (m_wired) return;
   m_wired = true;
   if (btnBuy) btnBuy->onClick.AddListener([this] { OnClickBuy(); });
-  if (btnRocketForCrystal) btnRocketForCrystal->onClick.AddListener([this] { OnClickBuyForCrystal(); });
+  if (btnRocketForCrystal)
+    btnRocketForCrystal->onClick.AddListener([this] { OnClickBuyForCrystal(); });
   if (btnRocketForCrystalDis)
     btnRocketForCrystalDis->onClick.AddListener([this] { OnClickBuyForCrystal(); });
   if (btnRocketForAd) btnRocketForAd->onClick.AddListener([this] { OnClickBuyForAd(); });

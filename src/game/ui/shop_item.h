@@ -15,9 +15,8 @@
 #pragma once
 
 #include <array>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/component.h"
 #include "engine/game_object.h"

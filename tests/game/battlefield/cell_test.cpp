@@ -161,6 +161,26 @@ TEST(CellTest, QuickMergesClimbInPitchUpToAnOctaveAndAPauseResetsIt) {
     EXPECT_NEAR(heard[i], expected[i], 1e-5f) << "merge " << i;
 }
 
+// The shared streak outlives a game scene, but the clock of a new run starts again near zero:
+// a merge that seems to come before the last one starts a fresh streak.
+TEST(CellTest, AMergeInANewRunStartsTheStreakAfresh) {
+  {
+    Board first;
+    first.Wait(60.0);
+    first.Put(0, 0);
+    first.Put(1, 0);
+    first.Drag(first.ScreenOf(first.CellAt(0)), first.ScreenOf(first.CellAt(1)), 2);
+  }
+  BoardOptions o;
+  o.keepMergeStreak = true;
+  Board b(o);
+  b.Put(0, 0);
+  b.Put(1, 0);
+  const std::uint64_t sounds = b.audio->PlayCount();
+  b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)), 2);
+  EXPECT_THAT(b.PitchesOf("Merge", sounds), ElementsAre(1.0f));
+}
+
 TEST(CellTest, ADropOnAFreePadAssignsTheRocketAndCapsIt) {
   Board b;
   b.Put(0, 2);

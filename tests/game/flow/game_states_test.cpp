@@ -1,17 +1,31 @@
 // The screen states as the game uses them: the first state, guarded navigation, the deferred
 // switch, the back key, the offline reward and what a pause does in each screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "game/core/controller_world.h"
 #include "game/core/date_time.h"
 #include "game/core/game_controller.h"
 #include "game/flow/game_states.h"
+#include "game/scene/game_scene.h"
+#include "game/services/ad_manager.h"
+#include "game/ui/in_game_ui.h"
+#include "game/ui/new_rocket_unlocked_window.h"
+#include "game/ui/offline_earnings_window.h"
+#include "game/ui/shop_window.h"
+#include "game/ui/ui_controller.h"
+#include "game/ui/upgrade_rocket_window.h"
+#include "platform/headless/headless_audio.h"
 
 namespace game {
 namespace {
@@ -301,6 +315,131 @@ TEST(GameStatesTest, TheRateMeScreenSavesOnEntry) {
   w.Step();
   EXPECT_EQ(w.State(), "RateMeState");
   EXPECT_FLOAT_EQ(w.SavedJson()["Coins"].get<float>(), 10005.0f);
+}
+
+// ---- the whole game scene: each screen opens its window on entry and closes it on exit ----
+
+class WholeGame {
+ public:
+  explicit WholeGame(const std::string& savedRecord = "") {
+    eng::Log::SetStderr(false);
+    char pattern[] = "/tmp/tb-states-XXXXXX";
+    dir = mkdtemp(pattern);
+    engine.app.dataDir = dir;
+    platform::UseHeadlessAudio(engine);
+    if (!savedRecord.empty()) {
+      engine.Sys<eng::PlayerPrefs>().SetString("MySettings", savedRecord);
+      engine.Sys<eng::PlayerPrefs>().Save();
+    }
+    scene::RegisterGameScene(engine);
+    scene::BuildGameScene(engine);
+    bus = engine.CreateObject("Journal")->AddComponent<test::BusJournal>();
+    gc = GameController::Instance();
+    Step(3);
+    ui = UIController::Instance();
+  }
+  ~WholeGame() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine.Frame(0.02f);
+  }
+  std::string State() const { return gc->GetCurrentStateName(); }
+  template <class W>
+  bool Shown() const {
+    W* w = ui->GetWindow<W>();
+    return w && w->IsShown();
+  }
+  bool HeaderShown() const { return ui->GameUI()->HeaderPanel->activeSelf(); }
+
+  std::string dir;
+  eng::Engine engine;
+  GameController* gc = nullptr;
+  UIController* ui = nullptr;
+  test::BusJournal* bus = nullptr;
+};
+
+TEST(GameStatesWholeGameTest, TheShopOpensItsWindowAndShowsAnInterstitialOnTheWayOut) {
+  WholeGame g;
+  ASSERT_EQ(g.State(), "GamePlayState");
+  ASSERT_NE(g.ui, nullptr);
+  g.gc->GoToShop();
+  g.Step();
+  EXPECT_TRUE(g.Shown<ShopWindow>());
+  EXPECT_TRUE(g.HeaderShown());
+  EXPECT_FALSE(g.gc->allowRocketDrag);
+  g.bus->Clear();
+  g.engine.Sys<eng::Input>().PushBackKeyDown();
+  g.Step();
+  g.engine.Sys<eng::Input>().PushBackKeyUp();
+  g.Step();
+  EXPECT_EQ(g.State(), "GamePlayState");
+  EXPECT_FALSE(g.Shown<ShopWindow>());
+  EXPECT_EQ(g.bus->Only({GameEvent::INTERSTITIAL_ADS_STARTED, GameEvent::VIDEO_ADS_STARTED}),
+            (std::vector<std::string>{"INTERSTITIAL_ADS_STARTED[shop]",
+                                      "VIDEO_ADS_STARTED[interstitial,shop]"}));
+  EXPECT_EQ(AdManager::Instance()->CurrentPlacement, "shop");
+  EXPECT_TRUE(g.gc->allowRocketDrag);
+}
+
+TEST(GameStatesWholeGameTest, TheUpgradeOfferSkipsTheInterstitialAndHidesTheHeader) {
+  WholeGame g;
+  g.gc->SetLevel(9);
+  g.Step();
+  EXPECT_TRUE(g.Shown<NewRocketUnlockedWindow>());
+  g.gc->GoToGame();
+  g.Step();
+  EXPECT_FALSE(g.Shown<NewRocketUnlockedWindow>());
+  g.gc->GoToShop();
+  g.Step();
+  g.gc->NewRocket(2);  // affordable, below 9 - 4, and the player holds 6 crystals
+  g.bus->Clear();
+  g.Step();
+  ASSERT_EQ(g.State(), "UpgradeRocketState");
+  EXPECT_FALSE(g.Shown<ShopWindow>());
+  EXPECT_TRUE(g.Shown<UpgradeRocketWindow>());
+  EXPECT_FALSE(g.HeaderShown());
+  EXPECT_EQ(g.bus->Count(GameEvent::INTERSTITIAL_ADS_STARTED), 0);
+  g.gc->GoToGame();
+  g.Step();
+  EXPECT_FALSE(g.Shown<UpgradeRocketWindow>());
+}
+
+TEST(GameStatesWholeGameTest, ScreensWhoseWindowsAreNotInTheSceneSayWhichWindowIsMissing) {
+  WholeGame g;
+  const std::uint64_t since = eng::Log::NextSeq();
+  g.gc->GoToCrystalsShop();
+  g.Step();
+  EXPECT_EQ(g.State(), "CrystalsShopState");
+  EXPECT_EQ(CountLogged(since, "UI CONTROLLER: Get Window: window is not found! CrystalsShopWindow",
+                        eng::LogLevel::Error),
+            1);
+  EXPECT_EQ(CountLogged(since, "UI CONTROLLER: Show Window: window is not found! CrystalsShopWindow",
+                        eng::LogLevel::Error),
+            1);
+  g.gc->GoToGame();
+  g.Step();
+  EXPECT_EQ(g.State(), "GamePlayState");
+  EXPECT_EQ(CountLogged(since, "UI CONTROLLER: Close Window: window is not found! CrystalsShopWindow",
+                        eng::LogLevel::Error),
+            1);
+}
+
+TEST(GameStatesWholeGameTest, TimeAwayOpensTheOfflineWindowAndTakingItClosesIt) {
+  WholeGame g(Record([](SaveGame& s) {
+    s.CellRocket = {0};
+    s.LauncherCell = {0};
+    s.lastTimeSaved = DateTimeBinary::FromUtc(eng::ManualClock::DefaultStart() -
+                                              std::chrono::hours(1));
+  }));
+  ASSERT_EQ(g.State(), "ShowOfflineEarningsState");
+  EXPECT_GT(g.gc->offlineReward, 0.0f);
+  EXPECT_TRUE(g.Shown<OfflineEarningsWindow>());
+  g.gc->TakeOfflineReward(1.0f);
+  g.Step();
+  EXPECT_EQ(g.State(), "GamePlayState");
+  EXPECT_FALSE(g.Shown<OfflineEarningsWindow>());
 }
 
 }  // namespace

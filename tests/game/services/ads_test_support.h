@@ -64,7 +64,9 @@ class FakeAdsPort final : public AdsPort {
     calls.push_back("unsubscribe-init");
     onInitialized = nullptr;
   }
-  void LoadInterstitial(const std::string& u) override { calls.push_back("load-interstitial:" + u); }
+  void LoadInterstitial(const std::string& u) override {
+    calls.push_back("load-interstitial:" + u);
+  }
   bool IsInterstitialReady(const std::string&) const override { return interstitialReady; }
   void ShowInterstitial(const std::string& u) override {
     calls.push_back("show-interstitial:" + u);

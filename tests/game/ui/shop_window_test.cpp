@@ -21,8 +21,12 @@ namespace {
 using test::kCatalogSize;
 using test::WindowWorld;
 
-bool Shown(const eng::Ref<eng::Button>& b) { return b && b->gameObject()->activeSelf(); }
-bool Shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeSelf(); }
+bool Shown(const eng::Ref<eng::Button>& b) {
+  return b && b->gameObject()->activeSelf();
+}
+bool Shown(const eng::Ref<eng::GameObject>& o) {
+  return o && o->activeSelf();
+}
 
 // The one way a row offers its rocket, as a player sees it.
 std::string Offer(const ShopItem& row) {
@@ -100,6 +104,44 @@ TEST_F(ShopTest, RowsAreBuiltOncePerRocketFromTheTemplateOnDataLoad) {
   }
 }
 
+TEST_F(ShopTest, RowPartsCarryTheNamesOfTheirFields) {
+  const ShopItem& row = Row(4);
+  eng::GameObject* root = row.gameObject();
+  struct Part {
+    const char* name;
+    const eng::GameObject* object;
+  };
+  const Part parts[] = {
+      {"modelContainer", row.modelContainer.get()},
+      {"rocketName", row.rocketName->gameObject()},
+      {"priceText", row.priceText->gameObject()},
+      {"txtDamage", row.txtDamage->gameObject()},
+      {"desc", row.desc->gameObject()},
+      {"btnBuy", row.btnBuy->gameObject()},
+      {"btnRocketForAd", row.btnRocketForAd->gameObject()},
+      {"btnRocketForCrystal", row.btnRocketForCrystal->gameObject()},
+      {"btnRocketForCrystalDis", row.btnRocketForCrystalDis->gameObject()},
+      {"crystalPriceText", row.crystalPriceText->gameObject()},
+      {"crystalPriceTextDis", row.crystalPriceTextDis->gameObject()},
+      {"buyButtonIcon", row.buyButtonIcon->gameObject()},
+      {"lockedMessage", row.lockedMessage.get()},
+      {"lockedItemText", row.lockedItemText->gameObject()},
+      {"lockedRocketImage", row.lockedRocketImage->gameObject()},
+      {"panelNoMoreSlots", row.panelNoMoreSlots.get()},
+      {"topScaler", row.topScaler.get()},
+  };
+  for (const Part& p : parts) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(WindowWorld::Descendant(root, p.name), p.object) << "inside its own row";
+  }
+  EXPECT_EQ(shop()->gameObject()->name, "ShopWindow");
+  EXPECT_EQ(WindowWorld::Descendant(shop()->gameObject(), "btnClose"),
+            shop()->btnClose->gameObject());
+  EXPECT_EQ(WindowWorld::Descendant(shop()->gameObject(), "container"), shop()->container.get());
+  EXPECT_EQ(shop()->itemTemplate->name, "itemTemplate");
+  EXPECT_EQ(shop()->content->name, "content");
+}
+
 TEST_F(ShopTest, FittedModelSpansTheHeightBetweenTheTwoScalers) {
   for (int i : {0, 5, 11}) {
     SCOPED_TRACE(i);
@@ -111,12 +153,13 @@ TEST_F(ShopTest, FittedModelSpansTheHeightBetweenTheTwoScalers) {
   }
 }
 
-TEST_F(ShopTest, OfferTableFollowsThePlayersLevel) {
+// Each case builds its own game, so these run without the fixture's (one game at a time).
+TEST(ShopOfferTest, OfferTableFollowsThePlayersLevel) {
   struct Case {
     const char* name;
     int level;
-    bool advert;     // a rewarded advert is ready
-    bool cooldown;   // the free-rocket cooldown is running
+    bool advert;    // a rewarded advert is ready
+    bool cooldown;  // the free-rocket cooldown is running
     int crystals;
     std::vector<std::string> offers;    // rows 0..11
     std::vector<std::string> pictures;  // rows 0..11
@@ -124,29 +167,61 @@ TEST_F(ShopTest, OfferTableFollowsThePlayersLevel) {
   const std::string C = "coins", A = "ad", X = "crystals", D = "crystalsDisabled", L = "locked";
   const std::string M = "model", I = "image";
   const Case cases[] = {
-      {"level 0", 0, true, false, 100,
+      {"level 0",
+       0,
+       true,
+       false,
+       100,
        {C, L, L, L, L, L, L, L, L, L, L, L},
        {M, I, I, I, I, I, I, I, I, I, I, I}},
-      {"level 3", 3, true, false, 100,
+      {"level 3",
+       3,
+       true,
+       false,
+       100,
        {C, X, L, L, L, L, L, L, L, L, L, L},
        {M, M, M, M, I, I, I, I, I, I, I, I}},
-      {"level 6, advert ready, no cooldown", 6, true, false, 100,
+      {"level 6, advert ready, no cooldown",
+       6,
+       true,
+       false,
+       100,
        {C, A, C, X, X, L, L, L, L, L, L, L},
        {M, M, M, M, M, M, M, I, I, I, I, I}},
-      {"level 6, no advert", 6, false, false, 100,
+      {"level 6, no advert",
+       6,
+       false,
+       false,
+       100,
        {C, C, C, X, X, L, L, L, L, L, L, L},
        {M, M, M, M, M, M, M, I, I, I, I, I}},
-      {"level 6, advert on cooldown", 6, true, true, 100,
+      {"level 6, advert on cooldown",
+       6,
+       true,
+       true,
+       100,
        {C, C, C, X, X, L, L, L, L, L, L, L},
        {M, M, M, M, M, M, M, I, I, I, I, I}},
       // Crystal prices are 10 + i: 13 crystals pay for row 3 exactly, not for row 4.
-      {"level 6, crystals equal to one price", 6, false, false, 13,
+      {"level 6, crystals equal to one price",
+       6,
+       false,
+       false,
+       13,
        {C, C, C, X, D, L, L, L, L, L, L, L},
        {M, M, M, M, M, M, M, I, I, I, I, I}},
-      {"last rocket reached", kCatalogSize - 1, false, false, 100,
+      {"last rocket reached",
+       kCatalogSize - 1,
+       false,
+       false,
+       100,
        {C, C, C, C, C, C, C, C, X, X, C, C},
        {M, M, M, M, M, M, M, M, M, M, M, M}},
-      {"last rocket reached, advert ready", kCatalogSize - 1, true, false, 100,
+      {"last rocket reached, advert ready",
+       kCatalogSize - 1,
+       true,
+       false,
+       100,
        {C, C, C, C, C, C, A, C, X, X, C, C},
        {M, M, M, M, M, M, M, M, M, M, M, M}},
   };
@@ -190,6 +265,7 @@ TEST_F(ShopTest, CoinPriceEqualToTheCoinsGetsTheAlertColour) {
 
 TEST_F(ShopTest, FullBoardShowsOnlyTheNoFreeCellPanelUntilACellFrees) {
   w.ReachLevel(6);
+  w.gc->SetCrystals(100);
   w.FillBoard();
   Open();
   EXPECT_EQ(Offers(), std::vector<std::string>(kCatalogSize, "noSlots"));
@@ -249,7 +325,7 @@ TEST_F(ShopTest, BuyingForCrystalsPlacesTheRocketAndChargesItsCrystalPrice) {
   EXPECT_EQ(Offer(Row(1)), "crystalsDisabled") << "the row hears the crystals change";
 }
 
-TEST_F(ShopTest, RocketForAnAdvertFollowsTheCallingProtocol) {
+TEST(ShopOfferTest, RocketForAnAdvertFollowsTheCallingProtocol) {
   struct Case {
     const char* name;
     bool watched;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,28 +252,31 @@ TEST_F(UiRootTest, DisplaySwitchesActOnTheirPartsOnly) {
   ASSERT_NE(w.hud, nullptr);
   struct Case {
     const char* name;
-    void (UIController::*op)();
+    std::function<void(UIController&)> op;
     Parts fromAllOn;
     Parts fromAllOff;
   };
   const Case cases[] = {
-      {"ShowHeader", &UIController::ShowHeader, {1, 1, 1, 1, 1}, {1, 0, 0, 0, 0}},
-      {"HideHeader", &UIController::HideHeader, {0, 1, 1, 1, 1}, {0, 0, 0, 0, 0}},
-      {"ShowFooter", &UIController::ShowFooter, {1, 1, 1, 1, 1}, {0, 1, 1, 0, 0}},
-      {"HideFooter", &UIController::HideFooter, {1, 0, 0, 1, 1}, {0, 0, 0, 0, 0}},
-      {"ShowHeaderOnly", &UIController::ShowHeaderOnly, {1, 0, 0, 0, 1}, {1, 0, 0, 0, 0}},
-      {"ShowGameUI", &UIController::ShowGameUI, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}},
-      {"HideGameUI", &UIController::HideGameUI, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {"ShowHeader", [](UIController& u) { u.ShowHeader(); }, {1, 1, 1, 1, 1}, {1, 0, 0, 0, 0}},
+      {"HideHeader", [](UIController& u) { u.HideHeader(); }, {0, 1, 1, 1, 1}, {0, 0, 0, 0, 0}},
+      {"ShowFooter", [](UIController& u) { u.ShowFooter(); }, {1, 1, 1, 1, 1}, {0, 1, 1, 0, 0}},
+      {"HideFooter", [](UIController& u) { u.HideFooter(); }, {1, 0, 0, 1, 1}, {0, 0, 0, 0, 0}},
+      {"ShowHeaderOnly",
+       [](UIController& u) { u.ShowHeaderOnly(); },
+       {1, 0, 0, 0, 1},
+       {1, 0, 0, 0, 0}},
+      {"ShowGameUI", [](UIController& u) { u.ShowGameUI(); }, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}},
+      {"HideGameUI", [](UIController& u) { u.HideGameUI(); }, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
       // HideAll leaves the damage pop-ups drawn.
-      {"HideAll", &UIController::HideAll, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 0}},
+      {"HideAll", [](UIController& u) { u.HideAll(); }, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetAll(true);
-    (w.uic->*c.op)();
+    c.op(*w.uic);
     EXPECT_EQ(Now(), c.fromAllOn);
     SetAll(false);
-    (w.uic->*c.op)();
+    c.op(*w.uic);
     EXPECT_EQ(Now(), c.fromAllOff);
   }
 }

@@ -197,6 +197,16 @@ TEST_F(CounterTest, SwitchingTheCounterOffMidPulseLeavesItReadyToPulseAgain) {
   EXPECT_FLOAT_EQ(Scale(), 1.0f);
 }
 
+TEST_F(CounterTest, AmountsArrivingAtAHiddenCounterUpdateItWithoutAPulse) {
+  object->SetActive(false);
+  counter->value = 330;
+  const auto seq = eng::Log::NextSeq();
+  counter->addValueView(4);
+  EXPECT_EQ(label->text, "304");
+  EXPECT_FALSE(counter->anim);
+  EXPECT_TRUE(test::LogSince(seq).empty());  // no routine refused on an inactive object
+}
+
 // ---- TimerHider ----
 
 TEST_F(WidgetTest, TimerHiderFadesACanvasGroupAndSwitchesOffThenRestarts) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,10 +30,13 @@
 #include "game/battlefield/booster_manager.h"
 #include "game/battlefield/cell.h"
 #include "game/battlefield/cell_place.h"
+#include "game/battlefield/launcher.h"
 #include "game/battlefield/rocket_manager.h"
 #include "game/battlefield/rocket_template.h"
+#include "game/core/date_time.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
+#include "game/flow/game_states.h"
 #include "game/scene/window_builders.h"
 #include "game/services/ad_manager.h"
 #include "game/services/ads_test_support.h"
@@ -84,9 +88,7 @@ class WindowWorld {
     for (int i = 0; i < 3 && gc->GetPendingState(); ++i) gc->Update();
   }
   std::string State() const { return gc->GetCurrentStateName(); }
-  std::string Pending() const {
-    return gc->GetPendingState() ? gc->GetPendingState()->Name() : "";
-  }
+  std::string Pending() const { return gc->GetPendingState() ? gc->GetPendingState()->Name() : ""; }
   // Reaches level `level` the way a merge does, then returns to play.
   void ReachLevel(int level) {
     gc->SetLevel(level);
@@ -120,9 +122,32 @@ class WindowWorld {
     return n;
   }
 
+  // Away for `seconds` with one pad firing rocket `level`, then back: the offline-earnings state
+  // opens its window (reward = seconds × the pad's damage per second × 0.125).
+  void ComeBackAfter(double seconds, int level = 0) {
+    eng::GameObject* p = engine->CreateObject("Pad");
+    auto* pad = p->AddComponent<Launcher>();
+    pad->SetEnabled(false);  // it only has to count for the damage per second
+    pad->PlaceRocket(rm->Record(level));
+    gc->launchers = {pad};
+    gc->LastTimeSaved = DateTimeBinary::FromUtc(
+        engine->clock().UtcNow() - std::chrono::duration_cast<eng::WallClock::duration>(
+                                       std::chrono::duration<double>(seconds)));
+    gc->ChangeState<ShowOfflineEarningsState>();
+    Settle();
+  }
+
   template <class T>
   T* Window() const {
     return ui->GetWindow<T>();
+  }
+  // The first descendant of `root` (depth first, inactive ones too) with this name, or null.
+  static eng::GameObject* Descendant(eng::GameObject* root, const std::string& name) {
+    for (eng::Transform* child : root->transform().children()) {
+      if (child->gameObject()->name == name) return child->gameObject();
+      if (eng::GameObject* found = Descendant(child->gameObject(), name)) return found;
+    }
+    return nullptr;
   }
   static bool Logged(const std::string& text, std::uint64_t since) {
     for (const eng::LogEntry& e : eng::Log::Since(since))
@@ -158,12 +183,11 @@ class WindowWorld {
     }
     rockets << "]}";
     std::ofstream(dir + "/RocketGameData.json") << rockets.str();
-    std::ofstream(dir + "/BoosterGameData.json")
-        << R"({"BoosterList": [
+    std::ofstream(dir + "/BoosterGameData.json") << R"({"BoosterList": [
       {"m_type": "Laser", "m_levelData": [{"m_level": 1, "m_multiplier": 2, "m_price": 10}]},
       {"m_type": "Rocket", "m_levelData": [{"m_level": 1, "m_multiplier": 10, "m_price": 10}]},
       {"m_type": "Earning", "m_levelData": [{"m_level": 1, "m_multiplier": )"
-        << opt.earningBoost << R"(, "m_price": 10}]}]})";
+                                                 << opt.earningBoost << R"(, "m_price": 10}]}]})";
   }
 
   void Build() {

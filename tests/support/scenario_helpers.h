@@ -1,0 +1,39 @@
+// Helpers of the scenario tests: saved games to start from, readings of the state snapshot, and
+// a player that plays the board greedily through the automation interface.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/automation_client.h"
+
+namespace tbtest {
+
+// The wall clock every scenario starts at unless it says otherwise.
+inline constexpr const char* kStartTime = "2026-05-01T12:00:00Z";
+
+// A saved game as the game itself writes one: the defaults of a new record, saved at `savedAt`,
+// with the tutorial done and an empty board of 15 cells and 10 pads. Tests change what they need.
+json SavedGameRecord(const std::string& savedAt = kStartTime);
+
+// Steps until the first castle stands (the game can be saved from then on) and play is current.
+json WaitForPlay(GameSession& game);
+
+std::vector<int> Ints(const json& array);
+// Board slots holding rocket `id`.
+std::vector<int> CellsWith(const json& state, int id);
+// The first open board slot without a rocket, or -1.
+int FirstFreeOpenCell(const json& state);
+
+// The log line `prefix` + number, read back as the float it was written from; NaN when absent.
+// The last such line of `lines` counts.
+float LoggedNumber(const std::vector<std::string>& lines, const std::string& prefix);
+
+// One greedy move on the board, as a player who wants damage would make it: merge two idle
+// rockets of one level, fill a free pad with the best idle rocket, bring a pad's rocket back
+// when an idle one could merge with it or beats the worst one on a pad, else buy the default
+// rocket when it is affordable and an open cell is free. Returns false when no move was made.
+bool GreedyMove(GameSession& game, const json& state);
+
+}  // namespace tbtest
