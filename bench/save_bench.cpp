@@ -1,18 +1,24 @@
 // The cost of one save: the record of a late game (30 rocket levels, a full board of 15 cells,
 // 10 pads, three boosters) turned into its JSON text, and that text written durably into the
-// preference file (temporary file, flush to disk, rename), as GameController::Save does.
+// preference file (temporary file, flush to disk, rename), as GameController::Save does; and
+// GameController::Save itself in a running game (the record made from the live scene, then
+// serialised and written the same way).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "app/game_app.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "game/core/date_time.h"
+#include "game/core/game_controller.h"
 #include "game/core/save_game.h"
 
 namespace {
@@ -35,9 +41,10 @@ game::SaveGame LateGameRecord() {
   s.launchTimeBoostTimer = 41.5f;
   s.dpsBoostTimer = 12.25f;
   s.Crystals = 321;
-  s.boostersData = std::make_shared<game::BoosterUserList>(game::BoosterUserList{
-      {game::BoostersType::Laser, 9}, {game::BoostersType::Rocket, 7},
-      {game::BoostersType::Earning, 5}});
+  s.boostersData = std::make_shared<game::BoosterUserList>(
+      game::BoosterUserList{{game::BoostersType::Laser, 9},
+                            {game::BoostersType::Rocket, 7},
+                            {game::BoostersType::Earning, 5}});
   s.tutorialStep = 6;
   return s;
 }
@@ -66,5 +73,86 @@ void BM_SaveRecordToJsonAndDurableWrite(benchmark::State& state) {
   std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_SaveRecordToJsonAndDurableWrite)->Unit(benchmark::kMicrosecond);
+
+constexpr const char* kNow = "2026-05-01T12:00:00Z";
+
+struct ScratchDir {
+  // Under $TB_BENCH_DIR when set (to compare storage), else /tmp.
+  ScratchDir() {
+    const char* base = std::getenv("TB_BENCH_DIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/tb_bench_XXXXXX";
+    if (const char* made = ::mkdtemp(tmpl.data())) path = made;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+// A game in play from a saved late-game record; Save then makes its record from the live scene.
+game::SaveGame FullRecord() {
+  game::SaveGame s;
+  s.Coins = 123456789.0f;
+  s.Crystals = 321;
+  s.currLevel = 20;
+  s.CellRocket = {20, 19, 19, 18, 18, 17, 17, 16, 16, 15, 20, 19, 18, 17, 16};
+  s.hasCellRocket = true;
+  s.LauncherCell = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  s.hasLauncherCell = true;
+  s.castleLevel = 7;
+  s.castlePhase = 2;
+  s.castleHP = 1.0e7f;
+  s.cellsUnlocked = 15;
+  s.launchersUnlocked = 10;
+  s.dpsBoostTimer = 30.0f;
+  s.launchTimeBoostTimer = 45.0f;
+  s.tutorialStep = 6;
+  s.boostersData = std::make_shared<game::BoosterUserList>(
+      game::BoosterUserList{{game::BoostersType::Laser, 7},
+                            {game::BoostersType::Rocket, 12},
+                            {game::BoostersType::Earning, 9}});
+  eng::WallTime now;
+  eng::ParseIso8601(kNow, now);
+  s.lastTimeSaved = game::DateTimeBinary::FromUtc(now);
+  s.lastTimeShowRateMe = s.lastTimeSaved;
+  return s;
+}
+
+class SavedGame {
+ public:
+  SavedGame() {
+    eng::Log::SetStderr(false);
+    {
+      std::ofstream out(dir_.path + "/preferences.json");
+      out << nlohmann::json{{"MySettings", game::ToJson(FullRecord())}}.dump();
+    }
+    app::AppOptions options;
+    options.headless = true;
+    options.automation = true;
+    options.dataDir = dir_.path;
+    options.now = kNow;
+    app_ = std::make_unique<app::GameApp>(options);
+    if (!app_->Start()) return;
+    for (int i = 0; i < 30; ++i) app_->Step(1.0f / 60.0f);
+    gc_ = game::GameController::Instance();
+  }
+  game::GameController* controller() const { return gc_; }
+
+ private:
+  ScratchDir dir_;
+  std::unique_ptr<app::GameApp> app_;
+  game::GameController* gc_ = nullptr;
+};
+
+void BM_SaveFullGame(benchmark::State& state) {
+  SavedGame game;
+  if (!game.controller()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  for (auto _ : state) game.controller()->Save();
+}
+BENCHMARK(BM_SaveFullGame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

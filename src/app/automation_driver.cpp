@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/automation_cheats.h"
 #include "app/automation_state.h"
 #include "app/automation_targets.h"
 #include "engine/audio.h"
@@ -24,8 +25,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Most frames one command may ask for (about 46 hours of game time at 60 frames a second).
 constexpr int kMaxFrames = 10'000'000;
 
-json Fail(const std::string& error) { return json{{"ok", false}, {"error", error}}; }
-json Ok() { return json{{"ok", true}}; }
+json Fail(const std::string& error) {
+  return json{{"ok", false}, {"error", error}};
+}
+json Ok() {
+  return json{{"ok", true}};
+}
 
 // Reads an optional number field; false (and `error`) when present but not a finite number.
 bool Number(const json& c, const char* field, double& out, std::string& error) {
@@ -65,6 +70,13 @@ std::optional<glm::vec2> ToScreen(eng::Engine& engine, const glm::vec3& world) {
   return glm::vec2(s.x, s.y);
 }
 
+// Commands that only read the game; they still answer once the session is over.
+bool IsReading(const json& c) {
+  if (!c.is_object() || !c.contains("cmd") || !c["cmd"].is_string()) return false;
+  const std::string cmd = c["cmd"].get<std::string>();
+  return cmd == "state" || cmd == "find" || cmd == "log" || cmd == "sounds" || cmd == "haptics";
+}
+
 }  // namespace
 
 int AutomationDriver::Step(int frames, float dt) {
@@ -84,7 +96,7 @@ json AutomationDriver::HandleLine(const std::string& line) {
 }
 
 json AutomationDriver::Handle(const json& c) {
-  if (finished_) return Fail("the session is over: the game has quit");
+  if (finished_ && !IsReading(c)) return Fail("the session is over: the game has quit");
   json answer = Dispatch(c);
   if (!finished_ && game_.running() && game_.quitRequested()) {
     // The game ended itself, as the back key does while playing: it saves as on any quit.
@@ -141,6 +153,14 @@ json AutomationDriver::Dispatch(const json& c) {
     if (cmd == "log") return Log(c);
     if (cmd == "sounds") return Sounds(c);
     if (cmd == "haptics") return Haptics(c);
+    if (cmd == "cheat") {
+      std::string name;
+      if (!String(c, "name", name, error)) return Fail(error);
+      if (!RunCheat(game_.engine(), name, error)) return Fail(error);
+      json a = Ok();
+      a["cheat"] = name;
+      return a;
+    }
     if (cmd == "quit") {
       if (game_.running()) game_.Quit();
       finished_ = true;
@@ -310,10 +330,14 @@ json AutomationDriver::Ads(const json& c) {
     if (!String(c, "unit", unit, error)) return false;
     const game::GameSettings* s =
         game_.engine().Sys<eng::Resources>().Load<game::GameSettings>("gamesettings");
-    if (unit == "interstitial" && s) out = s->AdUnitIDInterstitial();
-    else if (unit == "rewarded" && s) out = s->AdUnitIDReward();
-    else if (unit == "banner" && s) out = s->AdUnitIDBanner();
-    else out = unit;
+    if (unit == "interstitial" && s)
+      out = s->AdUnitIDInterstitial();
+    else if (unit == "rewarded" && s)
+      out = s->AdUnitIDReward();
+    else if (unit == "banner" && s)
+      out = s->AdUnitIDBanner();
+    else
+      out = unit;
     return true;
   };
   if (action == "ready") {
@@ -325,7 +349,8 @@ json AutomationDriver::Ads(const json& c) {
     if (!unitId(unit)) return Fail(error);
     if (c.contains("code") && !String(c, "code", code, error)) return Fail(error);
     platform::AdErrorCode parsed;
-    if (!platform::ParseAdErrorCode(code, parsed)) return Fail("unknown advert error code '" + code + "'");
+    if (!platform::ParseAdErrorCode(code, parsed))
+      return Fail("unknown advert error code '" + code + "'");
     sdk.ForceFail(unit, parsed);
   } else if (action == "end") {
     std::string outcome;
@@ -381,7 +406,8 @@ json AutomationDriver::Find(const json& c) {
 json AutomationDriver::Log(const json& c) {
   json entries = json::array();
   for (const eng::LogEntry& e : eng::Log::Since(Since(c)))
-    entries.push_back(json{{"seq", e.seq}, {"level", eng::Log::LevelName(e.level)}, {"text", e.text}});
+    entries.push_back(
+        json{{"seq", e.seq}, {"level", eng::Log::LevelName(e.level)}, {"text", e.text}});
   return json{{"ok", true}, {"entries", entries}, {"next", eng::Log::NextSeq()}};
 }
 
@@ -391,8 +417,12 @@ json AutomationDriver::Sounds(const json& c) {
   std::uint64_t next = Since(c);
   if (audio)
     for (const auto& p : audio->PlaysSince(Since(c))) {
-      plays.push_back(json{{"index", p.index}, {"time", p.time}, {"clip", p.clip}, {"volume", p.volume},
-                           {"pitch", p.pitch}, {"heard", p.heard}});
+      plays.push_back(json{{"index", p.index},
+                           {"time", p.time},
+                           {"clip", p.clip},
+                           {"volume", p.volume},
+                           {"pitch", p.pitch},
+                           {"heard", p.heard}});
       next = p.index + 1;
     }
   return json{{"ok", true}, {"sounds", plays}, {"next", next}};

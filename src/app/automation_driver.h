@@ -26,7 +26,8 @@ class AutomationDriver {
   // the session is over.
   nlohmann::json Handle(const nlohmann::json& command);
   // True once the session is over: a "quit" command, or the game quit by itself. Every later
-  // command answers ok:false.
+  // command that acts answers ok:false; the readings (state, find, log, sounds, haptics) still
+  // answer.
   bool finished() const { return finished_; }
 
   // Runs up to `frames` frames of `dt` seconds; stops early when the game asks to quit. Returns

@@ -1,5 +1,8 @@
 #include "app/services.h"
 
+#include "app/analytics_adapter.h"
+#include "app/store_adapter.h"
+
 #include "engine/resources.h"
 #include "game/services/haptics_port.h"
 
@@ -38,6 +41,8 @@ Services::Services(eng::Engine& engine)
       analytics_(std::make_unique<platform::AnalyticsService>(engine.clock(), engine.app.dataDir)),
       store_(std::make_unique<platform::StoreService>(engine.clock(), engine.app.dataDir)) {
   engine.InstallSys<game::HapticsPort>(std::make_unique<HapticsAdapter>(engine, *haptics_));
+  engine.InstallSys<game::AnalyticsPort>(std::make_unique<AnalyticsAdapter>(engine, *analytics_));
+  engine.InstallSys<game::InAppStorePort>(std::make_unique<StoreAdapter>(engine, *store_));
 }
 
 void Services::Pump() {

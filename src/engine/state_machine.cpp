@@ -67,6 +67,19 @@ bool StateMachine::ChangeState(std::type_index type, const char* name) {
   return true;
 }
 
+State* StateMachine::FindStateByName(std::string_view name) const {
+  for (const std::unique_ptr<State>& s : states_)
+    if (name == s->Name()) return s.get();
+  return nullptr;
+}
+
+bool StateMachine::ChangeStateByName(std::string_view name) {
+  if (State* s = FindStateByName(name)) return ChangeState(s->type(), s->Name());
+  Log::Error("STATE MACHINE: " + MachineName() + " cannot change to " + std::string(name) +
+             ": that state is not registered");
+  return false;
+}
+
 const char* StateMachine::GetCurrentStateName() const {
   return current_ ? current_->Name() : "";
 }

@@ -24,6 +24,7 @@
 #include <concepts>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -113,6 +114,11 @@ class StateMachine : public Component {
   bool ChangeState() {
     return ChangeState(typeid(T), T::kName);
   }
+  // The same request for the registered state whose kName is `name`, for code that cannot see
+  // the state's class; an unknown name is refused (logged) like an unregistered T.
+  bool ChangeStateByName(std::string_view name);
+  // The registered state whose kName is `name`, or null.
+  State* FindStateByName(std::string_view name) const;
 
   // Registers the states; run once by InitStateMachine().
   virtual void AddStates() {}

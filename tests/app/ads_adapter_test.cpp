@@ -60,7 +60,7 @@ class AdsAdapterTest : public ::testing::Test {
     eng::GameObject* root = engine->CreateObject("Services");
     root->AddComponent<EventManager>();
     bus = root->AddComponent<game::test::BusRecorder>();
-    ads = root->AddComponent<AdManager>();
+    ads = engine->CreateObject("AdManager")->AddComponent<AdManager>();
     feature = engine->CreateObject("Feature")->AddComponent<Feature>();
   }
   void TearDown() override {

@@ -255,6 +255,27 @@ TEST_F(StateMachineTest, UnregisteredTypesAreRefusedWithAnError) {
   EXPECT_TRUE(eng::Log::Contains("cannot start in Unregistered", eng::LogLevel::Error));
 }
 
+// Code that cannot see a state's class asks for it by its name, under the same rules.
+TEST_F(StateMachineTest, RequestsByNameFollowTheRulesOfRequestsByType) {
+  auto* m = MakeMachine();
+  m->InitStateMachine();
+  m->Update();
+  m->journal.clear();
+
+  EXPECT_EQ(m->FindStateByName("StateB"), m->GetState<StateB>());
+  EXPECT_EQ(m->FindStateByName("Unregistered"), nullptr);
+  EXPECT_FALSE(m->ChangeStateByName("Unregistered"));
+  EXPECT_EQ(m->GetPendingState(), nullptr);
+  EXPECT_TRUE(
+      eng::Log::Contains("Unregistered: that state is not registered", eng::LogLevel::Error));
+
+  EXPECT_TRUE(m->ChangeStateByName("StateB"));
+  EXPECT_FALSE(m->ChangeStateByName("StateC"));  // one pending request at a time
+  EXPECT_TRUE(m->IsPending<StateB>());
+  m->Update();
+  EXPECT_EQ(m->journal, (Journal{"StateA.Exit", "StateB.Enter", "StateB.Execute"}));
+}
+
 class NoInitialMachine : public eng::StateMachine {
  public:
   void AddStates() override { AddState<Plain>(); }

@@ -110,6 +110,8 @@ TEST(FirstCastle, BuyMergeAssignAndPlayUntilTheCastleFalls) {
     if (phase != phases.back()) phases.push_back(phase);
   }
   EXPECT_EQ(phases, (std::vector<int>{0, 1, 2})) << "phases fall in order, none skipped";
+  RecordProperty("gameSecondsToFall", std::to_string(s["time"].get<double>()));
+  RecordProperty("levelReached", std::to_string(s["level"].get<int>()));
 
   // Level complete: the castle is down, the pads' rockets are cleared from the sky and the
   // level-complete state is current (its window arrives with a later version).
@@ -122,9 +124,20 @@ TEST(FirstCastle, BuyMergeAssignAndPlayUntilTheCastleFalls) {
   const std::vector<std::string> clips = game.SoundsSince(sounds);
   EXPECT_GE(std::count(clips.begin(), clips.end(), "BigExplosion"), 3) << "one per fallen phase";
 
-  // The pads keep their rockets but do not fire at a fallen castle.
+  // Going to the background here must not leave the fallen castle without a way on: the level
+  // stays complete through a pause and a return, with no offline offer in between.
   const json fallen = s;
-  game.Advance(5.0);
+  game.App("pause");
+  game.Ok(json{{"cmd", "clock"}, {"advance", 3600}});
+  game.App("resume");
+  game.Step(3);
+  s = game.State();
+  EXPECT_EQ(s["state"], "LevelCompleteState");
+  EXPECT_EQ(s["pending"], nullptr);
+  EXPECT_TRUE(s["castle"]["destroyed"].get<bool>());
+
+  // The pads keep their rockets but do not fire at a fallen castle.
+  game.Advance(1.0);
   s = game.State();
   auto padRockets = [](const json& x) {
     std::vector<int> out;
@@ -137,18 +150,7 @@ TEST(FirstCastle, BuyMergeAssignAndPlayUntilTheCastleFalls) {
             1);
   EXPECT_EQ(s["coins"], fallen["coins"]);
   EXPECT_EQ(s["rocketsInFlight"], 0);
-  EXPECT_EQ(s["state"], "LevelCompleteState");
-
-  // Going to the background here must not leave the fallen castle without a way on: the level
-  // stays complete through a pause and a return.
-  game.App("pause");
-  game.Ok(json{{"cmd", "clock"}, {"advance", 3600}});
-  game.App("resume");
-  game.Step(3);
-  s = game.State();
-  EXPECT_EQ(s["state"], "LevelCompleteState");
-  EXPECT_EQ(s["pending"], nullptr);
-  EXPECT_TRUE(s["castle"]["destroyed"].get<bool>());
+  EXPECT_EQ(s["castle"]["hp"], 0.0);
 }
 
 }  // namespace

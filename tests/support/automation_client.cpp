@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -50,8 +51,8 @@ std::string Tail(const std::string& text, std::size_t n) {
 // ---- directories and saved games ----
 
 TempDir::TempDir(const std::string& tag) {
-  path_ = fs::temp_directory_path() / ("tb_" + tag + "_" + std::to_string(::getpid()) + "_" +
-                                       std::to_string(g_counter++));
+  path_ = fs::temp_directory_path() /
+          ("tb_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(g_counter++));
   std::error_code ec;
   fs::remove_all(path_, ec);
   fs::create_directories(path_);
@@ -145,7 +146,9 @@ json GameSession::Drag(const std::string& from, const std::string& to, int frame
   return Ok(json{{"cmd", "drag"}, {"from", from}, {"to", to}, {"frames", frames}});
 }
 
-json GameSession::Key(const std::string& key) { return Ok(json{{"cmd", "key"}, {"key", key}}); }
+json GameSession::Key(const std::string& key) {
+  return Ok(json{{"cmd", "key"}, {"key", key}});
+}
 
 json GameSession::App(const std::string& event) {
   return Ok(json{{"cmd", "app"}, {"event", event}});
@@ -364,8 +367,8 @@ InProcessGame::~InProcessGame() {
 
 json InProcessGame::Send(const json& command) {
   // Through the text form both ways, exactly as the process interface would carry it.
-  return json::parse(driver_->HandleLine(command.dump())
-                         .dump(-1, ' ', false, json::error_handler_t::replace));
+  return json::parse(
+      driver_->HandleLine(command.dump()).dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 }  // namespace tbtest

@@ -31,11 +31,17 @@ json SavedGameRecord(const std::string& savedAt) {
               {"isVibroEnabled", true}};
 }
 
+void SeedNewGame(const std::filesystem::path& dir) {
+  json record = SavedGameRecord();
+  record["CellRocket"][0] = 0;
+  WriteSavedGame(dir, record);
+}
+
 json WaitForPlay(GameSession& game) {
   return game.StepUntil(
       [](const json& s) {
-        return s.value("state", json()) == "GamePlayState" && s.value("pending", json()).is_null() &&
-               s["castle"].is_object();
+        return s.value("state", json()) == "GamePlayState" &&
+               s.value("pending", json()).is_null() && s["castle"].is_object();
       },
       10.0);
 }
@@ -74,8 +80,8 @@ bool GreedyMove(GameSession& game, const json& s) {
   const std::vector<int> cells = Ints(s["cells"]);
   const std::vector<int> cellPads = Ints(s["cellPads"]);
   const int openCells = std::min<int>(s.value("cellsUnlocked", 0), static_cast<int>(cells.size()));
-  const int openPads = std::min<int>(s.value("launchersUnlocked", 0),
-                                     static_cast<int>(s["pads"].size()));
+  const int openPads =
+      std::min<int>(s.value("launchersUnlocked", 0), static_cast<int>(s["pads"].size()));
   auto cell = [&](std::size_t i) { return "cell:" + std::to_string(i); };
 
   // Idle rockets (on the board, not on a pad), best first.
@@ -92,7 +98,8 @@ bool GreedyMove(GameSession& game, const json& s) {
   for (std::size_t a = 0; a + 1 < idle.size(); ++a) {
     const int id = cells[static_cast<std::size_t>(idle[a])];
     if (id == cells[static_cast<std::size_t>(idle[a + 1])] && id < maxLevel) {
-      game.Drag(cell(static_cast<std::size_t>(idle[a + 1])), cell(static_cast<std::size_t>(idle[a])));
+      game.Drag(cell(static_cast<std::size_t>(idle[a + 1])),
+                cell(static_cast<std::size_t>(idle[a])));
       return true;
     }
   }
@@ -106,7 +113,8 @@ bool GreedyMove(GameSession& game, const json& s) {
       continue;
     }
     for (std::size_t i = 0; i < cellPads.size(); ++i)
-      if (cellPads[i] == j && (worstCell < 0 || cells[i] < cells[static_cast<std::size_t>(worstCell)]))
+      if (cellPads[i] == j &&
+          (worstCell < 0 || cells[i] < cells[static_cast<std::size_t>(worstCell)]))
         worstCell = static_cast<int>(i);
   }
   if (!idle.empty() && freePad >= 0) {

@@ -2,6 +2,7 @@
 // a player that plays the board greedily through the automation interface.
 #pragma once
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -16,6 +17,15 @@ inline constexpr const char* kStartTime = "2026-05-01T12:00:00Z";
 // A saved game as the game itself writes one: the defaults of a new record, saved at `savedAt`,
 // with the tutorial done and an empty board of 15 cells and 10 pads. Tests change what they need.
 json SavedGameRecord(const std::string& savedAt = kStartTime);
+
+// A game saved just after a first launch: 10000 coins, 6 crystals, a level-0 rocket in the first
+// cell, the tutorial done. Scenarios that are not about the first launch itself start from it.
+void SeedNewGame(const std::filesystem::path& dir);
+
+// A fresh data directory holding such a game.
+struct NewGameDir : TempDir {
+  explicit NewGameDir(const std::string& tag) : TempDir(tag) { SeedNewGame(path()); }
+};
 
 // Steps until the first castle stands (the game can be saved from then on) and play is current.
 json WaitForPlay(GameSession& game);

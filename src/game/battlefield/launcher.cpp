@@ -112,7 +112,15 @@ Cell* Launcher::GetLinkedCell() const {
 
 void Launcher::Update() {
   if (rocketIndex_ < 0) return;
-  if (launchTimer > 0.0f) launchTimer -= engine().time().deltaTime;
+  // A timer that this frame's subtraction brings to exactly 0 fires too: otherwise a pad whose
+  // delay divides evenly into the frame time (0.1 s at 50 fps) would never fire again.
+  if (launchTimer > 0.0f) {
+    launchTimer -= engine().time().deltaTime;
+    if (launchTimer <= 0.0f) {
+      Launch(false);
+      return;
+    }
+  }
   if (launchTimer < 0.0f) Launch(false);
 }
 

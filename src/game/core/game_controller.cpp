@@ -25,6 +25,7 @@
 #include "game/services/ad_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/haptics_port.h"
+#include "game/services/in_app_manager.h"
 #include "game/ui/shop_window.h"
 #include "game/ui/ui_controller.h"
 
@@ -64,7 +65,9 @@ bool RunBoostTimer(float& timer, float step, float maxTime) {
 
 float GameController::timeBetweenLaunches = 2.0f;
 
-GameController* GameController::Instance() { return s_instance.get(); }
+GameController* GameController::Instance() {
+  return s_instance.get();
+}
 
 // ---- engine hooks ----
 
@@ -104,8 +107,7 @@ void GameController::FixedUpdate() {
   CheckBackKey();
   const float step = engine().time().fixedDeltaTime;
   const GameSettings& settings = GetGameSettings();
-  if (DamageMultiplier > 1.0f &&
-      !RunBoostTimer(DpsBoostTimer, step, settings.damageBoostMaxTime))
+  if (DamageMultiplier > 1.0f && !RunBoostTimer(DpsBoostTimer, step, settings.damageBoostMaxTime))
     DeactivateDamageBoost();
   if (LaunchTimeBoost > 1.0f &&
       !RunBoostTimer(LaunchTimeBoostTimer, step, settings.launchTimeBoostMaxTime))
@@ -230,6 +232,11 @@ CastleManager* GameController::GetCastleManager() {
   return m_castleManager.get();
 }
 
+InAppManager* GameController::GetInAppManager() {
+  if (!m_inAppManager) m_inAppManager = gameObject()->GetComponent<InAppManager>();
+  return m_inAppManager.get();
+}
+
 // ---- economy operations ----
 
 void GameController::LevelUp(int idx) {
@@ -270,8 +277,8 @@ void GameController::NewRocket(int index) {
   eng::Log::Info("new rocket: " + std::to_string(index) + ", DPS: " + FloatText(DPS()));
   RocketManager* rockets = GetRocketManager();
   if (!rockets) {
-    eng::Log::Error("GAME CONTROLLER: no RocketManager on '" + gameObject()->name +
-                    "'; rocket " + std::to_string(index) + " cannot be bought");
+    eng::Log::Error("GAME CONTROLLER: no RocketManager on '" + gameObject()->name + "'; rocket " +
+                    std::to_string(index) + " cannot be bought");
     return;
   }
   const float price = rockets->GetRocketPrice(index);
@@ -287,9 +294,13 @@ void GameController::NewRocket(int index) {
   rockets->NewRocket(index);
 }
 
-void GameController::NewRocketCheat(int index) { NewRocket(index); }
+void GameController::NewRocketCheat(int index) {
+  NewRocket(index);
+}
 
-void GameController::PayReward(float reward) { SetCoins(coins + reward); }
+void GameController::PayReward(float reward) {
+  SetCoins(coins + reward);
+}
 
 void GameController::TakeOfflineReward(float multiplier) {
   TakeOfflineRewardOnly(multiplier);
@@ -303,7 +314,9 @@ void GameController::TakeOfflineRewardOnly(float multiplier) {
   offlineReward = 0.0f;
 }
 
-void GameController::GiveMoneyCheat() { SetCoins(coins + 1e6f); }
+void GameController::GiveMoneyCheat() {
+  SetCoins(coins + 1e6f);
+}
 
 void GameController::UpdateUnlocks() {
   for (std::size_t i = 0; i < cells.size(); ++i)
@@ -316,7 +329,9 @@ void GameController::UpdateUnlocks() {
   }
 }
 
-int GameController::GetDefaultRocketIndex() const { return DefaultRocketIndex(level); }
+int GameController::GetDefaultRocketIndex() const {
+  return DefaultRocketIndex(level);
+}
 
 void GameController::ClearLaunchers() {
   for (Launcher* pad : launchers)

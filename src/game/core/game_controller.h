@@ -27,6 +27,7 @@ class AudioManager;
 class BoosterManager;
 class CastleManager;
 class CellPlace;
+class InAppManager;
 class Launcher;
 class LaserStrike;
 class RocketManager;
@@ -93,6 +94,7 @@ class GameController : public eng::StateMachine {
   BoosterManager* GetBoosterManager();
   RocketManager* GetRocketManager();
   CastleManager* GetCastleManager();
+  InAppManager* GetInAppManager();
 
   // ---- economy operations ----
   void LevelUp(int idx);
@@ -155,6 +157,7 @@ class GameController : public eng::StateMachine {
   eng::Ref<BoosterManager> m_boosterManager;
   eng::Ref<RocketManager> m_rocketManager;
   eng::Ref<CastleManager> m_castleManager;
+  eng::Ref<InAppManager> m_inAppManager;
   float coins = 100.0f;
   int crystals = 6;
   bool needLevelRewarded = false;

@@ -18,7 +18,7 @@ namespace {
 // The six tutorial steps, by state name: the states themselves come with the tutorial, and a
 // name test keeps this rule true before and after they are registered.
 constexpr std::string_view kTutorialStates[] = {
-    "TutorialStep01State",         "TutorialStep02State",   "TutorialStep03State",
+    "TutorialStep01State",         "TutorialStep02State",  "TutorialStep03State",
     "TutorialTapToLaserShotState", "TutorialUpgradeLaser", "TutorialTapToUpgradeShopState"};
 
 }  // namespace
@@ -56,7 +56,9 @@ void GameController::GoToSettings() {
   if (IsCurrent<GamePlayState>()) ChangeState<SettingsState>();
 }
 
-void GameController::GoToLevelComplete() { ChangeState<LevelCompleteState>(); }
+void GameController::GoToLevelComplete() {
+  ChangeState<LevelCompleteState>();
+}
 
 void GameController::GoToCrystalsShop() {
   eng::Log::Info("GoToCrystalsShop");
@@ -93,6 +95,8 @@ void GameController::GoToGame() {
   if (!IsCurrent<GamePlayState>()) ChangeState<GamePlayState>();
 }
 
-void GameController::GoToRateMe() { ChangeState<RateMeState>(); }
+void GameController::GoToRateMe() {
+  ChangeState<RateMeState>();
+}
 
 }  // namespace game

@@ -44,7 +44,9 @@ std::string FloatText(float v) {
   return std::string(buf, res.ptr);
 }
 
-void Warn(const std::string& text) { eng::Log::Warning(kTag + text); }
+void Warn(const std::string& text) {
+  eng::Log::Warning(kTag + text);
+}
 
 // A saved amount or timer: not a number or negative reads as 0.
 float NonNegative(float value, const char* what) {
@@ -200,8 +202,8 @@ namespace {
 // Keeps what the scene and the catalog can hold of a parsed record.
 void SanitizeRecord(SaveGame& s, int catalogSize, int cellCount, int padCount, int maxStep) {
   s.Coins = NonNegative(s.Coins, "the coin amount");
-  if (s.Crystals < 0) s.Crystals = Clamp(s.Crystals, 0, std::numeric_limits<int>::max(),
-                                         "the crystal count");
+  if (s.Crystals < 0)
+    s.Crystals = Clamp(s.Crystals, 0, std::numeric_limits<int>::max(), "the crystal count");
   s.currLevel = Clamp(s.currLevel, 0, std::max(catalogSize - 1, 0), "the rocket level");
   s.cellsUnlocked = Clamp(s.cellsUnlocked, 0, cellCount, "the count of open cells");
   s.launchersUnlocked = Clamp(s.launchersUnlocked, 0, padCount, "the count of open launch pads");
@@ -236,8 +238,8 @@ bool GameController::Load() {
       prefs.SetString(aside, text);
       prefs.DeleteKey(kSaveKey);
       prefs.Save();
-      eng::Log::Error(std::string(kTag) + "the record under \"" + kSaveKey +
-                      "\" cannot be read (" + error + "); it is kept under \"" + aside +
+      eng::Log::Error(std::string(kTag) + "the record under \"" + kSaveKey + "\" cannot be read (" +
+                      error + "); it is kept under \"" + aside +
                       "\" and the game starts as a first launch");
     }
   }
@@ -251,7 +253,8 @@ bool GameController::Load() {
     SanitizeRecord(loadedData, catalogSize, static_cast<int>(cells.size()),
                    static_cast<int>(launchers.size()), TutorialMaxStep);
     if (loadedData.lastTimeSaved == 0 ||
-        !DateTimeBinary::UtcTicks(loadedData.lastTimeSaved, engine().clock().LocalOffsetSeconds())) {
+        !DateTimeBinary::UtcTicks(loadedData.lastTimeSaved,
+                                  engine().clock().LocalOffsetSeconds())) {
       Warn("the moment of the last save is missing or not a date; the time away counts from now");
       loadedData.lastTimeSaved = now;
     }
@@ -292,8 +295,8 @@ bool GameController::Load() {
     }
 
     LastTimeSaved = loadedData.lastTimeSaved;
-    eng::Log::Info("loaded; coins: " + FloatText(coins) + ", currLevel: " +
-                   std::to_string(loadedData.currLevel) +
+    eng::Log::Info("loaded; coins: " + FloatText(coins) +
+                   ", currLevel: " + std::to_string(loadedData.currLevel) +
                    ", deltaTime(sec): " + std::to_string(SecondsSinceLastSave()));
     if (loadedData.launchTimeBoostTimer > 0.0f) {
       ActivateLaunchTimeBoost();
@@ -325,8 +328,8 @@ bool GameController::Load() {
   Save();
   IsSoundEnabled = true;
   IsVibroEnabled = true;
-  eng::Log::Info("first launch, coins: " + FloatText(coins) + ", currLevel: " +
-                 std::to_string(loadedData.currLevel));
+  eng::Log::Info("first launch, coins: " + FloatText(coins) +
+                 ", currLevel: " + std::to_string(loadedData.currLevel));
   return false;
 }
 

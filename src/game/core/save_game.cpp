@@ -1,8 +1,11 @@
 #include "game/core/save_game.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/json_reader.h"
 #include "engine/log.h"
@@ -11,50 +14,101 @@ namespace game {
 
 namespace {
 
-// Ordered members and single-precision numbers: the record's floats are written in their own
-// shortest form (12.5, 0.4) instead of the double expansion of a float.
-using SaveJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                      std::int64_t, std::uint64_t, float>;
-
 constexpr const char* kWhere = "SAVE GAME: \"MySettings\"";
 
-// JSON has no infinities: a value that ran away is written as the nearest finite one, so the
-// record stays readable (the loader then clamps it to what the game can hold).
+// JSON has no infinities: a value that ran away is written as a large finite one, so the record
+// stays readable (the loader then clamps it to what the game can hold). The limit is a little
+// below the largest float because the shortest text of that float reads back, in double
+// precision, as a number just above it, which readers refuse as out of range.
+constexpr float kLargestWritten = 3.4e38f;
 float Finite(float v) {
   if (std::isnan(v)) return 0.0f;
-  if (std::isinf(v)) return v > 0 ? std::numeric_limits<float>::max()
-                                  : -std::numeric_limits<float>::max();
-  return v;
+  return std::clamp(v, -kLargestWritten, kLargestWritten);
 }
 
-SaveJson IntArray(const std::vector<int>& values) {
-  SaveJson a = SaveJson::array();
-  for (int v : values) a.push_back(v);
-  return a;
-}
+// A JSON text written member by member, in the order the calls come. Integers are written as
+// integers and floats in their own shortest single-precision form with a fraction ("12.5",
+// "0.4", "10000.0"), not as the double expansion of a float.
+class JsonWriter {
+ public:
+  JsonWriter() {
+    out_.reserve(2048);
+    Open('{');
+  }
+  void Key(const char* name) {
+    Separate();
+    out_ += '"';
+    out_ += name;  // member names are fixed identifiers: nothing to escape
+    out_ += "\":";
+    afterKey_ = true;
+  }
+  void Open(char bracket) {
+    Separate();
+    out_ += bracket;
+    first_ = true;
+  }
+  void Close(char bracket) {
+    out_ += bracket;
+    first_ = false;
+  }
+  template <class T>
+  void Member(const char* name, const T& value) {
+    Key(name);
+    Value(value);
+  }
+  std::string Finish() {
+    Close('}');
+    return std::move(out_);
+  }
 
-const char* kMembers[] = {"Coins",
-                          "currLevel",
-                          "rocketData",
-                          "CellRocket",
-                          "LauncherCell",
-                          "castleLevel",
-                          "castlePhase",
-                          "castleHP",
-                          "lastTimeSaved",
-                          "cellsUnlocked",
-                          "launchersUnlocked",
-                          "launchTimeBoostTimer",
-                          "dpsBoostTimer",
-                          "Crystals",
-                          "boostersData",
-                          "enableAds",
-                          "tutorialStep",
-                          "lastTimeShowRateMe",
-                          "disableRateMe",
-                          "needLevelRewarded",
-                          "isSoundEnabled",
-                          "isVibroEnabled"};
+ private:
+  void Separate() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    if (!first_) out_ += ',';
+    first_ = false;
+  }
+  void Value(bool v) {
+    Separate();
+    out_ += v ? "true" : "false";
+  }
+  void Value(std::int32_t v) { Number(v); }
+  void Value(std::int64_t v) { Number(v); }
+  void Value(float v) {
+    Separate();
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, Finite(v));
+    const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+    out_ += text;
+    if (text.find_first_of(".e") == std::string_view::npos) out_ += ".0";
+  }
+  void Value(const std::vector<int>& values) {
+    Open('[');
+    for (int v : values) Number(v);
+    Close(']');
+  }
+  template <class I>
+  void Number(I v) {
+    Separate();
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, res.ptr);
+  }
+
+  std::string out_;
+  bool first_ = true;
+  bool afterKey_ = false;
+};
+
+const char* kMembers[] = {
+    "Coins",          "currLevel",          "rocketData",        "CellRocket",
+    "LauncherCell",   "castleLevel",        "castlePhase",       "castleHP",
+    "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked", "launchTimeBoostTimer",
+    "dpsBoostTimer",  "Crystals",           "boostersData",      "enableAds",
+    "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",     "needLevelRewarded",
+    "isSoundEnabled", "isVibroEnabled"};
 
 // An array of integers where each bad element becomes -1 (an empty cell, no pad link) rather
 // than 0, which would mean "a level-0 rocket" or "cell 0".
@@ -102,8 +156,8 @@ std::shared_ptr<BoosterUserList> ReadBoosters(const nlohmann::json& doc) {
   for (std::size_t i = 0; i < it->size(); ++i) {
     const nlohmann::json& e = (*it)[i];
     const std::string where = std::string(kWhere) + ": boostersData[" + std::to_string(i) + "]";
-    const nlohmann::json* type = e.is_object() && e.contains("BoosterType") ? &e["BoosterType"]
-                                                                             : nullptr;
+    const nlohmann::json* type =
+        e.is_object() && e.contains("BoosterType") ? &e["BoosterType"] : nullptr;
     if (!type || !type->is_number_integer() || type->get<std::int64_t>() < 0 ||
         type->get<std::int64_t>() >= kBoostersTypeCount) {
       eng::Log::Error(where + " has no booster type 0, 1 or 2 (" + e.dump() + "); it is skipped");
@@ -119,39 +173,50 @@ std::shared_ptr<BoosterUserList> ReadBoosters(const nlohmann::json& doc) {
 }  // namespace
 
 std::string ToJson(const SaveGame& s) {
-  SaveJson j = SaveJson::object();
-  j["Coins"] = Finite(s.Coins);
-  j["currLevel"] = s.currLevel;
-  SaveJson rockets = SaveJson::array();
+  // Written by hand: the record is small and fixed, and this keeps a save cheap (no document
+  // tree is built for it).
+  JsonWriter w;
+  w.Member("Coins", s.Coins);
+  w.Member("currLevel", s.currLevel);
+  w.Key("rocketData");
+  w.Open('[');
   if (s.rocketData)
-    for (const RocketUserData& r : *s.rocketData)
-      rockets.push_back(SaveJson{{"ID", r.ID}, {"PriceLevel", r.PriceLevel}});
-  j["rocketData"] = std::move(rockets);
-  j["CellRocket"] = IntArray(s.CellRocket);
-  j["LauncherCell"] = IntArray(s.LauncherCell);
-  j["castleLevel"] = s.castleLevel;
-  j["castlePhase"] = s.castlePhase;
-  j["castleHP"] = Finite(s.castleHP);
-  j["lastTimeSaved"] = s.lastTimeSaved;
-  j["cellsUnlocked"] = s.cellsUnlocked;
-  j["launchersUnlocked"] = s.launchersUnlocked;
-  j["launchTimeBoostTimer"] = Finite(s.launchTimeBoostTimer);
-  j["dpsBoostTimer"] = Finite(s.dpsBoostTimer);
-  j["Crystals"] = s.Crystals;
-  SaveJson boosters = SaveJson::array();
+    for (const RocketUserData& r : *s.rocketData) {
+      w.Open('{');
+      w.Member("ID", r.ID);
+      w.Member("PriceLevel", r.PriceLevel);
+      w.Close('}');
+    }
+  w.Close(']');
+  w.Member("CellRocket", s.CellRocket);
+  w.Member("LauncherCell", s.LauncherCell);
+  w.Member("castleLevel", s.castleLevel);
+  w.Member("castlePhase", s.castlePhase);
+  w.Member("castleHP", s.castleHP);
+  w.Member("lastTimeSaved", s.lastTimeSaved);
+  w.Member("cellsUnlocked", s.cellsUnlocked);
+  w.Member("launchersUnlocked", s.launchersUnlocked);
+  w.Member("launchTimeBoostTimer", s.launchTimeBoostTimer);
+  w.Member("dpsBoostTimer", s.dpsBoostTimer);
+  w.Member("Crystals", s.Crystals);
+  w.Key("boostersData");
+  w.Open('[');
   if (s.boostersData)
-    for (const BoosterUserData& b : *s.boostersData)
-      boosters.push_back(
-          SaveJson{{"BoosterType", static_cast<std::int32_t>(b.BoosterType)}, {"Level", b.Level}});
-  j["boostersData"] = std::move(boosters);
-  j["enableAds"] = s.enableAds;
-  j["tutorialStep"] = s.tutorialStep;
-  j["lastTimeShowRateMe"] = s.lastTimeShowRateMe;
-  j["disableRateMe"] = s.disableRateMe;
-  j["needLevelRewarded"] = s.needLevelRewarded;
-  j["isSoundEnabled"] = s.isSoundEnabled;
-  j["isVibroEnabled"] = s.isVibroEnabled;
-  return j.dump();
+    for (const BoosterUserData& b : *s.boostersData) {
+      w.Open('{');
+      w.Member("BoosterType", static_cast<std::int32_t>(b.BoosterType));
+      w.Member("Level", b.Level);
+      w.Close('}');
+    }
+  w.Close(']');
+  w.Member("enableAds", s.enableAds);
+  w.Member("tutorialStep", s.tutorialStep);
+  w.Member("lastTimeShowRateMe", s.lastTimeShowRateMe);
+  w.Member("disableRateMe", s.disableRateMe);
+  w.Member("needLevelRewarded", s.needLevelRewarded);
+  w.Member("isSoundEnabled", s.isSoundEnabled);
+  w.Member("isVibroEnabled", s.isVibroEnabled);
+  return w.Finish();
 }
 
 bool FromJson(const std::string& text, SaveGame& out, std::string& error) {

@@ -1,5 +1,6 @@
 #include "game/flow/game_play_state.h"
 
+#include "game/battlefield/laser_strike.h"
 #include "game/core/game_controller.h"
 #include "game/ui/ui_controller.h"
 
@@ -21,7 +22,8 @@ void GamePlayState::Enter() {
 }
 
 void GamePlayState::Execute() {
-  // staged: the laser (a tap on the castle, CheckBuildingTap) is checked here once it lands.
+  GameController* c = gc();
+  if (c && c->laserStrike) c->laserStrike->CheckBuildingTap();
 }
 
 void GamePlayState::Exit() {

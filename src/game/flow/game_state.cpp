@@ -4,6 +4,8 @@
 
 namespace game {
 
-GameController* GameState::gc() const { return machineAs<GameController>(); }
+GameController* GameState::gc() const {
+  return machineAs<GameController>();
+}
 
 }  // namespace game

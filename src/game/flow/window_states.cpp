@@ -10,7 +10,9 @@
 namespace game {
 
 namespace {
-UIController* Ui() { return UIController::Instance(); }
+UIController* Ui() {
+  return UIController::Instance();
+}
 }  // namespace
 
 void ShowNewRocketState::Enter() {

@@ -187,13 +187,12 @@ void BuildEnviro(eng::Engine& engine, Battlefield& field) {
     const float angle = glm::radians(22.5f * static_cast<float>(i) + 11.0f);
     const float side = (i % 2 == 0) ? 1.0f : -1.0f;
     const float x = side * (34.0f + 9.0f * static_cast<float>((i * 7) % 5));
-    GameObject* prop = Make(engine, (i % 3 == 2 ? "Rock" : "Tree") + std::to_string(i),
-                            field.enviro);
+    GameObject* prop =
+        Make(engine, (i % 3 == 2 ? "Rock" : "Tree") + std::to_string(i), field.enviro);
     prop->transform().localPosition =
         glm::vec3(x, std::cos(angle) * layout::kDrumRadius, std::sin(angle) * layout::kDrumRadius);
     // Stand upright on the surface: the prop's up is the drum's outward normal.
-    prop->transform().localRotation =
-        glm::angleAxis(angle, glm::vec3(1.0f, 0.0f, 0.0f));
+    prop->transform().localRotation = glm::angleAxis(angle, glm::vec3(1.0f, 0.0f, 0.0f));
     if (i % 3 == 2) {
       Part(engine, "Stone", &prop->transform(), MeshShape::Sphere, {0.0f, 0.8f, 0.0f},
            {4.0f, 2.6f, 3.4f}, colors::kRock);
@@ -208,8 +207,8 @@ void BuildEnviro(eng::Engine& engine, Battlefield& field) {
 
 void BuildPlatform(eng::Engine& engine) {
   // The stage under the board and the pads; its colours follow the castle in a later version.
-  GameObject* stage = Make(engine, "Stage", nullptr,
-                           glm::vec3(0.0f, layout::kFloorHeight - 1.0f, -7.5f));
+  GameObject* stage =
+      Make(engine, "Stage", nullptr, glm::vec3(0.0f, layout::kFloorHeight - 1.0f, -7.5f));
   Part(engine, "Top", &stage->transform(), MeshShape::Box, glm::vec3(0.0f), {25.0f, 2.0f, 20.0f},
        colors::kPlatformTop, colors::kPlatformSide);
   Part(engine, "Column", &stage->transform(), MeshShape::Cylinder, {0.0f, -21.0f, 0.0f},
@@ -341,8 +340,8 @@ Battlefield BuildBattlefield(eng::Engine& engine, const GameLayers& layers) {
 
   // Under the board and the pad row, its top face on the floor the cells stand on, so the drag
   // ray meets it where the finger is. Invisible: it only catches rays.
-  field.dragPlane = Make(engine, "DragPlane", nullptr,
-                         glm::vec3(0.0f, layout::kFloorHeight, -6.0f));
+  field.dragPlane =
+      Make(engine, "DragPlane", nullptr, glm::vec3(0.0f, layout::kFloorHeight, -6.0f));
   field.dragPlane->layer = layers.dragPlane;
   Box(field.dragPlane, {0.0f, -0.5f * kDragPlaneThickness, 0.0f},
       {36.0f, kDragPlaneThickness, 30.0f});
@@ -355,12 +354,12 @@ Battlefield BuildBattlefield(eng::Engine& engine, const GameLayers& layers) {
 
   // In front of the board's front row: shop on the left, buy on the right.
   const float buttonZ = layout::kFirstCellRowZ - 2.0f * layout::kCellRowSpacing - 3.4f;
-  field.shopButton = BuildPushButton<ShopButton>(
-      engine, ShopButton::kName, {-5.0f, layout::kFloorHeight, buttonZ}, colors::kShopButton,
-      MeshShape::Box);
-  field.buyButton = BuildPushButton<BuyButton>(
-      engine, BuyButton::kName, {5.0f, layout::kFloorHeight, buttonZ}, colors::kBuyButton,
-      MeshShape::Cone);
+  field.shopButton =
+      BuildPushButton<ShopButton>(engine, ShopButton::kName, {-5.0f, layout::kFloorHeight, buttonZ},
+                                  colors::kShopButton, MeshShape::Box);
+  field.buyButton =
+      BuildPushButton<BuyButton>(engine, BuyButton::kName, {5.0f, layout::kFloorHeight, buttonZ},
+                                 colors::kBuyButton, MeshShape::Cone);
 
   GameObject* cameraObject = Make(engine, "Main Camera", nullptr, layout::kCameraPosition);
   cameraObject->tag = "MainCamera";

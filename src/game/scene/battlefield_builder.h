@@ -18,6 +18,9 @@
 //    board and pad row; it is the only collider on the "DragPlane" layer.
 //  - The kill zone ("Langolier", layer "KillZone") is a large trigger far below the drum, clear
 //    of every castle position during a change-over.
+//  - The fixed main camera (portrait 9:16) keeps the board, the pads and the 3D buttons above the
+//    heads-up display's footer and the tallest castle below its header; from where it stands the
+//    colliders of one row of cells never cover the rocket a finger sees in the row behind.
 //
 // Promises: every object is created in the caller's creation batch; the holders and pads are
 // returned in board / pad order; cell colliders are on "Cells", pad colliders on "Launchers";
@@ -69,14 +72,14 @@ inline constexpr int kCellCount = 15;
 inline constexpr int kLauncherCount = 10;
 inline constexpr glm::vec3 kEnviroPivot{0.0f, -15.0f, 125.0f};
 inline constexpr float kDrumRadius = 60.0f;
-inline constexpr float kFloorHeight = 80.0f;      // board and pads
-inline constexpr float kCastleGround = 45.0f;     // kEnviroPivot.y + kDrumRadius
-inline constexpr glm::vec3 kCastleAim{0.0f, kFloorHeight, 125.0f};  // where the pools face
-inline constexpr float kCellSpacing = 3.1f;     // between columns
-inline constexpr float kCellRowSpacing = 3.5f;  // between rows: a row never hides the one behind
+inline constexpr float kFloorHeight = 80.0f;                          // board and pads
+inline constexpr float kCastleGround = kEnviroPivot.y + kDrumRadius;  // 45
+inline constexpr glm::vec3 kCastleAim{0.0f, kFloorHeight, 125.0f};    // where the pools face
+inline constexpr float kCellSpacing = 3.1f;                           // between columns
+inline constexpr float kCellRowSpacing = 3.5f;  // between rows: room to reach the row behind
 inline constexpr float kPadSpacing = 2.2f;
 inline constexpr float kPadRowZ = 0.0f;
-inline constexpr float kFirstCellRowZ = -4.6f;     // the row next to the pads
+inline constexpr float kFirstCellRowZ = -4.6f;  // the row next to the pads
 inline constexpr glm::vec3 kCameraPosition{0.0f, 98.0f, -40.0f};
 inline constexpr glm::vec3 kCameraLookAt{0.0f, 45.0f, 125.0f};
 inline constexpr float kCameraFieldOfView = 70.0f;

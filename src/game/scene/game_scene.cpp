@@ -11,8 +11,11 @@
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/scene/battlefield_builder.h"
+#include "game/scene/laser_builder.h"
 #include "game/scene/ui_builder.h"
 #include "game/services/ad_manager.h"
+#include "game/services/analytics_implementation.h"
+#include "game/services/in_app_manager.h"
 #include "game/services/audio_manager.h"
 
 namespace game::scene {
@@ -53,6 +56,8 @@ void BuildGameScene(eng::Engine& engine) {
   auto* rockets = controllerObject->AddComponent<RocketManager>();
   auto* boosters = controllerObject->AddComponent<BoosterManager>();
   auto* castles = controllerObject->AddComponent<CastleManager>();
+  controllerObject->AddComponent<InAppManager>()->inAppsData = LoadInAppsData(engine);
+  engine.CreateObject("Analytics")->AddComponent<AnalyticsImplementation>();
   // Icons by BoostersType value: Laser, Rocket, Earning.
   boosters->m_boostersIcon = {"star", "plus", "coin"};
 
@@ -64,6 +69,7 @@ void BuildGameScene(eng::Engine& engine) {
   controller->launchers = field.launchers;
   castles->enviro = field.enviro;
   BuildRocketModels(engine, *rockets);
+  controller->laserStrike = BuildLaserStrike(engine, layers);
 
   BuildUiRoot(engine);
   engine.EndBatch();

@@ -4,6 +4,7 @@
 
 #include "engine/animator.h"
 #include "engine/game_object.h"
+#include "game/scene/ad_boost_builder.h"
 #include "game/scene/ui_factory.h"
 #include "game/ui/booster_cheker.h"
 #include "game/ui/booster_panel.h"
@@ -43,16 +44,16 @@ GameObject* BuildHeader(eng::Engine& engine, Transform* hud, InGameUI* in) {
   Transform* h = &header->transform();
 
   ui::BarParts crystals =
-      Counter(engine, h, "crystalBar", "crystal", palette::kCrystal, {320, 96}, true);
-  ui::Place(RectOf(crystals.object), {0, 1}, {0, 1}, {320, 96}, {30, -40});
+      Counter(engine, h, "crystalBar", "crystal", palette::kCrystal, {290, 96}, true);
+  ui::Place(RectOf(crystals.object), {0, 1}, {0, 1}, {290, 96}, {30, -40});
   // The "+" sits on the chip's right end and opens the crystal shop.
   ui::ButtonParts plus = ui::MakeIconButton(engine, &crystals.object->transform(),
-                                            "btnCrystalsShop", "plus", palette::kBuy, 84.0f);
-  ui::Place(RectOf(plus.object), {1, 0.5f}, {0.5f, 0.5f}, {84, 84}, {-6, 0});
+                                            "btnCrystalsShop", "plus", palette::kBuy, 80.0f);
+  ui::Place(RectOf(plus.object), {1, 0.5f}, {0.5f, 0.5f}, {80, 80}, {-48, 0});
   ui::Stretch(RectOf(crystals.label->gameObject()), eng::Padding{96, 90, 0, 0});
 
-  ui::BarParts coins = Counter(engine, h, "coinsBar", "coin", palette::kCoin, {380, 96}, false);
-  ui::Place(RectOf(coins.object), {0.5f, 1}, {0.5f, 1}, {380, 96}, {0, -40});
+  ui::BarParts coins = Counter(engine, h, "coinsBar", "coin", palette::kCoin, {340, 96}, false);
+  ui::Place(RectOf(coins.object), {0.5f, 1}, {0.5f, 1}, {340, 96}, {0, -40});
   auto* animator = coins.object->AddComponent<eng::Animator>();
 
   ui::BarStyle dpsStyle;
@@ -211,6 +212,8 @@ GameObject* BuildRightPanel(eng::Engine& engine, Transform* hud, InGameUI* in) {
   ui::Place(RectOf(damageAd), {0.5f, 1}, {0.5f, 1}, {200, 200}, {0, -470});
   GameObject* launchAd = ui::Group(engine, r, "LaunchTimeBoostForAd", {200, 200});
   ui::Place(RectOf(launchAd), {0.5f, 1}, {0.5f, 1}, {200, 200}, {0, -690});
+  BuildDamageBoostButton(engine, &damageAd->transform());
+  BuildLaunchTimeBoostButton(engine, &launchAd->transform());
 
   in->RightPanel = right;
   in->btnBoosterPanel = boosters.button;

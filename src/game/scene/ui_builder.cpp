@@ -70,6 +70,13 @@ eng::GameObject* BuildUiRoot(eng::Engine& engine) {
   BuildUpgradeRocketWindow(engine, t);
   BuildNewRocketUnlockedWindow(engine, t);
   BuildOfflineEarningsWindow(engine, t);
+  BuildBoostersShopWindow(engine, t);
+  BuildCrystalsShopWindow(engine, t);
+  BuildLevelCompleteWindow(engine, t);
+  BuildInAppPurchaseResultWindow(engine, t);
+  BuildSettingsWindow(engine, t);
+  BuildRateMeWindow(engine, t);
+  BuildDebugCheats(engine, t);
 
   engine.EndBatch();
   return root;

@@ -16,5 +16,14 @@ void BuildShopWindow(eng::Engine& engine, eng::Transform* uiRoot);
 void BuildUpgradeRocketWindow(eng::Engine& engine, eng::Transform* uiRoot);
 void BuildNewRocketUnlockedWindow(eng::Engine& engine, eng::Transform* uiRoot);
 void BuildOfflineEarningsWindow(eng::Engine& engine, eng::Transform* uiRoot);
+void BuildBoostersShopWindow(eng::Engine& engine, eng::Transform* uiRoot);
+void BuildCrystalsShopWindow(eng::Engine& engine, eng::Transform* uiRoot);
+void BuildLevelCompleteWindow(eng::Engine& engine, eng::Transform* uiRoot);
+void BuildInAppPurchaseResultWindow(eng::Engine& engine, eng::Transform* uiRoot);
+void BuildSettingsWindow(eng::Engine& engine, eng::Transform* uiRoot);
+void BuildRateMeWindow(eng::Engine& engine, eng::Transform* uiRoot);
+// The developers' cheats panel (not a window): made a debug object of the heads-up display, so
+// it is switched off with them; built after the display.
+void BuildDebugCheats(eng::Engine& engine, eng::Transform* uiRoot);
 
 }  // namespace game::scene

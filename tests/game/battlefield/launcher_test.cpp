@@ -405,3 +405,29 @@ TEST(LauncherTest, DamagePerSecondCountsOnlyAssignedPads) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A delay that the frame time divides exactly (0.1 s at 50 frames a second) brings the timer to
+// exactly 0; the pad must still fire, and keep firing.
+TEST(LauncherTest, ATimerThatLandsOnExactlyZeroStillFires) {
+  BoardOptions o;
+  o.castleCollider = false;
+  Board b(o);
+  b.Put(0, 0);
+  b.Assign(0, 0);
+  game::Launcher* pad = b.gc->launchers[0];
+  pad->launchTimer = 0.0f;
+  pad->Activate(0.1f);
+  int launches = 0;
+  for (int i = 0; i < 50 * 5; ++i) {
+    const std::uint64_t since = eng::Log::NextSeq();
+    b.engine.Frame(0.02f);
+    launches += Board::LogCount("LAUNCHER: Launch!", since);
+  }
+  EXPECT_GE(launches, 2);
+}
+
+}  // namespace
+}  // namespace game::test

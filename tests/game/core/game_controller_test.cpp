@@ -30,11 +30,17 @@ TEST(GameControllerTest, StartUpRegistersTheScreensInOrderAndAsksForSixtyFrames)
   EXPECT_TRUE(addStates);
   std::vector<std::string> names;
   for (const auto& s : w.gc->States()) names.push_back(s->Name());
-  const std::vector<std::string> expected = {
-      "ShowOfflineEarningsState", "GamePlayState",     "ShopState",
-      "ShowNewRocketState",       "CrystalsShopState", "UpgradeRocketState",
-      "InAppPurchaseResultState", "BoostersShopState", "RateMeState",
-      "SettingsState",            "LevelCompleteState"};
+  const std::vector<std::string> expected = {"ShowOfflineEarningsState",
+                                             "GamePlayState",
+                                             "ShopState",
+                                             "ShowNewRocketState",
+                                             "CrystalsShopState",
+                                             "UpgradeRocketState",
+                                             "InAppPurchaseResultState",
+                                             "BoostersShopState",
+                                             "RateMeState",
+                                             "SettingsState",
+                                             "LevelCompleteState"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(w.State(), "GamePlayState");
 }
@@ -97,8 +103,8 @@ TEST(GameControllerTest, ReachingALevelOpensCellsAndPadsByThatLevelOnly) {
     int pads;
   };
   const Case cases[] = {
-      {0, 1, 10, 6}, {1, 2, 11, 6}, {1, 3, 10, 6}, {3, 4, 12, 8},
-      {1, 5, 10, 6},  // skipping 2 and 4 adds nothing
+      {0, 1, 10, 6}, {1, 2, 11, 6}, {1, 3, 10, 6},
+      {3, 4, 12, 8}, {1, 5, 10, 6},  // skipping 2 and 4 adds nothing
       {5, 6, 12, 6}, {6, 7, 10, 8}, {7, 8, 10, 6},
   };
   for (const Case& c : cases) {
@@ -344,8 +350,8 @@ TEST(GameControllerTest, TheDefaultRocketIsEightLevelsBelowTheBest) {
 
 TEST(GameControllerTest, TheVersionJoinsTheAppVersionAndTheBuildNumber) {
   ControllerWorld w;
-  const std::string expected = "ver." + w.engine.app.version + ".42" +
-                               (w.engine.app.isDebugBuild ? "d" : "");
+  const std::string expected =
+      "ver." + w.engine.app.version + ".42" + (w.engine.app.isDebugBuild ? "d" : "");
   EXPECT_EQ(w.gc->Version(), expected);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -28,11 +29,11 @@ TEST(SaveGameJsonTest, MembersAreWrittenInRecordOrderUnderTheirNames) {
   std::vector<std::string> names;
   for (auto it = doc.begin(); it != doc.end(); ++it) names.push_back(it.key());
   const std::vector<std::string> expected = {
-      "Coins",          "currLevel",         "rocketData",           "CellRocket",
-      "LauncherCell",   "castleLevel",       "castlePhase",          "castleHP",
-      "lastTimeSaved",  "cellsUnlocked",     "launchersUnlocked",    "launchTimeBoostTimer",
-      "dpsBoostTimer",  "Crystals",          "boostersData",         "enableAds",
-      "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",       "needLevelRewarded",
+      "Coins",          "currLevel",          "rocketData",        "CellRocket",
+      "LauncherCell",   "castleLevel",        "castlePhase",       "castleHP",
+      "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked", "launchTimeBoostTimer",
+      "dpsBoostTimer",  "Crystals",           "boostersData",      "enableAds",
+      "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",     "needLevelRewarded",
       "isSoundEnabled", "isVibroEnabled"};
   EXPECT_EQ(names, expected);
   // Nested records keep their own member order too.
@@ -59,6 +60,19 @@ TEST(SaveGameJsonTest, IntegersStayIntegersAndFloatsKeepTheirShortForm) {
   EXPECT_TRUE(doc["lastTimeSaved"].is_number_integer());
   EXPECT_TRUE(doc["cellsUnlocked"].is_number_integer());
   EXPECT_TRUE(doc["enableAds"].is_boolean());
+}
+
+TEST(SaveGameJsonTest, RunawayFloatsStillMakeAReadableRecord) {
+  SaveGame s;
+  s.Coins = std::numeric_limits<float>::infinity();
+  s.castleHP = std::numeric_limits<float>::quiet_NaN();
+  s.dpsBoostTimer = std::numeric_limits<float>::max();
+  SaveGame back;
+  std::string error;
+  ASSERT_TRUE(FromJson(ToJson(s), back, error)) << ToJson(s);
+  EXPECT_GT(back.Coins, 1e38f);
+  EXPECT_FLOAT_EQ(back.castleHP, 0.0f);
+  EXPECT_GT(back.dpsBoostTimer, 1e38f) << "the largest float is written so that it reads back";
 }
 
 TEST(SaveGameJsonTest, ARecordSurvivesARoundTrip) {
@@ -365,7 +379,7 @@ TEST(GameSaveTest, SecondsSinceTheLastSaveRoundHalvesToEvenAndNeverOverflow) {
     double seconds;
     int expected;
   };
-  const Case cases[] = {{90.5, 90}, {91.5, 92}, {0.5, 0}, {1.5, 2}, {90.4, 90},
+  const Case cases[] = {{90.5, 90}, {91.5, 92}, {0.5, 0},   {1.5, 2},        {90.4, 90},
                         {90.6, 91}, {-0.5, 0},  {-1.5, -2}, {-3600.0, -3600}};
   const eng::WallTime now = w.engine.clock().UtcNow();
   for (const Case& c : cases) {
@@ -433,7 +447,9 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
   };
   const Case cases[] = {
       {"a cell with a level the catalog lacks",
-       [](SaveGame& s) { s.CellRocket = {99, 3, -7}; },
+       [](SaveGame& s) {
+         s.CellRocket = {99, 3, -7};
+       },
        [](ControllerWorld& w) {
          EXPECT_EQ(w.LevelIn(0), -1);
          EXPECT_EQ(w.LevelIn(1), 3);
@@ -496,10 +512,8 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_FALSE(w.gc->DamageBoostEnabled());
        },
        "the coin amount -50"},
-      {"a level beyond the catalog",
-       [](SaveGame& s) { s.currLevel = 500; },
-       [](ControllerWorld& w) { EXPECT_EQ(w.gc->Level(), 11); },
-       "the rocket level 500"},
+      {"a level beyond the catalog", [](SaveGame& s) { s.currLevel = 500; },
+       [](ControllerWorld& w) { EXPECT_EQ(w.gc->Level(), 11); }, "the rocket level 500"},
       {"rocket records of unknown or repeated levels",
        [](SaveGame& s) {
          s.rocketData = std::make_shared<RocketUserList>(
@@ -532,10 +546,8 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_EQ(w.bm->getBosterLevel(BoostersType::Laser), 2);
        },
        "a second record of booster Laser"},
-      {"a tutorial step beyond the last",
-       [](SaveGame& s) { s.tutorialStep = 42; },
-       [](ControllerWorld& w) { EXPECT_EQ(w.gc->TutorialStep, 6); },
-       "the tutorial step 42"},
+      {"a tutorial step beyond the last", [](SaveGame& s) { s.tutorialStep = 42; },
+       [](ControllerWorld& w) { EXPECT_EQ(w.gc->TutorialStep, 6); }, "the tutorial step 42"},
       {"no moment of the last save",
        [](SaveGame& s) {
          s.CellRocket = {0};
@@ -563,9 +575,9 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
 TEST(GameSaveTest, BoosterRecordsOfUnknownTypesAreLeftOut) {
   SaveGame back;
   std::string error;
-  ASSERT_TRUE(FromJson(
-      R"({"boostersData":[{"BoosterType":9,"Level":50},{"BoosterType":0,"Level":1},"x"]})", back,
-      error));
+  ASSERT_TRUE(
+      FromJson(R"({"boostersData":[{"BoosterType":9,"Level":50},{"BoosterType":0,"Level":1},"x"]})",
+               back, error));
   ASSERT_TRUE(back.boostersData);
   ASSERT_EQ(back.boostersData->size(), 1u);
   EXPECT_EQ((*back.boostersData)[0].Level, 1);

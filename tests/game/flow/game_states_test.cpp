@@ -1,5 +1,7 @@
 // The screen states as the game uses them: the first state, guarded navigation, the deferred
 // switch, the back key, the offline reward and what a pause does in each screen.
+#include "game/flow/game_states.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,13 +18,14 @@
 #include "game/core/controller_world.h"
 #include "game/core/date_time.h"
 #include "game/core/game_controller.h"
-#include "game/flow/game_states.h"
+#include "game/flow/window_by_name.h"
 #include "game/scene/game_scene.h"
 #include "game/services/ad_manager.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/new_rocket_unlocked_window.h"
 #include "game/ui/offline_earnings_window.h"
 #include "game/ui/shop_window.h"
+#include "game/ui/ui_base_window.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/upgrade_rocket_window.h"
 #include "platform/headless/headless_audio.h"
@@ -110,27 +113,23 @@ TEST(GameStatesTest, NavigationActsOnlyFromTheStatesItIsMeantFor) {
       {"ShopState", "GoToGame", [](GameController& gc) { gc.GoToGame(); }, "GamePlayState"},
       {"ShowOfflineEarningsState", "GoToCrystalsShop",
        [](GameController& gc) { gc.GoToCrystalsShop(); }, "CrystalsShopState"},
-      {"UpgradeRocketState", "GoToCrystalsShop",
-       [](GameController& gc) { gc.GoToCrystalsShop(); }, "CrystalsShopState"},
+      {"UpgradeRocketState", "GoToCrystalsShop", [](GameController& gc) { gc.GoToCrystalsShop(); },
+       "CrystalsShopState"},
       {"ShopState", "GoToCrystalsShop", [](GameController& gc) { gc.GoToCrystalsShop(); },
        "CrystalsShopState"},
-      {"SettingsState", "GoToCrystalsShop", [](GameController& gc) { gc.GoToCrystalsShop(); },
-       ""},
+      {"SettingsState", "GoToCrystalsShop", [](GameController& gc) { gc.GoToCrystalsShop(); }, ""},
       {"GamePlayState", "GoToBoostersShop", [](GameController& gc) { gc.GoToBoostersShop(); },
        "BoostersShopState"},
       {"ShopState", "GoToBoostersShop", [](GameController& gc) { gc.GoToBoostersShop(); }, ""},
       {"CrystalsShopState", "GoToInAppPurchaseResult",
-       [](GameController& gc) { gc.GoToInAppPurchaseResult("pack"); },
-       "InAppPurchaseResultState"},
+       [](GameController& gc) { gc.GoToInAppPurchaseResult("pack"); }, "InAppPurchaseResultState"},
       {"GamePlayState", "GoToInAppPurchaseResult",
        [](GameController& gc) { gc.GoToInAppPurchaseResult("pack"); }, ""},
       {"GamePlayState", "ShowInAppPurchaseResult",
-       [](GameController& gc) { gc.ShowInAppPurchaseResult("pack"); },
-       "InAppPurchaseResultState"},
+       [](GameController& gc) { gc.ShowInAppPurchaseResult("pack"); }, "InAppPurchaseResultState"},
       {"CrystalsShopState", "ShowInAppPurchaseResult",
        [](GameController& gc) { gc.ShowInAppPurchaseResult("pack"); }, ""},
-      {"SettingsState", "GoToRateMe", [](GameController& gc) { gc.GoToRateMe(); },
-       "RateMeState"},
+      {"SettingsState", "GoToRateMe", [](GameController& gc) { gc.GoToRateMe(); }, "RateMeState"},
       {"ShopState", "GoToLevelComplete", [](GameController& gc) { gc.GoToLevelComplete(); },
        "LevelCompleteState"},
   };
@@ -190,11 +189,10 @@ TEST(GameStatesTest, TheOfflineRewardPaysAnEighthOfThePadsForUpToEightHours) {
     float reward;  // 0: straight to play, no window
   };
   const Case cases[] = {
-      {61.0, 61.0f},        // 61 s × 8 per second × 0.125
-      {60.0, 0.0f},         // a minute or less pays nothing
-      {3600.0, 3600.0f},
-      {36000.0, 28800.0f},  // ten hours count as eight
-      {-3600.0, 0.0f},      // the device clock was set back: nothing, never a negative amount
+      {61.0, 61.0f},                           // 61 s × 8 per second × 0.125
+      {60.0, 0.0f},                            // a minute or less pays nothing
+      {3600.0, 3600.0f}, {36000.0, 28800.0f},  // ten hours count as eight
+      {-3600.0, 0.0f},  // the device clock was set back: nothing, never a negative amount
   };
   for (const Case& c : cases) {
     WorldOptions o;
@@ -317,6 +315,52 @@ TEST(GameStatesTest, TheRateMeScreenSavesOnEntry) {
   EXPECT_FLOAT_EQ(w.SavedJson()["Coins"].get<float>(), 10005.0f);
 }
 
+}  // namespace
+
+namespace test {
+// A window class of the test's own, found by its class name "test::ProbeWindow".
+class ProbeWindow : public UIBaseWindow {
+ public:
+  static constexpr const char* kName = "ProbeWindow";
+};
+}  // namespace test
+
+namespace {
+
+TEST(WindowByNameTest, FindsAWindowByItsClassNameAndReportsAMissingOneAsTheManagerDoes) {
+  eng::Log::SetStderr(false);
+  eng::Engine engine;
+  engine.CreateObject("EventManager")->AddComponent<EventManager>();
+  engine.BeginBatch();
+  eng::GameObject* root = engine.CreateObject("UI");
+  auto* ui = root->AddComponent<UIController>();
+  eng::GameObject* holder = engine.CreateObject("Probe", &root->transform());
+  auto* probe = holder->AddComponent<test::ProbeWindow>();
+  probe->container = engine.CreateObject("Container", &holder->transform());
+  probe->container->SetActive(false);
+  engine.EndBatch();
+
+  EXPECT_EQ(GetWindowNamed(*ui, "test::ProbeWindow"), probe);
+  ShowWindowNamed(*ui, "test::ProbeWindow");
+  EXPECT_TRUE(probe->IsShown());
+  CloseWindowNamed(*ui, "test::ProbeWindow");
+  EXPECT_FALSE(probe->IsShown());
+
+  const std::uint64_t since = eng::Log::NextSeq();
+  ShowWindowNamed(*ui, "NoSuchWindow");
+  CloseWindowNamed(*ui, "NoSuchWindow");
+  std::vector<std::string> lines;
+  for (const eng::LogEntry& e : eng::Log::Since(since))
+    if (e.level == eng::LogLevel::Error) lines.push_back(e.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "UI CONTROLLER: Get Window: window is not found! NoSuchWindow",
+                       "UI CONTROLLER: Show Window: window is not found! NoSuchWindow",
+                       "UI CONTROLLER: Get Window: window is not found! NoSuchWindow",
+                       "UI CONTROLLER: Close Window: window is not found! NoSuchWindow"}));
+  // The probe is not mistaken for a window of the same short name in another namespace.
+  EXPECT_EQ(GetWindowNamed(*ui, "ProbeWindow"), nullptr);
+}
+
 // ---- the whole game scene: each screen opens its window on entry and closes it on exit ----
 
 class WholeGame {
@@ -406,32 +450,56 @@ TEST(GameStatesWholeGameTest, TheUpgradeOfferSkipsTheInterstitialAndHidesTheHead
   EXPECT_FALSE(g.Shown<UpgradeRocketWindow>());
 }
 
-TEST(GameStatesWholeGameTest, ScreensWhoseWindowsAreNotInTheSceneSayWhichWindowIsMissing) {
-  WholeGame g;
-  const std::uint64_t since = eng::Log::NextSeq();
-  g.gc->GoToCrystalsShop();
-  g.Step();
-  EXPECT_EQ(g.State(), "CrystalsShopState");
-  EXPECT_EQ(CountLogged(since, "UI CONTROLLER: Get Window: window is not found! CrystalsShopWindow",
-                        eng::LogLevel::Error),
-            1);
-  EXPECT_EQ(CountLogged(since, "UI CONTROLLER: Show Window: window is not found! CrystalsShopWindow",
-                        eng::LogLevel::Error),
-            1);
-  g.gc->GoToGame();
-  g.Step();
-  EXPECT_EQ(g.State(), "GamePlayState");
-  EXPECT_EQ(CountLogged(since, "UI CONTROLLER: Close Window: window is not found! CrystalsShopWindow",
-                        eng::LogLevel::Error),
-            1);
+TEST(GameStatesWholeGameTest, ScreensOfLaterWindowsShowThemWhenPresentAndSayWhenMissing) {
+  struct Screen {
+    const char* window;
+    std::function<void(GameController&)> go;
+  };
+  const Screen screens[] = {
+      {CrystalsShopState::kWindow, [](GameController& gc) { gc.GoToCrystalsShop(); }},
+      {BoostersShopState::kWindow, [](GameController& gc) { gc.GoToBoostersShop(); }},
+      {SettingsState::kWindow, [](GameController& gc) { gc.GoToSettings(); }},
+      {RateMeState::kWindow, [](GameController& gc) { gc.GoToRateMe(); }},
+      {LevelCompleteState::kWindow, [](GameController& gc) { gc.GoToLevelComplete(); }},
+  };
+  for (const Screen& screen : screens) {
+    WholeGame g;
+    const std::uint64_t quiet = eng::Log::NextSeq();
+    UIBaseWindow* window = GetWindowNamed(*g.ui, screen.window);
+    if (window) {
+      ASSERT_EQ(CountLogged(quiet, "not found", eng::LogLevel::Error), 0);
+    }
+    const std::uint64_t since = eng::Log::NextSeq();
+    screen.go(*g.gc);
+    g.Step();
+    ASSERT_NE(g.State(), "GamePlayState") << screen.window;
+    const std::string missing = std::string("window is not found! ") + screen.window;
+    if (window) {
+      EXPECT_TRUE(window->IsShown()) << screen.window;
+    } else {
+      EXPECT_EQ(CountLogged(since, "UI CONTROLLER: Show Window: " + missing, eng::LogLevel::Error),
+                1)
+          << screen.window;
+    }
+    g.gc->GoToGame();
+    g.Step();
+    EXPECT_EQ(g.State(), "GamePlayState") << screen.window;
+    if (window) {
+      EXPECT_FALSE(window->IsShown()) << screen.window;
+    } else {
+      EXPECT_EQ(CountLogged(since, "UI CONTROLLER: Close Window: " + missing, eng::LogLevel::Error),
+                1)
+          << screen.window;
+    }
+  }
 }
 
 TEST(GameStatesWholeGameTest, TimeAwayOpensTheOfflineWindowAndTakingItClosesIt) {
   WholeGame g(Record([](SaveGame& s) {
     s.CellRocket = {0};
     s.LauncherCell = {0};
-    s.lastTimeSaved = DateTimeBinary::FromUtc(eng::ManualClock::DefaultStart() -
-                                              std::chrono::hours(1));
+    s.lastTimeSaved =
+        DateTimeBinary::FromUtc(eng::ManualClock::DefaultStart() - std::chrono::hours(1));
   }));
   ASSERT_EQ(g.State(), "ShowOfflineEarningsState");
   EXPECT_GT(g.gc->offlineReward, 0.0f);
@@ -440,6 +508,28 @@ TEST(GameStatesWholeGameTest, TimeAwayOpensTheOfflineWindowAndTakingItClosesIt) 
   g.Step();
   EXPECT_EQ(g.State(), "GamePlayState");
   EXPECT_FALSE(g.Shown<OfflineEarningsWindow>());
+}
+
+TEST(GameStatesWholeGameTest, TheDebugResetForgetsEverythingAndStartsAsAFirstLaunch) {
+  WholeGame g;
+  g.gc->SetCoins(55555.0f);
+  g.gc->ToggleVibration();  // saves
+  eng::PrefStore& prefs = g.engine.Sys<eng::PlayerPrefs>();
+  ASSERT_TRUE(prefs.HasKey("MySettings"));
+  const eng::Ref<GameController> old(g.gc);
+  const std::uint64_t since = eng::Log::NextSeq();
+  g.gc->Reset();
+  EXPECT_EQ(CountLogged(since, "restart", eng::LogLevel::Info), 1);
+  prefs.Reload();  // what the file says
+  EXPECT_FALSE(prefs.HasKey("MySettings"));
+  g.Step(4);
+  EXPECT_FALSE(old);
+  GameController* fresh = GameController::Instance();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FLOAT_EQ(fresh->Coins(), 10000.0f);
+  EXPECT_TRUE(fresh->IsVibroEnabled);
+  EXPECT_STREQ(fresh->GetCurrentStateName(), "GamePlayState");
+  EXPECT_NE(UIController::Instance(), nullptr);
 }
 
 }  // namespace

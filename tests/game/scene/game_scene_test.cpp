@@ -1,8 +1,9 @@
 // The game scene built in code, run headless through GameApp on a fresh data directory: every
 // named object and reference is in place, the board and pads are laid out so that a finger and
 // a rocket reach what they should, and a first launch starts cleanly with its first castle.
-#include <gtest/gtest.h>
+#include "game/scene/game_scene.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include "engine/input.h"
 #include "engine/layers.h"
 #include "engine/log.h"
+#include "engine/object.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/scenes.h"
@@ -35,7 +37,6 @@
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/scene/battlefield_builder.h"
-#include "game/scene/game_scene.h"
 #include "game/services/ad_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/ui/buy_button.h"
@@ -163,8 +164,8 @@ class GameSceneTest : public ::testing::Test {
 };
 
 TEST_F(GameSceneTest, EveryNamedObjectOfTheSceneExists) {
-  const char* names[] = {"EventManager", "GameController", "AudioManager", "AdManager",
-                         "Enviro",       "DragPlane",      "Langolier",    "BuyButton",
+  const char* names[] = {"EventManager", "GameController", "AudioManager",      "AdManager",
+                         "Enviro",       "DragPlane",      "Langolier",         "BuyButton",
                          "ShopButton",   "Main Camera",    "Directional Light", "UI",
                          "InGameUI",     "RocketModels"};
   for (const char* name : names) EXPECT_NE(engine().FindAnyByName(name), nullptr) << name;
@@ -274,10 +275,10 @@ TEST_F(GameSceneTest, RocketModelsFollowTheCatalog) {
 TEST_F(GameSceneTest, SoundsComeFromTheSoundSet) {
   AudioManager* am = AudioManager::Instance();
   ASSERT_NE(am, nullptr);
-  const char* names[] = {Constants::SOUND_CLICK,  Constants::SOUND_MERGE,
-                         Constants::SOUND_ZAP,    Constants::SOUND_HIT,
-                         Constants::SOUND_BIG_EXPLOSION, Constants::SOUND_RELEASE,
-                         Constants::SOUND_10,     Constants::SOUND_LAUNCH};
+  const char* names[] = {
+      Constants::SOUND_CLICK, Constants::SOUND_MERGE,         Constants::SOUND_ZAP,
+      Constants::SOUND_HIT,   Constants::SOUND_BIG_EXPLOSION, Constants::SOUND_RELEASE,
+      Constants::SOUND_10,    Constants::SOUND_LAUNCH};
   for (const char* name : names) {
     bool found = false;
     for (const Sound& s : am->sounds) found = found || s.name == name;
@@ -299,7 +300,8 @@ TEST_F(GameSceneTest, FingerRaysReachEveryCellPadAndButton) {
   std::vector<Target> targets;
   for (int i = 0; i < 15; ++i) {
     gc().cells[i]->gameObject()->SetActive(true);  // the locked ones too: the layout holds them
-    targets.push_back({"cell " + std::to_string(i), CellGrip(i), gc().cells[i]->cell->gameObject()});
+    targets.push_back(
+        {"cell " + std::to_string(i), CellGrip(i), gc().cells[i]->cell->gameObject()});
   }
   for (int i = 0; i < 10; ++i) {
     gc().launchers[i]->transform()->parent()->gameObject()->SetActive(true);
@@ -404,11 +406,40 @@ TEST_F(GameSceneTest, AFingerCanBuyMergeAndLaunchOnTheBuiltBoard) {
   EXPECT_LT(castle->GetHP(), hp) << "no rocket reached the castle";
 }
 
-TEST_F(GameSceneTest, RestartBuildsTheSceneAfreshWithoutComplaint) {
+// The drum turns about the axis the level scenes are built for: the next castle comes up on the
+// drum's top exactly where the first stood, and nothing of either meets the kill zone meanwhile.
+TEST_F(GameSceneTest, TheNextCastleArrivesWhereTheFirstStood) {
   Step(5);
+  CastleManager* castles = gc().GetCastleManager();
+  ASSERT_NE(castles->GetCastle(), nullptr);
+  const glm::vec3 first = castles->GetCastle()->transform()->position();
+  castles->NextCastle();
+  StepSeconds(CastleManager::kTurnDelay + CastleManager::kTurnDuration + 1.0f);
+  EXPECT_FALSE(castles->IsChanging());
+  EXPECT_EQ(castles->BuildingIndex(), 1);
+  Castle* next = castles->GetCastle();
+  ASSERT_NE(next, nullptr);
+  const glm::vec3 at = next->transform()->position();
+  EXPECT_NEAR(at.x, first.x, 1e-2f);
+  EXPECT_NEAR(at.y, first.y, 1e-2f);
+  EXPECT_NEAR(at.z, first.z, 1e-2f);
+  EXPECT_EQ(engine().FindObjectsOfType<Castle>().size(), 1u);
+}
+
+// A restart quits as the game does (it saves) and builds a new engine and scene on the same data
+// directory: what the player had comes back on the rebuilt board.
+TEST_F(GameSceneTest, RestartRebuildsTheSceneWithTheSavedGame) {
+  Step(5);
+  gc().GetRocketManager()->NewDefaultRocket();
+  Step(2);
+  ASSERT_FALSE(gc().cells[1]->cell->Empty());
+  const float coins = gc().Coins();
   ASSERT_TRUE(app_->Restart());
   Step(6);
   ASSERT_NE(GameController::Instance(), nullptr);
+  EXPECT_EQ(gc().Coins(), coins);
+  ASSERT_FALSE(gc().cells[1]->cell->Empty());
+  EXPECT_EQ(gc().cells[1]->cell->rocketData()->ID, 0);
   EXPECT_EQ(gc().cells.size(), 15u);
   EXPECT_EQ(gc().launchers.size(), 10u);
   EXPECT_NE(gc().GetCastleManager()->GetCastle(), nullptr);
@@ -420,13 +451,13 @@ TEST_F(GameSceneTest, RestartBuildsTheSceneAfreshWithoutComplaint) {
 // after the old objects are gone, and give one fresh controller with a whole board.
 TEST_F(GameSceneTest, TheGamesResetRebuildsTheSceneInTheSameEngine) {
   Step(5);
-  GameController* old = &gc();
+  eng::Ref<GameController> old(&gc());
   gc().SetCoins(123.0f);
   gc().Reset();
   Step(6);
   GameController* fresh = GameController::Instance();
   ASSERT_NE(fresh, nullptr);
-  EXPECT_NE(fresh, old);
+  EXPECT_FALSE(old) << "the old controller is still alive";
   EXPECT_EQ(engine().FindObjectsOfType<GameController>(true).size(), 1u);
   EXPECT_EQ(engine().FindObjectsOfType<CellPlace>(true).size(), 15u);
   EXPECT_EQ(engine().FindObjectsOfType<Launcher>(true).size(), 10u);

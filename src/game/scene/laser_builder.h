@@ -1,0 +1,35 @@
+// Builds the laser of the game scene: the object "LaserStrike" with its LaserStrike component,
+// the beam pool "LaserPool" and the impact burst "LaserExplosion".
+//
+//   LaserStrike         LaserStrike (buildingLayer = the "Building" layer, 1 s cooldown)
+//     LaserPool         Pool of three beams "LaserBeam0".."LaserBeam2", built inactive; each is
+//                       a long glowing rod along its +Z ("beam", with the "Fire" animator) and
+//                       switches itself off 0.35 s after it is shown (TimerHider)
+//     LaserExplosion    a one-shot burst, moved to every hit
+//
+// Beams start high above the board, 15 units either side of its middle, and are turned at the
+// hit by the laser; the rod is as long as the way to a castle, so it ends at the wall.
+#pragma once
+
+#include "engine/engine.h"
+
+namespace game {
+class LaserStrike;
+}
+
+namespace game::scene {
+
+struct GameLayers;
+
+// Beam start above the board (the x is drawn per shot), in the pool's space.
+inline constexpr float kLaserBeamHeight = 92.0f;
+inline constexpr float kLaserBeamZ = -8.0f;
+inline constexpr float kLaserBeamLength = 135.0f;
+inline constexpr float kLaserBeamSeconds = 0.35f;
+inline constexpr float kLaserCooldownSeconds = 1.0f;
+inline constexpr int kLaserBeamCount = 3;
+
+// Call inside the scene's creation batch; the caller hands the result to the game controller.
+LaserStrike* BuildLaserStrike(eng::Engine& engine, const GameLayers& layers);
+
+}  // namespace game::scene

@@ -1,0 +1,245 @@
+#include "game/services/in_app_manager.h"
+
+#include <charconv>
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/battlefield/castle_manager.h"
+#include "game/core/event_manager.h"
+#include "game/core/game_controller.h"
+#include "game/services/ad_manager.h"
+
+namespace game {
+
+namespace {
+
+// Platforms on which the store restores earlier transactions itself.
+bool IsApplePlatform(const std::string& platform) {
+  return platform == "iOS" || platform == "macOS" || platform == "tvOS";
+}
+
+std::string DecimalText(double value) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, res.ptr);
+}
+
+InAppManager::PURCHASE_ERROR CodeFor(StorePurchaseFailure reason) {
+  switch (reason) {
+    case StorePurchaseFailure::UserCancelled:
+      return InAppManager::PURCHASE_ERROR::CANCEL;
+    case StorePurchaseFailure::ProductUnavailable:
+      return InAppManager::PURCHASE_ERROR::PRODUCT_UNAVAILABLE;
+    default:
+      return InAppManager::PURCHASE_ERROR::UNKNOWN;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- start-up
+
+void InAppManager::Awake() {
+  m_isInitialized = false;
+  InAppStorePort* store = engine().FindSys<InAppStorePort>();
+  if (!store) {
+    eng::Log::Warning("InAppManager: no in-app purchase service; the store stays uninitialised");
+    return;
+  }
+  ConfigurationBuilder builder;
+  for (const StoreProductDefinition& p : store->DefaultCatalog()) builder.AddProduct(p.id, p.type);
+  for (const InAppData& data : inAppsData) builder.AddProduct(data.id, data.m_productType);
+  store->InitializePurchasing(*this, builder);
+}
+
+void InAppManager::OnDestroy() {
+  // Purchases held for crediting stay unconfirmed in the store and come again next time.
+  if (InAppStorePort* store = engine().FindSys<InAppStorePort>()) store->RemoveListener(*this);
+  if (m_AppleExtensions) m_AppleExtensions->RegisterPurchaseDeferredListener(nullptr);
+  m_Controller = nullptr;
+  m_AppleExtensions = nullptr;
+}
+
+void InAppManager::OnInitialized(StoreController& controller, StoreExtensionProvider& extensions) {
+  eng::Log::Info("InAppManager: OnInitialized");
+  m_Controller = &controller;
+  m_AppleExtensions = &extensions.GetAppleExtensions();
+  m_AppleExtensions->RegisterPurchaseDeferredListener(
+      [this](const StoreProduct& product) { OnDeferred(product); });
+
+  const std::vector<StoreProduct> products = controller.products();
+  eng::Log::Info("Available items:");
+  for (const StoreProduct& p : products) {
+    if (!p.availableToPurchase) continue;
+    // The receipt is left out on purpose: it carries the store's purchase token.
+    eng::Log::Info(p.metadata.localizedTitle + " - " + p.metadata.localizedDescription + " - " +
+                   p.metadata.isoCurrencyCode + " - " + DecimalText(p.metadata.localizedPrice) +
+                   " - " + p.metadata.localizedPriceString + " - " + p.transactionId);
+  }
+  m_products = products;
+  for (const StoreProduct& p : m_products) {
+    eng::Log::Info("id: " + p.id + "\nstore-specific id: " + p.storeSpecificId +
+                   "\ntype: " + StoreProductTypeName(p.type) +
+                   "\nenabled: " + (p.enabled ? "enabled" : "disabled") + "\n");
+  }
+  m_isInitialized = true;
+}
+
+void InAppManager::OnInitializeFailed(StoreInitializationFailure reason, const std::string&) {
+  // The service's own message is not logged; the reason says what to look at.
+  eng::Log::Info("Billing failed to initialize!");
+  switch (reason) {
+    case StoreInitializationFailure::PurchasingUnavailable:
+      eng::Log::Info("Billing disabled!");
+      break;
+    case StoreInitializationFailure::NoProductsAvailable:
+      eng::Log::Info("No products available for purchase!");
+      break;
+    case StoreInitializationFailure::AppNotKnown:
+      eng::Log::Error("Is your App correctly uploaded on the relevant publisher console?");
+      break;
+  }
+}
+
+void InAppManager::OnDeferred(const StoreProduct& product) {
+  eng::Log::Info("Purchase deferred: " + product.id);
+}
+
+// ---------------------------------------------------------------- purchases
+
+void InAppManager::beginPurchase(const std::string& productID, onPurchase callback) {
+  if (m_PurchaseInProgress) return;
+  m_purchaseCallback = std::move(callback);
+  m_PurchaseInProgress = true;
+  if (m_Controller) {
+    m_Controller->InitiatePurchase(productID);
+  } else {
+    eng::Log::Info("inapp controller is null");
+    m_PurchaseInProgress = false;
+  }
+}
+
+StorePurchaseProcessingResult InAppManager::ProcessPurchase(const StoreProduct& product) {
+  eng::Log::Info("Purchase OK: " + product.id);
+  eng::Log::Info("Transaction ID: " + product.transactionId);
+  m_PurchaseInProgress = false;
+  if (m_purchaseCallback) {
+    // A copy: the callback may start the next purchase, which replaces the stored one.
+    const onPurchase callback = m_purchaseCallback;
+    callback(product.id, product.receipt, PURCHASE_ERROR::OK);
+    return StorePurchaseProcessingResult::Complete;
+  }
+  if (CanCreditNow()) {
+    CreditUnclaimed(product.id);
+    return StorePurchaseProcessingResult::Complete;
+  }
+  eng::Log::Info("InAppManager: purchase " + product.transactionId + " of " + product.id +
+                 " is held until the game can save it");
+  m_unclaimed.push_back(product);
+  return StorePurchaseProcessingResult::Pending;
+}
+
+void InAppManager::OnPurchaseFailed(const StoreProduct& product,
+                                    const StorePurchaseFailureDescription& failure) {
+  eng::Log::Info("Purchase failed: " + product.id);
+  eng::Log::Info(std::string(StorePurchaseFailureName(failure.reason)) + ": " + failure.message);
+  if (m_purchaseCallback) {
+    const onPurchase callback = m_purchaseCallback;
+    callback(product.id, product.receipt, CodeFor(failure.reason));
+  }
+  m_PurchaseInProgress = false;
+}
+
+void InAppManager::RestorePurchases(onPurchase callback) {
+  m_purchaseCallback = std::move(callback);
+  eng::Log::Info("InAppManager:restore purchases");
+  const std::string& platform = engine().app.platform;
+  if (IsApplePlatform(platform)) {
+    eng::Log::Info("InAppManager:restore purchases2");
+    return;
+  }
+  eng::Log::Warning(platform + ": the restore button is not supported on this platform.");
+}
+
+// ---------------------------------------------------------------- purchases nobody waits for
+
+bool InAppManager::CanCreditNow() const {
+  // The controller saves nothing before its record is loaded (its first frame) and the first
+  // castle stands; crediting earlier would be overwritten by the load or never written.
+  GameController* controller = GameController::Instance();
+  if (!controller || !controller->IsInitialized()) return false;
+  CastleManager* castles = controller->GetCastleManager();
+  return castles && castles->GetCastle();
+}
+
+void InAppManager::CreditUnclaimed(const std::string& productId) {
+  GameController* controller = GameController::Instance();
+  const int amount = getInAppAmount(productId);
+  eng::Log::Info("InAppManager: " + productId + " was paid with no purchase waiting; " +
+                 std::to_string(amount) + " crystals credited");
+  controller->SetCrystals(controller->Crystals() + amount);
+  EventManager::TriggerEvent(GameEvent::PURCHASE_SUCCESS, EventArgs{});
+  const InAppData* data = getInAppData(productId);
+  if (data && data->m_disableAd) {
+    if (AdManager* ads = AdManager::Instance())
+      ads->SetDisableNonRewardedAd(true);
+    else
+      eng::Log::Error("InAppManager: no ad manager to switch adverts off for " + productId);
+  }
+  controller->Save();
+}
+
+void InAppManager::Update() {
+  if (m_unclaimed.empty() || !m_Controller || !CanCreditNow()) return;
+  const std::vector<StoreProduct> held = std::exchange(m_unclaimed, {});
+  for (const StoreProduct& product : held) {
+    CreditUnclaimed(product.id);
+    // Confirmed only after the save, so a stop in between brings the purchase again.
+    m_Controller->ConfirmPendingPurchase(product);
+  }
+}
+
+// ---------------------------------------------------------------- lookups
+
+std::map<std::string, std::string> InAppManager::getPrices() const {
+  std::map<std::string, std::string> prices;
+  for (const StoreProduct& p : m_products) prices[p.id] = p.metadata.localizedPriceString;
+  return prices;
+}
+
+std::string InAppManager::getProductPrice(const std::string& productID) const {
+  for (const StoreProduct& p : m_products)
+    if (p.id == productID) return p.metadata.localizedPriceString;
+  return "";
+}
+
+std::string InAppManager::getLocalizedPrice(const std::string& inAppId) const {
+  if (inAppId == "restore") return "RESTORE";
+  const std::map<std::string, std::string> prices = getPrices();
+  auto it = prices.find(inAppId);
+  if (it == prices.end()) return "";
+  return it->second == "0" ? getDefLocalizedPrice(inAppId) : it->second;
+}
+
+std::string InAppManager::getDefLocalizedPrice(const std::string& inAppId) const {
+  for (const InAppData& data : inAppsData)
+    if (data.id == inAppId) return data.defLocalizedPrice;
+  return "0.99 USD";
+}
+
+int InAppManager::getInAppAmount(const std::string& inAppId) const {
+  for (const InAppData& data : inAppsData)
+    if (data.id == inAppId) return data.amount;
+  return 0;
+}
+
+const InAppData* InAppManager::getInAppData(const std::string& inAppId) const {
+  const std::string prefix = getInAppPrefix();
+  const std::string id = inAppId.rfind(prefix, 0) == 0 ? inAppId : prefix + inAppId;
+  for (const InAppData& data : inAppsData)
+    if (data.id == id) return &data;
+  return nullptr;
+}
+
+}  // namespace game

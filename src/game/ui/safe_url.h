@@ -1,0 +1,23 @@
+// Addresses the game may hand to the system's URL handler.
+//
+// The store address comes from a data resource, so it is checked before it leaves the game: only
+// absolute http:// or https:// addresses with a host and without spaces or control characters
+// are opened, and they go to the application's openUrl handler (the system's handler, never a
+// shell). Anything else is refused with an error in the log.
+#pragma once
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace game {
+
+// True for an absolute http or https address (scheme in any letter case) with a non-empty host
+// and only printable characters other than space.
+bool IsOpenableUrl(const std::string& url);
+
+// Opens `url` through engine.app.openUrl when IsOpenableUrl allows it; logs and returns false
+// otherwise, or when no handler is set or the handler refuses.
+bool OpenUrlSafely(eng::Engine& engine, const std::string& url);
+
+}  // namespace game

@@ -1,0 +1,157 @@
+// The saved game as a tool finds it: DIR/preferences.json is one JSON object, and under
+// "MySettings" it holds the record as JSON text with its members in their fixed order and the
+// figures the state snapshot shows. A record that cannot be read is kept aside and the game
+// starts afresh; values a record holds that the scene cannot are skipped or clamped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/automation_client.h"
+#include "support/scenario_helpers.h"
+
+namespace tbtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kMembers = {
+    "Coins",          "currLevel",          "rocketData",        "CellRocket",
+    "LauncherCell",   "castleLevel",        "castlePhase",       "castleHP",
+    "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked", "launchTimeBoostTimer",
+    "dpsBoostTimer",  "Crystals",           "boostersData",      "enableAds",
+    "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",     "needLevelRewarded",
+    "isSoundEnabled", "isVibroEnabled"};
+
+double UnixSeconds(const std::string& iso) {
+  return UnixSecondsOfPacked(PackedMoment(iso));
+}
+
+TEST(SavedGameFile, HoldsTheRecordAsJsonTextAToolCanRead) {
+  NewGameDir dir("saved_file");
+  InProcessGame game(dir.path());
+  ASSERT_TRUE(game.started());
+  WaitForPlay(game);
+  game.ClickOk("btnBuyRocket");
+  game.Drag("cell:0", "pad:2", 20);
+  game.Advance(3.0);
+  game.ClickOk("btnBuyRocket");  // saves again, with the pad and the hits so far
+  const json s = game.State();
+
+  const json prefs = ReadPreferences(dir.path());
+  ASSERT_TRUE(prefs.is_object()) << "preferences.json is one JSON object";
+  ASSERT_TRUE(prefs["MySettings"].is_string()) << "the record is stored as text";
+  const nlohmann::ordered_json record =
+      nlohmann::ordered_json::parse(prefs["MySettings"].get<std::string>());
+  std::vector<std::string> members;
+  for (const auto& item : record.items()) members.push_back(item.key());
+  EXPECT_EQ(members, kMembers);
+
+  EXPECT_FLOAT_EQ(record["Coins"].get<float>(), s["coins"].get<float>());
+  EXPECT_EQ(record["currLevel"], s["level"]);
+  EXPECT_EQ(json(record["CellRocket"]), s["cells"]);
+  // The pad refers to the cell whose rocket stands on it.
+  std::vector<int> launcherCell(10, -1);
+  const std::vector<int> cellPads = Ints(s["cellPads"]);
+  for (std::size_t i = 0; i < cellPads.size(); ++i)
+    if (cellPads[i] >= 0) launcherCell[static_cast<std::size_t>(cellPads[i])] = static_cast<int>(i);
+  EXPECT_EQ(Ints(json(record["LauncherCell"])), launcherCell);
+  EXPECT_EQ(launcherCell[2], 0);
+  EXPECT_EQ(record["castleLevel"], s["castle"]["index"]);
+  EXPECT_EQ(record["castlePhase"], s["castle"]["phase"]);
+  EXPECT_FLOAT_EQ(record["castleHP"].get<float>(), s["castle"]["phaseHp"].get<float>());
+  EXPECT_EQ(record["cellsUnlocked"], s["cellsUnlocked"]);
+  EXPECT_EQ(record["launchersUnlocked"], s["launchersUnlocked"]);
+  EXPECT_EQ(record["Crystals"], s["crystals"]);
+  EXPECT_EQ(record["tutorialStep"], s["tutorialStep"]);
+  ASSERT_EQ(record["rocketData"].size(), s["prices"]["rockets"].size());
+  EXPECT_EQ(record["rocketData"][0], (nlohmann::ordered_json{{"ID", 0}, {"PriceLevel", 2}}));
+  ASSERT_EQ(record["boostersData"].size(), 3u);
+  EXPECT_EQ(record["boostersData"][0], (nlohmann::ordered_json{{"BoosterType", 0}, {"Level", 0}}));
+  EXPECT_EQ(record["enableAds"], true);
+  EXPECT_EQ(record["disableRateMe"], false);
+
+  // The moment of saving: the packed local date of the wall clock when the last purchase saved.
+  const std::int64_t saved = record["lastTimeSaved"].get<std::int64_t>();
+  EXPECT_LT(saved, 0) << "bit 63 of the packed date is set";
+  EXPECT_EQ(static_cast<std::uint64_t>(saved) >> 62, 2u) << "a local date";
+  const double savedAt = UnixSecondsOfPacked(saved);
+  EXPECT_NEAR(savedAt, UnixSeconds(s["wallClock"].get<std::string>()), 0.1);
+  EXPECT_GT(savedAt, UnixSeconds(kStartTime) + 3.0);
+  EXPECT_EQ(record["lastTimeShowRateMe"], record["lastTimeSaved"]);
+
+  // The file was replaced whole: no temporary file is left beside it.
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST(SavedGameFile, AnUnreadableRecordIsKeptAsideAndTheGameStartsAfresh) {
+  TempDir dir("saved_unreadable");
+  const std::string broken = R"({"Coins": 123456, "currLevel": )";
+  std::ofstream(dir.path() / "preferences.json") << json{{"MySettings", broken}}.dump();
+  InProcessGame game(dir.path());
+  ASSERT_TRUE(game.started());
+  const std::uint64_t mark = game.LogMark();
+  json s = WaitForPlay(game);
+  EXPECT_EQ(s["coins"], 10000.0) << "a first launch";
+  EXPECT_EQ(CellsWith(s, 0), std::vector<int>{0});
+  const std::vector<std::string> log = game.LogSince(mark);
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+    return l.find("MySettings") != std::string::npos;
+  })) << "the log says what happened to the record";
+
+  game.ClickOk("btnBuyRocket");  // the first save of the new game
+  const json prefs = ReadPreferences(dir.path());
+  ASSERT_TRUE(prefs.is_object());
+  EXPECT_TRUE(ReadSavedGame(dir.path()).is_object()) << "the new game's record is readable";
+  int keptAside = 0;
+  for (const auto& [key, value] : prefs.items())
+    if (key != "MySettings" && value == broken) ++keptAside;
+  EXPECT_EQ(keptAside, 1) << "the old text is kept under a key of its own: " << prefs.dump();
+}
+
+TEST(SavedGameFile, ValuesTheSceneCannotHoldAreSkippedOrClamped) {
+  TempDir dir("saved_damaged");
+  json r = SavedGameRecord();
+  r["Coins"] = -500.0;
+  r["currLevel"] = 2;
+  // Cell 1 names a rocket beyond the catalog; cell 2 is fine.
+  r["CellRocket"] = {1, 99, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  // Pad 0 points at the bad cell, pad 1 at cell 0, pad 2 at cell 0 again, pad 3 at an empty
+  // cell and pad 4 beyond the board.
+  r["LauncherCell"] = {1, 0, 0, 5, 40, -1, -1, -1, -1, -1};
+  r["cellsUnlocked"] = 99;
+  r["dpsBoostTimer"] = -3.0;
+  r["castlePhase"] = 17;
+  WriteSavedGame(dir.path(), r);
+
+  InProcessGame game(dir.path());
+  ASSERT_TRUE(game.started());
+  const std::uint64_t mark = game.LogMark();
+  const json s = WaitForPlay(game);
+  EXPECT_EQ(s["coins"], 0.0);
+  EXPECT_EQ(Ints(s["cells"]),
+            (std::vector<int>{1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(Ints(s["cellPads"]),
+            (std::vector<int>{1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(s["pads"][1]["rocket"], 1);
+  for (int j : {0, 2, 3, 4}) EXPECT_EQ(s["pads"][j]["rocket"], -1) << "pad " << j;
+  EXPECT_EQ(s["cellsUnlocked"], 15);
+  EXPECT_FALSE(s["damageBoost"]["on"].get<bool>());
+  ASSERT_TRUE(s["castle"].is_object());
+  EXPECT_GE(s["castle"]["phase"].get<int>(), 0);
+  EXPECT_LT(s["castle"]["phase"].get<int>(), 3) << "the first castle has three phases";
+  EXPECT_FALSE(s["castle"]["destroyed"].get<bool>());
+  int warnings = 0;
+  for (const std::string& line : game.LogSince(mark))
+    if (line.rfind("SAVE GAME: ", 0) == 0) ++warnings;
+  EXPECT_GT(warnings, 0) << "the values that were not used are named in the log";
+}
+
+}  // namespace
+}  // namespace tbtest
