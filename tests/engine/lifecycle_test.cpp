@@ -148,11 +148,12 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsReadAbsentAfter)
   engine.Frame(0.01f);
   Take();
   struct Killer : eng::Component {
-    eng::GameObject* victim = nullptr;
+    eng::Ref<eng::GameObject> victim;
     bool sawAlive = false;
     void Update() override {
-      engine().Destroy(victim);
-      engine().Destroy(victim);  // twice is harmless
+      if (!victim) return;  // gone since the end of the frame that destroyed it
+      engine().Destroy(victim.get());
+      engine().Destroy(victim.get());  // twice is harmless
       sawAlive = victim->IsAlive();
     }
   };

@@ -20,8 +20,8 @@ void BuildDebugCheats(eng::Engine& engine, eng::Transform* uiRoot) {
   ui::Place(RectOf(panel), {0, 0.5f}, {400, 600}, {220, 0});
   eng::Transform* t = &panel->transform();
   auto button = [&](const char* name, const char* caption, float y) {
-    ui::ButtonParts b =
-        ui::MakeButton(engine, t, name, caption, palette::kDisabled, {360, 110}, "pill", font::kSmall);
+    ui::ButtonParts b = ui::MakeButton(engine, t, name, caption, palette::kDisabled, {360, 110},
+                                       "pill", font::kSmall);
     ui::Place(RectOf(b.object), {0.5f, 1}, {0.5f, 1}, {360, 110}, {0, y});
     return b.button;
   };

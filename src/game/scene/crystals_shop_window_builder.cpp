@@ -35,24 +35,24 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
       ui::Panel(engine, windowRoot, "itemTemplate", palette::kPanelInset, "rounded:36", kRowSize);
   Transform* t = &row->transform();
   auto* item = row->AddComponent<CrystalsShopItem>();
-  item->m_icon = Picture(engine, t, "icon", palette::kCrystal, "crystal", {180, 180}, {0, 0.5f},
-                         {110, 0});
-  item->m_iconAds = Picture(engine, t, "iconAds", palette::kAdvert, "play", {180, 180},
-                            {0, 0.5f}, {110, 0});
-  item->m_name = ui::Label(engine, t, "name", "", font::kBody, palette::kText,
-                           eng::TextAnchor::MiddleLeft);
+  item->m_icon =
+      Picture(engine, t, "icon", palette::kCrystal, "crystal", {180, 180}, {0, 0.5f}, {110, 0});
+  item->m_iconAds =
+      Picture(engine, t, "iconAds", palette::kAdvert, "play", {180, 180}, {0, 0.5f}, {110, 0});
+  item->m_name =
+      ui::Label(engine, t, "name", "", font::kBody, palette::kText, eng::TextAnchor::MiddleLeft);
   ui::Place(RectOf(item->m_name->gameObject()), {0, 1}, {0, 1}, {380, 90}, {220, -20});
   item->m_amountLabel = ui::Label(engine, t, "amountLabel", "", font::kLarge, palette::kText,
                                   eng::TextAnchor::MiddleLeft);
   item->m_amountLabel->bold = true;
   ui::Place(RectOf(item->m_amountLabel->gameObject()), {0, 0}, {0, 0}, {260, 90}, {290, 30});
-  item->m_amountIcon = Picture(engine, t, "amountIcon", palette::kCrystal, "crystal", {60, 60},
-                               {0, 0}, {250, 75});
+  item->m_amountIcon =
+      Picture(engine, t, "amountIcon", palette::kCrystal, "crystal", {60, 60}, {0, 0}, {250, 75});
   item->m_discount = ui::Label(engine, t, "discount", "", font::kTiny, palette::kBadge);
   item->m_discount->bold = true;
   ui::Place(RectOf(item->m_discount->gameObject()), {0, 1}, {0, 1}, {160, 60}, {30, -10});
-  item->m_hotIcon = Picture(engine, t, "hot", palette::kBadge, "star", {70, 70}, {1, 1},
-                            {-20, -20});
+  item->m_hotIcon =
+      Picture(engine, t, "hot", palette::kBadge, "star", {70, 70}, {1, 1}, {-20, -20});
   ui::ButtonParts buy =
       ui::MakeButton(engine, t, "btnBuy", "...", palette::kBuy, {240, 120}, "pill", font::kBody);
   ui::Place(RectOf(buy.object), {1, 0.5f}, {1, 0.5f}, {240, 120}, {-30, 0});
@@ -74,9 +74,8 @@ void BuildCrystalsShopWindow(eng::Engine& engine, eng::Transform* uiRoot) {
 
   GameObject* wait = ui::Panel(engine, &w.container->transform(), "waitScreen", palette::kDim, "");
   ui::Stretch(RectOf(wait));
-  eng::Text* waitText =
-      ui::Label(engine, &wait->transform(), "label", "Please wait...", font::kLarge,
-                palette::kTextLight);
+  eng::Text* waitText = ui::Label(engine, &wait->transform(), "label", "Please wait...",
+                                  font::kLarge, palette::kTextLight);
   ui::Stretch(RectOf(waitText->gameObject()));
   wait->SetActive(false);
 

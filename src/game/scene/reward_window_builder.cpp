@@ -29,7 +29,8 @@ W* BuildRewardWindow(eng::Engine& engine, Transform* uiRoot, const char* name,
   ui::WindowParts w = ui::MakeWindowSkeleton(engine, uiRoot, name, heading, style);
   Transform* body = &w.body->gameObject()->transform();
 
-  GameObject* icon = ui::Panel(engine, body, "rewardIcon", palette::kCrystal, "crystal", {300, 300});
+  GameObject* icon =
+      ui::Panel(engine, body, "rewardIcon", palette::kCrystal, "crystal", {300, 300});
   ui::Place(RectOf(icon), {0.5f, 1}, {0.5f, 1}, {300, 300}, {0, -40});
   icon->GetComponent<eng::Image>()->raycastTarget = false;
   eng::Text* label = ui::Label(engine, body, "crystalsLabel", "", font::kLarge, palette::kText);
@@ -41,8 +42,8 @@ W* BuildRewardWindow(eng::Engine& engine, Transform* uiRoot, const char* name,
   // Above every window, so the crystals are seen crossing into the counter.
   GameObject* fly = eng::CreateUiObject(engine, std::string(name) + "Fly", uiRoot);
   ui::Stretch(RectOf(fly));
-  GameObject* crystal = ui::Panel(engine, &fly->transform(), "crystalFly", palette::kCrystal,
-                                  "crystal", {90, 90});
+  GameObject* crystal =
+      ui::Panel(engine, &fly->transform(), "crystalFly", palette::kCrystal, "crystal", {90, 90});
   crystal->GetComponent<eng::Image>()->raycastTarget = false;
   crystal->SetActive(false);
   crystal->transform().SetParent(uiRoot, false);  // the template is not one of the flyers

@@ -33,13 +33,14 @@ Row MakeRow(eng::Engine& engine, Transform* body, const std::string& name,
   eng::Text* text = ui::Label(engine, &r.panel->transform(), "caption", caption, font::kBody,
                               palette::kText, eng::TextAnchor::MiddleLeft);
   ui::Stretch(RectOf(text->gameObject()), eng::Padding{40, 220, 0, 0});
-  ui::ButtonParts b = ui::MakeButton(engine, &r.panel->transform(), "button", withToggle ? "" : "Go",
-                                     palette::kAction, {180, 120}, "pill", font::kBody, !withToggle);
+  ui::ButtonParts b =
+      ui::MakeButton(engine, &r.panel->transform(), "button", withToggle ? "" : "Go",
+                     palette::kAction, {180, 120}, "pill", font::kBody, !withToggle);
   ui::Place(RectOf(b.object), {1, 0.5f}, {1, 0.5f}, {180, 120}, {-30, 0});
   r.button = b.button;
   if (withToggle) {
-    GameObject* icon = ui::Panel(engine, &b.object->transform(), "toggle", palette::kTextLight,
-                                 "check", {80, 80});
+    GameObject* icon =
+        ui::Panel(engine, &b.object->transform(), "toggle", palette::kTextLight, "check", {80, 80});
     icon->GetComponent<eng::Image>()->raycastTarget = false;
     r.toggle = icon->AddComponent<UIToggleButton>();
     r.toggle->spriteOn = "check";

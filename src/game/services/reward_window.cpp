@@ -115,8 +115,8 @@ eng::Routine RewardWindow::animateUIObject(float startAlpha, float endAlpha, flo
   eng::Ref<eng::GameObject> crystal;
   eng::Ref<eng::Image> sprite;
   if (pref) {
-    eng::GameObject* copy = engine().Instantiate(
-        pref.get(), flyParent ? &flyParent->transform() : nullptr, false);
+    eng::GameObject* copy =
+        engine().Instantiate(pref.get(), flyParent ? &flyParent->transform() : nullptr, false);
     copy->SetActive(true);
     crystal = copy;
     sprite = copy->GetComponent<eng::Image>();
@@ -132,8 +132,8 @@ eng::Routine RewardWindow::animateUIObject(float startAlpha, float endAlpha, flo
     const float elapsed = static_cast<float>(engine().time().time - startTime);
     p = timeModifierFunc(elapsed * speed);
     if (!crystal) break;
-    crystal->transform().SetPosition({FlatCurve(0, s.x + d, 1, e.x, p), FlatCurve(0, s.y, 1, e.y, p),
-                                      FlatCurve(0, s.z, 1, e.z, p)});
+    crystal->transform().SetPosition({FlatCurve(0, s.x + d, 1, e.x, p),
+                                      FlatCurve(0, s.y, 1, e.y, p), FlatCurve(0, s.z, 1, e.z, p)});
     if (sprite) sprite->color.a = FlatCurve(0, startAlpha, 0.3f, endAlpha, p);
     co_await eng::NextFrame{};
   }

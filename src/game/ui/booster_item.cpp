@@ -46,15 +46,6 @@ void BoosterItem::Start() {
                                Listener(this, &BoosterItem::UpdateItemState));
   EventManager::StartListening(GameEvent::CASTLE_IMPACT,
                                Listener(this, &BoosterItem::UpdateItemState));
-  m_listening = true;
-}
-
-void BoosterItem::OnDestroy() {
-  if (!m_listening) return;
-  EventManager::StopListening(GameEvent::BOOST_INCREASE,
-                              Listener(this, &BoosterItem::UpdateItemState));
-  EventManager::StopListening(GameEvent::CASTLE_IMPACT,
-                              Listener(this, &BoosterItem::UpdateItemState));
 }
 
 void BoosterItem::RemapReferences(const eng::CloneMap& map) {

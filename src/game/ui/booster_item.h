@@ -14,8 +14,8 @@
 //  - the laser's values as shortened amounts (a damage factor), the other boosters' values as
 //    plain decimals followed by " %" ("8 %", "1.5 %");
 //  - at level 0 the catalog's m_descLevel0 when it has one, else m_desc (logged as it is set).
-// The row stops listening when it is destroyed, so reopening the shop leaves nothing behind on
-// the bus.
+// The registrations stay when a row is destroyed: the bus skips and drops listeners of destroyed
+// objects, so reopening the shop leaves nothing piling up.
 #pragma once
 
 #include <functional>
@@ -62,14 +62,12 @@ class BoosterItem : public eng::Cloneable<BoosterItem> {
   static std::string FormatValue(BoostersType type, float value);
 
   void Start() override;
-  void OnDestroy() override;
   void RemapReferences(const eng::CloneMap& map) override;
 
  private:
   BoosterManager* Boosters();
 
   eng::Ref<BoosterManager> m_bm;
-  bool m_listening = false;
 };
 
 }  // namespace game

@@ -109,10 +109,9 @@ void CrystalsShopWindow::beginPurchase(const std::string& productID) {
   InAppManager* store = Store();
   if (!store || !store->isInitialized()) return;
   if (m_waitScreen) m_waitScreen->SetActive(true);
-  store->beginPurchase(productID, [this](const std::string& id, const std::string& receipt,
-                                         InAppManager::PURCHASE_ERROR err) {
-    onPurchase(id, receipt, err);
-  });
+  store->beginPurchase(productID,
+                       [this](const std::string& id, const std::string& receipt,
+                              InAppManager::PURCHASE_ERROR err) { onPurchase(id, receipt, err); });
 }
 
 void CrystalsShopWindow::onPurchase(const std::string& productID, const std::string& /*receipt*/,

@@ -27,8 +27,8 @@ bool IsOpenableUrl(const std::string& url) {
   else
     return false;
   const std::size_t end = url.find_first_of("/?#", rest);
-  const std::string authority = url.substr(rest, end == std::string::npos ? std::string::npos
-                                                                          : end - rest);
+  const std::string authority =
+      url.substr(rest, end == std::string::npos ? std::string::npos : end - rest);
   // The host is what follows any user part; it must be there.
   const std::size_t at = authority.rfind('@');
   const std::string host = at == std::string::npos ? authority : authority.substr(at + 1);

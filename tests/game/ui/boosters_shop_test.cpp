@@ -9,6 +9,7 @@
 #include "engine/prefs.h"
 #include "engine/ui_canvas_group.h"
 #include "engine/ui_system.h"
+#include "game/core/event_manager.h"
 #include "game/game_world.h"
 #include "game/services/ad_manager.h"
 #include "game/ui/boosters_shop_window.h"
@@ -164,6 +165,24 @@ TEST_F(BoostersShopTest, ClosingDestroysTheRowsAndNoShowingDoublesThem) {
   EXPECT_EQ(LiveRows(), 3);
 }
 
+// Rows are made and destroyed with every showing; what they leave on the bus must not pile up.
+TEST_F(BoostersShopTest, ReopeningTheShopLeavesNoListenersBehind) {
+  EventManager* bus = EventManager::instance();
+  const auto cycle = [&] {
+    Open();
+    world.Step();
+    world.gc().GoToGame();
+    world.Settle();
+    world.Step();
+  };
+  cycle();
+  const std::size_t impacts = bus->ListenerCount(GameEvent::CASTLE_IMPACT);
+  const std::size_t increases = bus->ListenerCount(GameEvent::BOOST_INCREASE);
+  for (int i = 0; i < 5; ++i) cycle();
+  EXPECT_EQ(bus->ListenerCount(GameEvent::CASTLE_IMPACT), impacts);
+  EXPECT_EQ(bus->ListenerCount(GameEvent::BOOST_INCREASE), increases);
+}
+
 TEST(BoostersShopPurchase, CoinsDecideAndAPurchaseChargesRaisesSavesAndReports) {
   struct Case {
     const char* name;
@@ -295,7 +314,12 @@ TEST_F(BoostersShopTest, DuringTheLaserUpgradeStepOnlyTheLaserSellsAndCloseDoesN
 
   // The close button is the tutorial's to ignore: the step closes the shop itself.
   world.bus->Clear();
-  window->onCloseClick();
+  window->gameObject()
+      ->transform()
+      .Find("container/panel/btnClose")
+      ->gameObject()
+      ->GetComponent<eng::Button>()
+      ->onClick.Invoke();
   world.Settle();
   EXPECT_EQ(world.State(), kUpgradeStep);
   EXPECT_TRUE(window->IsShown());

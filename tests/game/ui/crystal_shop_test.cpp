@@ -54,8 +54,8 @@ class CrystalShopTest : public ::testing::Test {
 };
 
 TEST_F(CrystalShopTest, OrderWithAndWithoutTheSortList) {
-  store().inAppsData = {Product("a", 100), Product("b", 200), Product("noads", 0, "",
-                                                                      StoreProductType::NonConsumable, true)};
+  store().inAppsData = {Product("a", 100), Product("b", 200),
+                        Product("noads", 0, "", StoreProductType::NonConsumable, true)};
   Open();
   EXPECT_EQ(Ids(), (std::vector<std::string>{"noads", "b", "a"})) << "last to first";
   EXPECT_EQ(shop().totalItems, 3);
