@@ -7,6 +7,8 @@
 // on (they last a minute of game time) and tops the castle's current phase up after every
 // frame, so no phase falls and the level never completes: every frame is a frame of battle.
 #include <benchmark/benchmark.h>
+
+#include "scratch_dir.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,21 +34,6 @@ namespace {
 
 constexpr const char* kNow = "2026-05-01T12:00:00Z";
 constexpr float kFrame = 1.0f / 60.0f;
-
-// A data directory of its own, removed afterwards.
-struct ScratchDir {
-  // Under $TB_BENCH_DIR when set (to compare storage), else /tmp.
-  ScratchDir() {
-    const char* base = std::getenv("TB_BENCH_DIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/tb_bench_XXXXXX";
-    if (const char* made = ::mkdtemp(tmpl.data())) path = made;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
 
 // The last castle scene (the toughest walls) against a board of levels 10 to 14: one hit stays
 // well below a phase's hit points even doubled.

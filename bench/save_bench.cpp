@@ -4,6 +4,8 @@
 // GameController::Save itself in a running game (the record made from the live scene, then
 // serialised and written the same way).
 #include <benchmark/benchmark.h>
+
+#include "scratch_dir.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -75,20 +77,6 @@ void BM_SaveRecordToJsonAndDurableWrite(benchmark::State& state) {
 BENCHMARK(BM_SaveRecordToJsonAndDurableWrite)->Unit(benchmark::kMicrosecond);
 
 constexpr const char* kNow = "2026-05-01T12:00:00Z";
-
-struct ScratchDir {
-  // Under $TB_BENCH_DIR when set (to compare storage), else /tmp.
-  ScratchDir() {
-    const char* base = std::getenv("TB_BENCH_DIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/tb_bench_XXXXXX";
-    if (const char* made = ::mkdtemp(tmpl.data())) path = made;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
 
 // A game in play from a saved late-game record; Save then makes its record from the live scene.
 game::SaveGame FullRecord() {
