@@ -4,7 +4,9 @@
 #include <iostream>
 
 #include "app/automation_cheats.h"
+#include "app/automation_records.h"
 #include "app/automation_state.h"
+#include "app/automation_store.h"
 #include "app/automation_targets.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
@@ -74,14 +76,20 @@ std::optional<glm::vec2> ToScreen(eng::Engine& engine, const glm::vec3& world) {
 bool IsReading(const json& c) {
   if (!c.is_object() || !c.contains("cmd") || !c["cmd"].is_string()) return false;
   const std::string cmd = c["cmd"].get<std::string>();
-  return cmd == "state" || cmd == "find" || cmd == "log" || cmd == "sounds" || cmd == "haptics";
+  return cmd == "state" || cmd == "find" || cmd == "log" || cmd == "sounds" || cmd == "haptics" ||
+         cmd == "events" || cmd == "urls";
 }
 
 }  // namespace
 
 int AutomationDriver::Step(int frames, float dt) {
   int run = 0;
-  for (; run < frames && game_.running() && !game_.quitRequested(); ++run) game_.Step(dt);
+  for (; run < frames && game_.running() && !game_.quitRequested(); ++run) {
+    if (!window_)
+      game_.Step(dt);
+    else if (!window_->RunFrame(dt))
+      break;
+  }
   return run;
 }
 
@@ -153,6 +161,10 @@ json AutomationDriver::Dispatch(const json& c) {
     if (cmd == "log") return Log(c);
     if (cmd == "sounds") return Sounds(c);
     if (cmd == "haptics") return Haptics(c);
+    if (cmd == "screenshot") return Screenshot(c);
+    if (cmd == "store") return StoreCommand(game_, c);
+    if (cmd == "events") return EventsReading(game_, Since(c));
+    if (cmd == "urls") return UrlsReading(game_, Since(c));
     if (cmd == "cheat") {
       std::string name;
       if (!String(c, "name", name, error)) return Fail(error);

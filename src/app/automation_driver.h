@@ -15,6 +15,17 @@
 
 namespace app {
 
+// The window a driver's frames go through in a window run; a headless session has none.
+class AutomationWindow {
+ public:
+  virtual ~AutomationWindow() = default;
+  // Runs one game frame of `dt` seconds with the window's events, drawn and presented. False
+  // (and no frame) once the window is closed.
+  virtual bool RunFrame(float dt) = 0;
+  // Writes the last presented frame as a PNG file at `path`; false with `error` when it cannot.
+  virtual bool Screenshot(const std::string& path, int& width, int& height, std::string& error) = 0;
+};
+
 class AutomationDriver {
  public:
   explicit AutomationDriver(GameApp& game) : game_(game) {}
@@ -34,6 +45,9 @@ class AutomationDriver {
   // the frames run.
   int Step(int frames, float dt);
 
+  // Frames then run through `window` (not owned; null: headless), and screenshots work.
+  void SetWindow(AutomationWindow* window) { window_ = window; }
+
  private:
   nlohmann::json Dispatch(const nlohmann::json& command);
 
@@ -49,8 +63,10 @@ class AutomationDriver {
   nlohmann::json Log(const nlohmann::json& c);
   nlohmann::json Sounds(const nlohmann::json& c);
   nlohmann::json Haptics(const nlohmann::json& c);
+  nlohmann::json Screenshot(const nlohmann::json& c);  // automation_screenshot.cpp
 
   GameApp& game_;
+  AutomationWindow* window_ = nullptr;
   bool finished_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/automation_state.h"
 
+#include "app/automation_tutorial_state.h"
 #include "app/automation_windows.h"
 #include "engine/physics.h"
 #include "game/battlefield/booster_manager.h"
@@ -114,6 +115,7 @@ json SnapshotState(GameApp& game) {
   s["boosters"] = Boosters(*gc);
   s["prices"] = Prices(*gc);
   s["tutorialStep"] = gc->TutorialStep;
+  s["tutorial"] = TutorialSnapshot(*gc);
   s["offlineReward"] = gc->offlineReward;
   s["rocketsInFlight"] = RocketsInFlight(engine);
   AddWindowState(game, s);

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/ads_adapter.h"
+#include "app/system_url.h"
 #include "engine/log.h"
 #include "engine/scenes.h"
 #include "game/scene/game_scene.h"
@@ -39,6 +40,12 @@ bool GameApp::StartAt(eng::WallTime wallStart) {
   // A window run gets the device's sound from the frontend's default backend.
   if (options_.headless || options_.automation) platform::UseHeadlessAudio(e);
   services_ = std::make_unique<Services>(e);
+  services_->store().SetInitializationFailure(storeInitFailure_);
+  // Without a window nothing is opened: the request is logged and kept for the automation.
+  if (options_.headless || options_.automation)
+    e.app.openUrl = [urls = &services_->urls()](const std::string& url) { return urls->Open(url); };
+  else
+    e.app.openUrl = OpenUrlWithSystem;
   // The ad manager reaches the simulated SDK only through this port; the engine owns the adapter
   // and is torn down before the services, so the SDK outlives it.
   e.InstallSys<game::AdsPort>(std::make_unique<AdsAdapter>(e, services_->ads()));
@@ -75,6 +82,11 @@ bool GameApp::Restart() {
   Quit();
   Shutdown();
   return StartAt(wall);
+}
+
+void GameApp::SetStoreInitFailure(std::optional<platform::InitializationFailureReason> reason) {
+  storeInitFailure_ = reason;
+  if (services_) services_->store().SetInitializationFailure(reason);
 }
 
 void GameApp::Shutdown() {

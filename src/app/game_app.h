@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_options.h"
@@ -42,6 +43,14 @@ class GameApp {
   const AppOptions& options() const { return options_; }
   const std::string& dataDir() const { return dataDir_; }
 
+  // Makes the simulated store's initialisation fail with `reason` (nullopt: succeed again): the
+  // one under way if it has not answered yet, else the next. Kept across Restart, as a store that
+  // is down on the device stays down when the game starts again.
+  void SetStoreInitFailure(std::optional<platform::InitializationFailureReason> reason);
+  std::optional<platform::InitializationFailureReason> storeInitFailure() const {
+    return storeInitFailure_;
+  }
+
  private:
   bool StartAt(eng::WallTime wallStart);
 
@@ -50,6 +59,7 @@ class GameApp {
   std::unique_ptr<eng::Engine> engine_;
   std::unique_ptr<Services> services_;
   bool quitSent_ = false;
+  std::optional<platform::InitializationFailureReason> storeInitFailure_;
 };
 
 }  // namespace app

@@ -39,7 +39,8 @@ Services::Services(eng::Engine& engine)
     : ads_(std::make_unique<platform::AdsSdk>(engine.clock(), AdsConfig(engine))),
       haptics_(std::make_unique<platform::Haptics>(engine.clock())),
       analytics_(std::make_unique<platform::AnalyticsService>(engine.clock(), engine.app.dataDir)),
-      store_(std::make_unique<platform::StoreService>(engine.clock(), engine.app.dataDir)) {
+      store_(std::make_unique<platform::StoreService>(engine.clock(), engine.app.dataDir)),
+      urls_(std::make_unique<platform::UrlRecorder>(engine.clock())) {
   engine.InstallSys<game::HapticsPort>(std::make_unique<HapticsAdapter>(engine, *haptics_));
   engine.InstallSys<game::AnalyticsPort>(std::make_unique<AnalyticsAdapter>(engine, *analytics_));
   engine.InstallSys<game::InAppStorePort>(std::make_unique<StoreAdapter>(engine, *store_));

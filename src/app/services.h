@@ -10,6 +10,7 @@
 #include "platform/ads/ads_sdk.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/haptics/haptics.h"
+#include "platform/headless/url_recorder.h"
 #include "platform/store/store_service.h"
 
 namespace app {
@@ -26,12 +27,15 @@ class Services {
   platform::Haptics& haptics() { return *haptics_; }
   platform::AnalyticsService& analytics() { return *analytics_; }
   platform::StoreService& store() { return *store_; }
+  // The addresses a run without a window was asked to open.
+  platform::UrlRecorder& urls() { return *urls_; }
 
  private:
   std::unique_ptr<platform::AdsSdk> ads_;
   std::unique_ptr<platform::Haptics> haptics_;
   std::unique_ptr<platform::AnalyticsService> analytics_;
   std::unique_ptr<platform::StoreService> store_;
+  std::unique_ptr<platform::UrlRecorder> urls_;
 };
 
 }  // namespace app

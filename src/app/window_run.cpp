@@ -4,9 +4,18 @@
 #include <cstdlib>
 
 #include "app/game_app.h"
+#include "app/haptics_nudge.h"
 #include "engine/log.h"
 
 #ifdef TB_HAS_WINDOW
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+
+#include "app/automation_driver.h"
+#include "app/window_session.h"
 #include "platform/sdl/frontend.h"
 #endif
 
@@ -21,10 +30,98 @@ void SayNoWindow(const char* why) {
                why);
 }
 
+#ifdef TB_HAS_WINDOW
+// Lines of a file descriptor, read without blocking for longer than asked, so the window keeps
+// answering while no command comes.
+class LineReader {
+ public:
+  enum class Got { Line, Nothing, End };
+  explicit LineReader(int fd) : fd_(fd) {}
+
+  Got Next(std::string& line, int timeoutMs) {
+    for (;;) {
+      if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+        line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return Got::Line;
+      }
+      if (ended_) {
+        if (buffer_.empty()) return Got::End;
+        line = std::move(buffer_);  // a last line without its newline still counts
+        buffer_.clear();
+        return Got::Line;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      const int ready = ::poll(&p, 1, timeoutMs);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) return Got::Nothing;
+      char chunk[4096];
+      const ssize_t n = ready < 0 ? -1 : ::read(fd_, chunk, sizeof chunk);
+      if (n > 0)
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+      else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+        ended_ = true;
+      timeoutMs = 0;  // take what is there now, wait no more
+    }
+  }
+
+ private:
+  int fd_;
+  std::string buffer_;
+  bool ended_ = false;
+};
+
+// `--automation` in a window: the driver's frames go through the window, commands come on
+// standard input, answers go to standard output.
+int RunWindowAutomation(const AppOptions& options) {
+  if (!options.screenshotPath.empty())
+    eng::Log::Warning("APP: --screenshot is ignored with --automation; use the screenshot command");
+  GameApp game(options);
+  WindowSession session(game);
+  const platform::sdl::FrontendOptions fo = SessionFrontendOptions(options);
+  if (!session.Open(fo)) {
+    // No display: SDL's offscreen driver still gives a GL context, and the frames are the same.
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+      SayNoWindow("no display or no OpenGL 3.3");
+      return 1;
+    }
+    eng::Log::Info("APP: no window on this display; using SDL's offscreen video driver");
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!session.Open(fo)) {
+      SayNoWindow("no display and no offscreen OpenGL 3.3");
+      return 1;
+    }
+  }
+  if (!game.Start()) return 1;
+  AutomationDriver driver(game);
+  driver.SetWindow(&session);
+  LineReader input(STDIN_FILENO);
+  std::string line;
+  while (!driver.finished()) {
+    const LineReader::Got got = input.Next(line, 15);
+    if (got == LineReader::Got::End) break;
+    if (got == LineReader::Got::Nothing) {
+      if (!session.Idle()) break;  // the window was closed between commands
+      continue;
+    }
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    std::cout << driver.HandleLine(line).dump(-1, ' ', false,
+                                              nlohmann::json::error_handler_t::replace)
+              << "\n";
+    std::cout.flush();
+  }
+  // End of input or a closed window quits as the game does (it saves).
+  if (!driver.finished() && game.running()) game.Quit();
+  game.Shutdown();
+  session.Close();
+  return 0;
+}
+#endif
+
 }  // namespace
 
 #ifdef TB_HAS_WINDOW
 int RunWindow(const AppOptions& options) {
+  if (options.automation) return RunWindowAutomation(options);
   platform::sdl::FrontendOptions fo;
   fo.window.width = options.windowWidth;
   fo.window.height = options.windowHeight;
@@ -36,6 +133,11 @@ int RunWindow(const AppOptions& options) {
   }
   GameApp game(options);
   if (!game.Start()) return 1;
+  ConnectHapticsNudge(game);
+  // The simulated services draw their own screens in the window; an advert ends by itself as
+  // watched after a few seconds unless the player closes it first.
+  frontend.overlays().Attach(&game.services().ads(), &game.services().store());
+  if (!game.services().ads().autoFinish()) game.services().ads().SetAutoFinish(5.0);
   frontend.onPause = [&](bool paused) { paused ? game.Pause() : game.Resume(); };
   frontend.onQuit = [&] { game.Quit(); };
   const bool screenshot = !options.screenshotPath.empty();

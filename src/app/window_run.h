@@ -7,7 +7,9 @@ namespace app {
 
 // Opens the window, runs the game until it quits, returns the process exit code. Without a
 // display (or without the window build) it says so and points to the offscreen driver and
-// --headless.
+// --headless. With --automation the automation driver steers the window instead (frames run
+// only when a command asks; commands on standard input, answers on standard output), falling
+// back to SDL's offscreen video driver when there is no display.
 int RunWindow(const AppOptions& options);
 
 }  // namespace app

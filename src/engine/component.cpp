@@ -25,6 +25,23 @@ void Component::SetEnabled(bool on) {
 
 bool Component::isActiveAndEnabled() const { return enableNotified_; }
 
+// Reaching a default hook means the component does not use that phase: it leaves the list.
+void Component::Update() {
+  if (gameObject_) engine().DropDefaultHook(this, Engine::kPhaseUpdate);
+}
+void Component::FixedUpdate() {
+  if (gameObject_) engine().DropDefaultHook(this, Engine::kPhaseFixed);
+}
+void Component::LateUpdate() {
+  if (gameObject_) engine().DropDefaultHook(this, Engine::kPhaseLate);
+}
+
+void Component::SetWantsUpdate(bool wants) {
+  if (idleUpdate_ == !wants) return;
+  idleUpdate_ = !wants;
+  if (gameObject_ && IsAlive()) engine().OnWantsUpdateChanged(this);
+}
+
 RoutineId Component::StartCoroutine(Routine routine) {
   if (!gameObject_ || !gameObject_->activeInHierarchy()) {
     Log::Error("ENGINE: routine not started because the object '" + name() + "' is inactive");

@@ -7,11 +7,18 @@
 // at the end of the frame in which it was destroyed. Pointer hooks fire on the object that owns
 // the collider under the pointer. Application hooks go to every awake component.
 //
+// The engine keeps per-phase lists of the components that really use FixedUpdate, Update and
+// LateUpdate: the default hooks do nothing, and a component whose hook turns out to be the default
+// one leaves that phase's list after its first call. An override therefore never calls the base
+// hook (there is nothing in it to call). A component with nothing to do for a while can also step
+// out of the Update list itself (SetWantsUpdate) and come back when it has work again.
+//
 // Cloning (Engine::Instantiate) needs components to derive from Cloneable<T>, which copies the
 // component's fields; references that point inside the cloned tree are re-pointed by
 // RemapReferences.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -79,9 +86,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -106,6 +113,12 @@ class Component : public Object {
   void CancelInvoke();
   bool IsInvoking() const;
 
+ protected:
+  // Takes this component off the Update list (false) or puts it back (true). While off, Update is
+  // not called; back on, it runs again from the next Update pass that reaches it in creation
+  // order (later in the current pass when it comes after the component running now).
+  void SetWantsUpdate(bool wants);
+
  private:
   friend class Engine;
   friend class GameObject;
@@ -115,7 +128,11 @@ class Component : public Object {
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnable has run without a matching OnDisable
   bool destroyQueued_ = false;
-  std::size_t slot_ = 0;  // index in the engine's creation-ordered list
+  bool startQueued_ = false;       // waiting in the engine's start queue
+  bool idleUpdate_ = false;        // SetWantsUpdate(false)
+  std::uint8_t defaultHooks_ = 0;  // hooks found not overridden (Engine::kPhase*)
+  std::size_t slot_ = 0;           // index in the engine's creation-ordered list
+  std::uint64_t serial_ = 0;       // creation stamp: the order of the per-phase lists
 };
 
 using Behaviour = Component;

@@ -45,6 +45,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::Register(Component* c) {
   c->slot_ = components_.size();
+  c->serial_ = nextSerial_++;
   components_.push_back(c);
   if (c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
 }
@@ -65,6 +66,7 @@ void Engine::AwakeAndEnable(Component* c) {
 void Engine::SetComponentEnabledState(Component* c, bool on) {
   if (on && !c->enableNotified_ && c->awoken_ && c->enabled_ && c->gameObject()->activeInHierarchy()) {
     c->enableNotified_ = true;
+    QueueStart(c);
     c->OnEnable();
   } else if (!on && c->enableNotified_) {
     c->enableNotified_ = false;
@@ -196,6 +198,8 @@ void Engine::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component
   for (Component* c : all) {
     if (!c->IsAlive()) continue;
     scheduler_.StopAll(c);
+    if (c->started_)
+      for (std::uint8_t phase : {kPhaseFixed, kPhaseUpdate, kPhaseLate}) RemoveFromPhase(phase, c);
     if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
     c->DropLifeToken();
   }
@@ -245,6 +249,11 @@ void Engine::FreeDead() {
   std::erase_if(destroyObjects_, [](const GameObject* go) { return !go->IsAlive(); });
   std::erase_if(destroyComponents_, [](const Component* c) { return !c->IsAlive(); });
   std::erase_if(batchPending_, [](const Component* c) { return !c->IsAlive(); });
+  auto dead = [](const PhaseEntry& e) { return !e.component->IsAlive(); };
+  if (std::erase_if(startQueue_, dead) > 0)
+    std::make_heap(startQueue_.begin(), startQueue_.end(),
+                   [](const PhaseEntry& a, const PhaseEntry& b) { return a.serial > b.serial; });
+  std::erase_if(startLater_, dead);
   for (auto& go : objects_) {
     if (!go->IsAlive()) continue;
     auto& cs = go->components_;
@@ -305,23 +314,110 @@ void Engine::DestroyScene(std::string_view scene) {
 
 // ---------------------------------------------------------------- frame loop
 
+Engine::PhaseList& Engine::ListOf(std::uint8_t phase) {
+  return phase == kPhaseFixed ? fixedList_ : phase == kPhaseUpdate ? updateList_ : lateList_;
+}
+
+bool Engine::WantsPhase(const Component* c, std::uint8_t phase) const {
+  if (c->defaultHooks_ & phase) return false;
+  return phase != kPhaseUpdate || !c->idleUpdate_;
+}
+
+void Engine::AddToPhase(std::uint8_t phase, Component* c) {
+  auto& list = ListOf(phase).entries;
+  auto it = std::lower_bound(list.begin(), list.end(), c->serial_,
+                             [](const PhaseEntry& e, std::uint64_t s) { return e.serial < s; });
+  if (it != list.end() && it->serial == c->serial_) {
+    if (!it->component) {
+      it->component = c;
+      --ListOf(phase).holes;
+    }
+    return;
+  }
+  const std::size_t at = static_cast<std::size_t>(it - list.begin());
+  list.insert(it, PhaseEntry{c->serial_, c});
+  // Behind the running pass: keep the pass on the entry it is at. Ahead of it: visited this pass.
+  if (walkPhase_ == phase && at <= walkIndex_) ++walkIndex_;
+}
+
+void Engine::RemoveFromPhase(std::uint8_t phase, const Component* c) {
+  PhaseList& pl = ListOf(phase);
+  auto it = std::lower_bound(pl.entries.begin(), pl.entries.end(), c->serial_,
+                             [](const PhaseEntry& e, std::uint64_t s) { return e.serial < s; });
+  if (it == pl.entries.end() || it->serial != c->serial_ || it->component != c) return;
+  it->component = nullptr;
+  ++pl.holes;
+}
+
 template <class Fn>
-void Engine::ForEachRunnable(Fn&& fn) {
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+void Engine::RunPhase(std::uint8_t phase, Fn&& fn) {
+  PhaseList& pl = ListOf(phase);
+  if (pl.holes > 0 && walkPhase_ == 0) {
+    std::erase_if(pl.entries, [](const PhaseEntry& e) { return !e.component; });
+    pl.holes = 0;
+  }
+  const std::uint8_t outerPhase = walkPhase_;
+  const std::size_t outerIndex = walkIndex_;
+  walkPhase_ = phase;
+  for (walkIndex_ = 0; walkIndex_ < pl.entries.size(); ++walkIndex_) {
+    Component* c = pl.entries[walkIndex_].component;
     if (c && c->started_ && c->enableNotified_) fn(c);
   }
+  walkPhase_ = outerPhase;
+  walkIndex_ = outerIndex;
+}
+
+void Engine::DropDefaultHook(Component* c, std::uint8_t phase) {
+  if (c->defaultHooks_ & phase) return;
+  c->defaultHooks_ |= phase;
+  RemoveFromPhase(phase, c);
+}
+
+void Engine::OnWantsUpdateChanged(Component* c) {
+  if (!c->started_) return;  // joins its lists when it starts
+  if (WantsPhase(c, kPhaseUpdate))
+    AddToPhase(kPhaseUpdate, c);
+  else
+    RemoveFromPhase(kPhaseUpdate, c);
+}
+
+void Engine::QueueStart(Component* c) {
+  if (c->started_ || c->startQueued_) return;
+  c->startQueued_ = true;
+  startQueue_.push_back({c->serial_, c});
+  std::push_heap(startQueue_.begin(), startQueue_.end(),
+                 [](const PhaseEntry& a, const PhaseEntry& b) { return a.serial > b.serial; });
 }
 
 void Engine::RunStarts() {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->enableNotified_ && !c->destroyQueued_) {
-      c->started_ = true;
-      c->Start();
+  // The pass goes up the creation order. A component queued behind it (during a Start of a later
+  // one) waits for the next frame, as a scan of the creation-ordered list would leave it.
+  const auto later = [](const PhaseEntry& a, const PhaseEntry& b) { return a.serial > b.serial; };
+  std::uint64_t cursor = 0;
+  while (!startQueue_.empty()) {
+    std::pop_heap(startQueue_.begin(), startQueue_.end(), later);
+    const PhaseEntry e = startQueue_.back();
+    startQueue_.pop_back();
+    if (e.serial < cursor) {
+      startLater_.push_back(e);
+      continue;
     }
+    cursor = e.serial;
+    Component* c = e.component;
+    c->startQueued_ = false;
+    if (c->started_ || !c->enableNotified_ || c->destroyQueued_) continue;
+    c->started_ = true;
+    // Listed before Start runs, so a Start that steps out of Update or destroys itself finds its
+    // entries in place.
+    for (std::uint8_t phase : {kPhaseFixed, kPhaseUpdate, kPhaseLate})
+      if (WantsPhase(c, phase)) AddToPhase(phase, c);
+    c->Start();
   }
+  for (const PhaseEntry& e : startLater_) {
+    startQueue_.push_back(e);
+    std::push_heap(startQueue_.begin(), startQueue_.end(), later);
+  }
+  startLater_.clear();
 }
 
 void Engine::Frame(float dt) {
@@ -342,7 +438,7 @@ void Engine::Frame(float dt) {
     time_.fixedTime += step;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    ForEachRunnable([](Component* c) { c->FixedUpdate(); });
+    RunPhase(kPhaseFixed, [](Component* c) { c->FixedUpdate(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = d;
@@ -351,10 +447,10 @@ void Engine::Frame(float dt) {
 
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DispatchInput();
   RunStarts();
-  ForEachRunnable([](Component* c) { c->Update(); });
+  RunPhase(kPhaseUpdate, [](Component* c) { c->Update(); });
   scheduler_.Tick(time_.time, time_.frameCount);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(d);
-  ForEachRunnable([](Component* c) { c->LateUpdate(); });
+  RunPhase(kPhaseLate, [](Component* c) { c->LateUpdate(); });
   ProcessDestroyQueue();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
 }

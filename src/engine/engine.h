@@ -7,6 +7,12 @@
 // AfterUpdate (tweens) → LateUpdate → destroy queue → systems' EndFrame (render, per-frame
 // input reset). Within a phase, components run in creation order, so runs are repeatable.
 //
+// Start runs, in creation order, for every component that is active and enabled and has not
+// started; one that becomes so during that pass starts in it too when it comes later in creation
+// order than the one starting now, else on the next frame. A component created during Update or
+// later starts on the next frame, before its first Update. The phase passes visit only components
+// that have started and use that hook (see component.h), so idle parts of the scene cost nothing.
+//
 // Systems (tweens, physics, input, UI, scenes, audio, ...) are registered by type and created on
 // first use through Sys<T>(); they receive the phase calls in creation order.
 //
@@ -15,8 +21,10 @@
 // exists; outside a batch, AddComponent on an active object runs Awake and OnEnable at once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -78,6 +86,9 @@ struct Screen {
   int height = 1920;
   float dpi = 420.0f;
   Rect safeArea{0, 0, 1080, 1920};  // pixels, origin bottom-left
+  // The safe area the UI is laid out for when it is not the platform's (a development-mode
+  // emulation of a phone's cut-outs); the window shades what lies outside it. Unset otherwise.
+  std::optional<Rect> emulatedSafeArea;
   void SetSize(int w, int h) {
     width = w;
     height = h;
@@ -150,6 +161,11 @@ class Engine {
   // The game asks to quit; the platform ends the loop (after SendApplicationQuit).
   void Quit() { app.quitRequested = true; }
 
+  // Per-frame phases with component lists (bits of Component's default-hook mask).
+  static constexpr std::uint8_t kPhaseFixed = 1;
+  static constexpr std::uint8_t kPhaseUpdate = 2;
+  static constexpr std::uint8_t kPhaseLate = 4;
+
   // ---- services ----
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -195,14 +211,32 @@ class Engine {
   void AwakeAndEnable(Component* c);
   void SetComponentEnabledState(Component* c, bool on);
   void RunStarts();
+  void QueueStart(Component* c);
   void ProcessDestroyQueue();
   void CollectSubtree(GameObject* root, std::vector<GameObject*>& out);
   void DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& comps);
   void FreeDead();
   GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map,
                         std::vector<Component*>& created);
+
+  // A creation-ordered list of the started components that use one per-frame hook. Entries of
+  // components that leave are nulled (a pass may be walking the list) and compacted later.
+  struct PhaseEntry {
+    std::uint64_t serial;
+    Component* component;
+  };
+  struct PhaseList {
+    std::vector<PhaseEntry> entries;
+    std::size_t holes = 0;
+  };
+  PhaseList& ListOf(std::uint8_t phase);
+  void AddToPhase(std::uint8_t phase, Component* c);
+  void RemoveFromPhase(std::uint8_t phase, const Component* c);
+  bool WantsPhase(const Component* c, std::uint8_t phase) const;
   template <class Fn>
-  void ForEachRunnable(Fn&& fn);
+  void RunPhase(std::uint8_t phase, Fn&& fn);
+  void DropDefaultHook(Component* c, std::uint8_t phase);
+  void OnWantsUpdateChanged(Component* c);
 
   std::unique_ptr<Clock> clock_;
   Time time_;
@@ -215,6 +249,14 @@ class Engine {
   std::vector<Component*> batchPending_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
+  std::uint64_t nextSerial_ = 1;
+  PhaseList fixedList_, updateList_, lateList_;
+  std::uint8_t walkPhase_ = 0;  // the phase being walked, 0 when none
+  std::size_t walkIndex_ = 0;   // its position, kept right when entries are inserted before it
+  // Components waiting for Start, a min-heap on the creation stamp; those found behind the pass
+  // wait in startLater_ for the next frame.
+  std::vector<PhaseEntry> startQueue_;
+  std::vector<PhaseEntry> startLater_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
   bool hasDead_ = false;

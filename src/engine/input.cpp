@@ -23,6 +23,30 @@ void Input::PushBackKeyUp() {
   queued_.push_back({Kind::BackUp, 0, {}});
 }
 
+namespace {
+// 0..25 for a letter of either case, -1 otherwise.
+int LetterIndex(char c) {
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  return -1;
+}
+}  // namespace
+
+void Input::PushKeyDown(char letter) {
+  const int index = LetterIndex(letter);
+  if (index < 0) {
+    Log::Warning("INPUT: key " + std::to_string(static_cast<int>(letter)) +
+                 " is not a letter; ignored");
+    return;
+  }
+  queued_.push_back({Kind::KeyDown, index, {}});
+}
+
+bool Input::GetKeyDown(char letter) const {
+  const int index = LetterIndex(letter);
+  return index >= 0 && (lettersDown_ & (1u << index)) != 0;
+}
+
 void Input::AddInterceptor(PointerInterceptor* interceptor) {
   if (!interceptor) return;
   if (std::find(interceptors_.begin(), interceptors_.end(), interceptor) == interceptors_.end())
@@ -86,6 +110,9 @@ bool Input::Apply(const Event& e) {
       backUp_ = true;
       backHeld_ = false;
       return false;
+    case Kind::KeyDown:
+      lettersDown_ |= 1u << e.id;
+      return false;
   }
   return false;
 }
@@ -100,6 +127,7 @@ void Input::BeginFrame() {
 void Input::EndFrame() {
   pointerDown_ = pointerUp_ = false;
   backDown_ = backUp_ = false;
+  lettersDown_ = 0;
 }
 
 // ---------------------------------------------------------------- routing

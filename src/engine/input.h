@@ -27,6 +27,7 @@
 // Main thread only; handlers may destroy objects, push events or change interceptors.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -46,6 +47,8 @@ class Input final : public System {
   void PushPointerUp(int pointerId, glm::vec2 position);
   void PushBackKeyDown();
   void PushBackKeyUp();
+  // A letter key went down ('a'..'z', either case); anything else is logged and ignored.
+  void PushKeyDown(char letter);
 
   // This frame's state.
   bool GetPointerDown() const { return pointerDown_; }
@@ -55,6 +58,8 @@ class Input final : public System {
   bool BackKeyDown() const { return backDown_; }
   bool BackKeyUp() const { return backUp_; }
   bool BackKey() const { return backHeld_; }
+  // The letter key went down during this frame (either case; false for non-letters).
+  bool GetKeyDown(char letter) const;
 
   void AddInterceptor(PointerInterceptor* interceptor);
   void RemoveInterceptor(PointerInterceptor* interceptor);
@@ -67,7 +72,7 @@ class Input final : public System {
   void EndFrame() override;
 
  private:
-  enum class Kind { PointerDown, PointerMove, PointerUp, BackDown, BackUp };
+  enum class Kind { PointerDown, PointerMove, PointerUp, BackDown, BackUp, KeyDown };
   struct Event {
     Kind kind;
     int id = 0;
@@ -101,6 +106,7 @@ class Input final : public System {
 
   bool pointerDown_ = false, pointerUp_ = false, held_ = false;
   bool backDown_ = false, backUp_ = false, backHeld_ = false;
+  std::uint32_t lettersDown_ = 0;  // bit i: letter 'a' + i went down this frame
   int primaryId_ = 0;
   std::vector<int> down_;  // every pointer id pressed and not yet released, primary or not
   glm::vec2 position_{0.0f};

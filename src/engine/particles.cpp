@@ -28,6 +28,7 @@ void ParticleSystem::Play() {
   run_.cycleTime = 0.0f;
   run_.pending = 0.0;
   Emit(burstCount);
+  RefreshIdle();
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -35,19 +36,29 @@ void ParticleSystem::Stop(bool clear) {
   run_.emitting = false;
   run_.pending = 0.0;
   if (clear) Clear();
+  RefreshIdle();
 }
 
 void ParticleSystem::Clear() {
   run_.particles.clear();
+  RefreshIdle();
+}
+
+void ParticleSystem::RefreshIdle() {
+  SetWantsUpdate(run_.playing || !run_.particles.empty());
 }
 
 void ParticleSystem::Emit(int count) {
   if (!gameObject()) return;
-  const int room = capacity() - particleCount();
-  for (int i = 0; i < std::min(count, room); ++i) Spawn();
+  const int n = std::min(count, capacity() - particleCount());
+  if (n <= 0) return;
+  const glm::mat4 toWorld = transform()->LocalToWorld();
+  const glm::quat rotation = transform()->rotation();
+  for (int i = 0; i < n; ++i) Spawn(toWorld, rotation);
+  RefreshIdle();
 }
 
-void ParticleSystem::Spawn() {
+void ParticleSystem::Spawn(const glm::mat4& toWorld, const glm::quat& rotation) {
   Random& rng = engine().random();
   const float radius = Sane(shapeRadius);
   glm::vec3 pos{0.0f};
@@ -78,9 +89,9 @@ void ParticleSystem::Spawn() {
     }
   }
   Particle p;
-  p.position = transform()->TransformPoint(pos);
-  p.velocity =
-      transform()->TransformDirection(dir) * (std::isfinite(startSpeed) ? startSpeed : 0.0f);
+  // Transform::TransformPoint and TransformDirection, without rebuilding the matrix each time.
+  p.position = glm::vec3(toWorld * glm::vec4(pos, 1.0f));
+  p.velocity = (rotation * dir) * (std::isfinite(startSpeed) ? startSpeed : 0.0f);
   p.color = startColor;
   p.size = Sane(startSize);
   p.lifetime = Sane(startLifetime, 0.001f);
@@ -92,14 +103,18 @@ void ParticleSystem::Simulate(float dt) {
   const glm::vec3 gravity{
       0.0f, -kGravity * (std::isfinite(gravityModifier) ? gravityModifier : 0.0f), 0.0f};
   auto& ps = run_.particles;
-  for (Particle& p : ps) {
+  // Advance and drop the dead in one pass, keeping the survivors in order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    Particle& p = ps[i];
     p.age += dt;
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
+    if (p.age >= p.lifetime) continue;
+    if (kept != i) ps[kept] = p;
+    ++kept;
   }
-  ps.erase(
-      std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-      ps.end());
+  ps.resize(kept);
 
   if (run_.emitting) {
     const float cycle = std::max(Sane(duration), kMinDuration);
@@ -120,7 +135,10 @@ void ParticleSystem::Simulate(float dt) {
       }
     }
   }
-  if (!run_.emitting && ps.empty()) run_.playing = false;
+  if (!run_.emitting && ps.empty()) {
+    run_.playing = false;
+    RefreshIdle();
+  }
 }
 
 void ParticleSystem::OnEnable() {

@@ -15,9 +15,13 @@
 // Bounded: never more than min(maxParticles, kMaxParticlesLimit) particles; emission beyond that
 // is dropped, not queued. Bad parameters (non-finite, negative) are treated as zero or the
 // smallest sensible value, never as a fault. Main thread only.
+//
+// A system that is not playing and has no live particles leaves the engine's Update list until
+// Play or Emit gives it something to simulate, so the many idle effects of a scene cost nothing.
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "engine/component.h"
@@ -91,7 +95,10 @@ class ParticleSystem : public Cloneable<ParticleSystem> {
     Runtime(const Runtime&) {}
     Runtime& operator=(const Runtime&) { return *this; }
   };
-  void Spawn();
+  // One particle, placed with the object's world matrix and rotation (taken once per Emit).
+  void Spawn(const glm::mat4& toWorld, const glm::quat& rotation);
+  // Leaves or rejoins the Update list as the system has work or not.
+  void RefreshIdle();
 
   Runtime run_;
 };

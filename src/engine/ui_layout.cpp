@@ -5,6 +5,7 @@
 
 #include "engine/game_object.h"
 #include "engine/ui_parts.h"
+#include "engine/ui_system.h"
 
 namespace eng {
 namespace {
@@ -91,6 +92,14 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     out.push_back(rt);
   }
   return out;
+}
+
+void LayoutGroup::OnEnable() {
+  engine().Sys<UiSystem>().Register(this);
+}
+
+void LayoutGroup::OnDisable() {
+  if (auto* ui = engine().FindSys<UiSystem>()) ui->Unregister(this);
 }
 
 void LayoutGroup::Apply() {
@@ -233,6 +242,14 @@ void GridLayoutGroup::ApplyIn(const UiFrame& frame) {
 }
 
 // ---------------------------------------------------------------- fitter
+
+void ContentSizeFitter::OnEnable() {
+  engine().Sys<UiSystem>().Register(this);
+}
+
+void ContentSizeFitter::OnDisable() {
+  if (auto* ui = engine().FindSys<UiSystem>()) ui->Unregister(this);
+}
 
 void ContentSizeFitter::Fit() {
   RectTransform* rt = PartsOf(gameObject()).rect;

@@ -13,8 +13,9 @@
 //
 // ContentSizeFitter sets its object's size to the preferred size of its layout group, so a
 // scroll view's content grows with its rows. RebuildLayout(root) first fits sizes bottom-up, then
-// places children top-down; the UiSystem runs it over every active canvas each frame and before
-// hit tests.
+// places children top-down; the UiSystem does the same for every active canvas each frame and
+// before hit tests, visiting only the live groups and fitters (they register themselves while
+// enabled), in the order the walk of the whole tree would reach them.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -49,6 +50,10 @@ class LayoutGroup : public Component {
   void Apply();
   // The same, given this object's current frame (the layout pass has it at hand).
   virtual void ApplyIn(const UiFrame& frame) = 0;
+
+  // Live groups are known to the UiSystem, so its layout pass visits them and nothing else.
+  void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   // Active children that take part in the layout, in sibling order.
@@ -121,6 +126,9 @@ class ContentSizeFitter : public Cloneable<ContentSizeFitter> {
 
   // Resizes the object to its layout group's (or LayoutElement's) preferred size.
   void Fit();
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // The preferred size of `child` for a parent group (see the top of this file).

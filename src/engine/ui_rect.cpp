@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/layers.h"
 #include "engine/log.h"
@@ -74,7 +75,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::SetScreenPosition(glm::vec2 screenPoint) {
-  if (Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+  if (Canvas* c = PartsOf(gameObject()).canvas; c && c->isRootCanvas()) {
     Log::Warning("UI: a root canvas '" + name() + "' always covers the screen; not moved");
     return;
   }
@@ -106,14 +107,67 @@ UiFrame RectTransform::ScreenFrame(const Screen& screen) {
   return f;
 }
 
+namespace {
+
+// The frame of `rt`, or with `parentOnly` the frame of the rectangle it sits in, from a single
+// walk up the parents. It does what the recursion "a root canvas gives its RootFrame, any other
+// rectangle its ChildFrame of its parent rectangle's frame" does, with the same arithmetic in the
+// same order, but looks each object's parts up once: layout, scroll views and screen-placed
+// widgets ask for frames all the time.
+UiFrame ResolveFrame(const RectTransform* rt, bool parentOnly) {
+  constexpr std::size_t kInline = 32;
+  const RectTransform* inlineChain[kInline];
+  std::vector<const RectTransform*> spill;
+  std::size_t n = 0;
+  auto push = [&](const RectTransform* r) {
+    if (n < kInline) {
+      inlineChain[n++] = r;
+      return;
+    }
+    if (spill.empty()) spill.assign(inlineChain, inlineChain + kInline);
+    spill.push_back(r);
+    ++n;
+  };
+  auto at = [&](std::size_t i) { return n <= kInline ? inlineChain[i] : spill[i]; };
+
+  const Canvas* topCanvas = nullptr;  // the highest Canvas on the way up: the root canvas
+  std::size_t topCanvasRect = n;      // index of its object's rectangle in the chain, if any
+  bool haveTopRect = false;
+  for (const Transform* t = rt->transform(); t; t = t->parent()) {
+    const bool self = t == rt->transform();
+    if (self && parentOnly) continue;  // a canvas here only matters to the objects below
+    const UiParts p = PartsOf(t->gameObject());
+    const RectTransform* r = self ? rt : p.rect;
+    if (r) push(r);
+    if (p.canvas) {
+      topCanvas = p.canvas;
+      haveTopRect = r != nullptr;
+      topCanvasRect = n - 1;
+    }
+  }
+  UiFrame frame;
+  std::size_t i = n;  // next rectangle to place, counting down
+  if (topCanvas && haveTopRect) {
+    frame = topCanvas->RootFrame();
+    i = topCanvasRect;
+  } else {
+    frame = RectTransform::ScreenFrame(rt->engine().screen);
+    if (n == 0) return frame;
+    frame = at(n - 1)->ChildFrame(frame);
+    i = n - 1;
+  }
+  while (i > 0) frame = at(--i)->ChildFrame(frame);
+  return frame;
+}
+
+}  // namespace
+
 UiFrame RectTransform::ParentFrame() const {
-  if (RectTransform* p = parentRect()) return p->ComputeFrame();
-  return ScreenFrame(engine().screen);
+  return ResolveFrame(this, true);
 }
 
 UiFrame RectTransform::ComputeFrame() const {
-  if (Canvas* c = PartsOf(gameObject()).canvas; c && c->isRootCanvas()) return c->RootFrame();
-  return ChildFrame(ParentFrame());
+  return ResolveFrame(this, false);
 }
 
 UiFrame RectTransform::ChildFrame(const UiFrame& parent) const {

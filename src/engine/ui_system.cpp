@@ -118,6 +118,36 @@ Rect ScreenRectOf(const GameObject* go) {
   return RectTransform::ScreenFrame(go->engine().screen).ScreenRect();
 }
 
+// Sibling indices from the scene root down to `go`: sorting these gives the walk order.
+std::vector<std::uint32_t> TreePath(const GameObject* go) {
+  std::vector<std::uint32_t> path;
+  for (const Transform* t = &go->transform(); t; t = t->parent()) {
+    std::uint32_t index = 0;
+    if (const Transform* up = t->parent()) {
+      const auto& kids = up->children();
+      index = static_cast<std::uint32_t>(std::find(kids.begin(), kids.end(), t) - kids.begin());
+    }
+    path.push_back(index);
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// Children before their parents, siblings in order: the order of a bottom-up walk.
+bool PostOrderBefore(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (ia == a.end() || ib == b.end()) return a.size() > b.size();
+  return *ia < *ib;
+}
+
+// The topmost object at or above `go` with a Canvas: the root canvas whose pass lays it out.
+const GameObject* CanvasRootOf(const GameObject* go) {
+  const GameObject* root = nullptr;
+  for (const Transform* t = &go->transform(); t; t = t->parent())
+    if (PartsOf(t->gameObject()).canvas) root = t->gameObject();
+  return root;
+}
+
 template <class T>
 void Add(std::vector<T*>& list, T* item) {
   if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -157,6 +187,18 @@ void UiSystem::Register(ScrollRect* scroll) {
 void UiSystem::Unregister(ScrollRect* scroll) {
   Remove(scrolls_, scroll);
 }
+void UiSystem::Register(LayoutGroup* group) {
+  Add(layouts_, group);
+}
+void UiSystem::Unregister(LayoutGroup* group) {
+  Remove(layouts_, group);
+}
+void UiSystem::Register(ContentSizeFitter* fitter) {
+  Add(fitters_, fitter);
+}
+void UiSystem::Unregister(ContentSizeFitter* fitter) {
+  Remove(fitters_, fitter);
+}
 
 std::vector<Canvas*> UiSystem::ActiveCanvases() const {
   std::vector<Canvas*> out;
@@ -171,8 +213,57 @@ std::vector<Canvas*> UiSystem::ActiveCanvases() const {
 
 void UiSystem::RebuildLayout() {
   UiPartsScope scope;
-  for (Canvas* c : ActiveCanvases()) eng::RebuildLayout(c->gameObject());
+  if (!layouts_.empty() || !fitters_.empty()) RunLayoutParts();
   for (ScrollRect* s : scrolls_) s->Clamp();
+}
+
+// Does what eng::RebuildLayout over each active root canvas does — per canvas in draw order,
+// every fitter bottom-up, then every group top-down — but visits only the registered parts
+// instead of walking every object. The frame a group is placed in is computed from its parents,
+// which gives the very numbers the top-down walk hands down.
+void UiSystem::RunLayoutParts() {
+  struct Job {
+    std::size_t canvas;
+    bool place;  // fits first, then places
+    std::vector<std::uint32_t> path;
+    Component* part;
+  };
+  const std::vector<Canvas*> canvases = ActiveCanvases();
+  std::vector<Job> jobs;
+  auto consider = [&](Component* part, bool place) {
+    const GameObject* go = part->gameObject();
+    if (!part->enabled() || !go->activeInHierarchy()) return;
+    const UiParts p = PartsOf(go);
+    // Only the first component of a kind on an object takes part, as in the walk.
+    if (place ? p.layout != part : p.fitter != part) return;
+    const GameObject* root = CanvasRootOf(go);
+    const auto it = std::find_if(canvases.begin(), canvases.end(),
+                                 [&](const Canvas* c) { return c->gameObject() == root; });
+    if (it == canvases.end()) return;  // under no active root canvas: not laid out
+    jobs.push_back({static_cast<std::size_t>(it - canvases.begin()), place, TreePath(go), part});
+  };
+  for (ContentSizeFitter* f : fitters_) consider(f, false);
+  for (LayoutGroup* g : layouts_) consider(g, true);
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+    if (a.canvas != b.canvas) return a.canvas < b.canvas;
+    if (a.place != b.place) return b.place;
+    return a.place ? a.path < b.path : PostOrderBefore(a.path, b.path);
+  });
+  for (const Job& job : jobs) {
+    if (!job.place) {
+      static_cast<ContentSizeFitter*>(job.part)->Fit();
+      continue;
+    }
+    // The frame of the group's object, or of the rectangle it sits in when it has none.
+    const GameObject* go = job.part->gameObject();
+    UiFrame frame = RectTransform::ScreenFrame(engine_.screen);
+    for (const Transform* t = &go->transform(); t; t = t->parent())
+      if (const RectTransform* rt = PartsOf(t->gameObject()).rect) {
+        frame = rt->ComputeFrame();
+        break;
+      }
+    static_cast<LayoutGroup*>(job.part)->ApplyIn(frame);
+  }
 }
 
 void UiSystem::RefreshTints() {

@@ -19,6 +19,9 @@
 // Every frame (EndFrame) and before each hit test the system rebuilds the layout of every
 // active canvas, clamps scroll views and refreshes button tints. The renderer reads
 // BuildDrawList(), which does the same first, so it can run in any order relative to EndFrame.
+// Only what can change something is visited: the live layout groups, size fitters, scroll views
+// and buttons (each registers itself while enabled), so a frame costs nothing for the static
+// parts of the tree however large it is.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +39,9 @@ namespace eng {
 
 class Button;
 class Canvas;
+class ContentSizeFitter;
 class Graphic;
+class LayoutGroup;
 class ScrollRect;
 
 // One graphic to draw, back to front, with everything the renderer needs resolved.
@@ -100,6 +105,10 @@ class UiSystem final : public System, public PointerInterceptor {
   void Unregister(Button* button);
   void Register(ScrollRect* scroll);
   void Unregister(ScrollRect* scroll);
+  void Register(LayoutGroup* group);
+  void Unregister(LayoutGroup* group);
+  void Register(ContentSizeFitter* fitter);
+  void Unregister(ContentSizeFitter* fitter);
   // Creation stamp of a canvas: among equal sorting orders the later one is on top.
   std::uint64_t NextCanvasSerial() { return nextCanvasSerial_++; }
 
@@ -113,6 +122,7 @@ class UiSystem final : public System, public PointerInterceptor {
     bool dragging = false;
   };
   void Prepare();
+  void RunLayoutParts();
   void RefreshTints();
   Graphic* RaycastNow(glm::vec2 screenPos) const;
   void EndPress(Press& press);
@@ -121,6 +131,8 @@ class UiSystem final : public System, public PointerInterceptor {
   std::vector<Canvas*> canvases_;
   std::vector<Button*> buttons_;
   std::vector<ScrollRect*> scrolls_;
+  std::vector<LayoutGroup*> layouts_;
+  std::vector<ContentSizeFitter*> fitters_;
   std::uint64_t nextCanvasSerial_ = 1;
 };
 

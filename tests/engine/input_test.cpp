@@ -333,4 +333,30 @@ TEST_F(InputTest, EventsPushedDuringAFrameWaitForTheNext) {
   EXPECT_EQ(Take(), (V{"a:up", "a:click"}));
 }
 
+TEST_F(InputTest, LetterKeysAreDownForTheFrameAfterTheyArePushedInEitherCase) {
+  // Samples in Update, where game code reads keys.
+  class KeyProbe : public eng::Component {
+   public:
+    void Update() override {
+      const Input& in = engine().Sys<Input>();
+      std::string s;
+      for (char c : {'s', 'B', 'x'}) s += in.GetKeyDown(c) ? c : '-';
+      seen.push_back(s);
+    }
+    V seen;
+  };
+  auto* probe = engine.CreateObject("keys")->AddComponent<KeyProbe>();
+  input().PushKeyDown('S');
+  input().PushKeyDown('b');
+  engine.Frame(0.02f);
+  engine.Frame(0.02f);
+  EXPECT_EQ(probe->seen, (V{"sB-", "---"}));
+
+  input().PushKeyDown('1');
+  engine.Frame(0.02f);
+  EXPECT_EQ(probe->seen.back(), "---");
+  EXPECT_FALSE(input().GetKeyDown('1'));
+  EXPECT_TRUE(eng::Log::Contains("INPUT: key 49 is not a letter; ignored", eng::LogLevel::Warning));
+}
+
 }  // namespace

@@ -29,6 +29,7 @@
 #include "game/battlefield/castle_manager.h"
 #include "game/core/game_controller.h"
 #include "game/flow/game_states.h"
+#include "game/flow/tutorial_skip.h"
 #include "game/services/ads_test_support.h"
 #include "game/ui/ui_controller.h"
 #include "platform/headless/headless_audio.h"
@@ -110,12 +111,12 @@ class GameWorld {
     for (int i = 0; i < 5 && gc().GetPendingState(); ++i) Step();
   }
   std::string State() { return gc().GetCurrentStateName(); }
-  // Play, with the tutorial counted as finished.
+  // Play, with the tutorial counted as finished (set last: leaving a tutorial step counts on).
   void Play() {
-    gc().TutorialStep = gc().TutorialMaxStep;
     Settle();
     gc().GoToGame();
     Settle();
+    FinishSkippedTutorial(gc());
   }
 
   void SetBoosterLevel(BoostersType type, int level) {

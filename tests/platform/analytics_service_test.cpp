@@ -133,5 +133,40 @@ TEST_F(AnalyticsServiceTest, LaterInstancesAppendAndNamelessEventsAreRefused) {
   EXPECT_EQ(second.EventsSince(0).size(), 1u);
 }
 
+TEST_F(AnalyticsServiceTest, ALaterRunNumbersOnFromTheLinesOfTheFile) {
+  {
+    AnalyticsService first(clock, dir.string());
+    first.CustomEvent("one");
+    first.CustomEvent("two");
+  }
+  AnalyticsService second(clock, dir.string());
+  EXPECT_EQ(second.NextIndex(), 2u);
+  second.CustomEvent("three");
+  const auto held = second.EventsSince(0);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0].index, 2u);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], AnalyticsService::ToJsonLine(held[0])) << "index 2 is line 2";
+}
+
+TEST_F(AnalyticsServiceTest, ALineAnEarlierRunLeftUnfinishedIsEndedBeforeTheNextEvent) {
+  fs::create_directories(dir);
+  const std::string whole = R"({"time":"2026-05-01T12:00:00.000Z","name":"one","params":null})";
+  const std::string torn = R"({"time":"2026-05-01T12:00:01.000Z","na)";
+  std::ofstream(dir / AnalyticsService::kFileName) << whole << "\n" << torn;
+
+  AnalyticsService analytics(clock, dir.string());
+  EXPECT_EQ(analytics.NextIndex(), 2u) << "the torn line still takes its number";
+  analytics.CustomEvent("after", {{"level", "4"}});
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], whole);
+  EXPECT_EQ(lines[1], torn) << "kept as it was, not glued to the new line";
+  ASSERT_TRUE(nlohmann::json::accept(lines[2])) << lines[2];
+  EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "after");
+  EXPECT_EQ(analytics.EventsSince(0).at(0).index, 2u);
+}
+
 }  // namespace
 }  // namespace platform

@@ -173,4 +173,33 @@ TEST_F(EventTranslatorTest, CloseAndQuitStopTheLoopAndFullscreenKeysAskForASwitc
   EXPECT_EQ(toggles, 2);
 }
 
+TEST_F(EventTranslatorTest, LetterKeysGoDownOnceWithoutRepeatsOrChords) {
+  class KeyProbe : public eng::Component {
+   public:
+    void Update() override { seen.push_back(engine().Sys<eng::Input>().GetKeyDown('s')); }
+    std::vector<bool> seen;
+  };
+  auto* keys = engine.CreateObject("keys")->AddComponent<KeyProbe>();
+  auto letter = [](Uint8 repeat, Uint16 mod) {
+    SDL_Event e = Key(SDL_KEYDOWN, SDL_SCANCODE_S, repeat, mod);
+    e.key.keysym.sym = SDLK_s;
+    return e;
+  };
+  struct Case {
+    const char* name;
+    SDL_Event event;
+    bool down;
+  };
+  const Case cases[] = {
+      {"press", letter(0, KMOD_NONE), true},      {"with shift", letter(0, KMOD_LSHIFT), true},
+      {"repeat", letter(1, KMOD_NONE), false},    {"ctrl chord", letter(0, KMOD_LCTRL), false},
+      {"alt chord", letter(0, KMOD_LALT), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Send(c.event));
+    Step();
+    EXPECT_EQ(keys->seen.back(), c.down) << c.name;
+  }
+}
+
 }  // namespace

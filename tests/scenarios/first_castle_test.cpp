@@ -1,7 +1,8 @@
 // A first game played through the automation interface from a first launch until the first
-// castle falls: buy a rocket, merge the two, see the new-rocket window, put the merged rocket on
-// a pad, watch the hits pay, then play the board greedily until every phase has fallen and the
-// level is complete.
+// castle falls: the tutorial's first part (buy a rocket, merge the two, see the new-rocket window,
+// put the merged rocket on a pad), the hits paying, then the board played greedily — and the
+// tutorial's boosters part followed where it comes — until every phase has fallen and the level
+// is complete.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,9 +29,12 @@ TEST(FirstCastle, BuyMergeAssignAndPlayUntilTheCastleFalls) {
   InProcessGame game(dir.path());
   ASSERT_TRUE(game.started());
   const std::uint64_t start = game.LogMark();
-  json s = WaitForPlay(game);
+  json s = WaitForFirstStep(game);
 
-  // A first launch: the starting purse and one level-0 rocket in the first cell.
+  // A first launch: the tutorial's first step, the starting purse and one level-0 rocket in the
+  // first cell.
+  EXPECT_EQ(s["tutorial"]["step"], 0);
+  EXPECT_EQ(s["tutorial"]["finger"]["target"], "btnBuyRocket");
   ASSERT_EQ(s["coins"], 10000.0);
   EXPECT_EQ(s["crystals"], 6);
   EXPECT_EQ(s["level"], 0);
@@ -46,7 +50,7 @@ TEST(FirstCastle, BuyMergeAssignAndPlayUntilTheCastleFalls) {
   const double price = s["prices"]["default"].get<double>();
   std::uint64_t mark = game.LogMark();
   game.ClickOk("btnBuyRocket");
-  s = game.State();
+  s = game.StepUntil([](const json& x) { return x["state"] == "TutorialStep02State"; }, 1.0, 1);
   EXPECT_DOUBLE_EQ(s["coins"].get<double>(), 10000.0 - price);
   EXPECT_EQ(CellsWith(s, 0), (std::vector<int>{0, 1}));
   EXPECT_GT(s["prices"]["default"].get<double>(), price) << "every purchase raises the price";
@@ -54,7 +58,12 @@ TEST(FirstCastle, BuyMergeAssignAndPlayUntilTheCastleFalls) {
   EXPECT_TRUE(Has(log, "new rocket: 0, DPS: 0"));
   EXPECT_FLOAT_EQ(LoggedNumber(log, "save coins: "), s["coins"].get<float>());
 
-  // Merge: the two level-0 rockets become one of level 1, a new best, and the window says so.
+  // Merge: the finger drags from the first rocket to the second while buying is locked; the two
+  // level-0 rockets become one of level 1, a new best, and the window says so.
+  EXPECT_EQ(s["tutorial"]["finger"]["mode"], "drag");
+  EXPECT_EQ(s["tutorial"]["finger"]["from"], "cell:0");
+  EXPECT_EQ(s["tutorial"]["finger"]["target"], "cell:1");
+  EXPECT_EQ(s["tutorial"]["locked"], json::array({"btnBuyRocket", "btnShop"}));
   const json dragged = game.Drag("cell:0", "cell:1", 20);
   EXPECT_EQ(dragged["hit"], "CellPlace0/Cell") << "the finger takes the rocket it points at";
   game.Step(1);
@@ -67,14 +76,16 @@ TEST(FirstCastle, BuyMergeAssignAndPlayUntilTheCastleFalls) {
   EXPECT_EQ(ReadSavedGame(dir.path())["CellRocket"], s["cells"]) << "a merge saves the board";
 
   game.ClickOk("NewRocketUnlockedWindow/btnOk");
-  s = game.State();
-  EXPECT_EQ(s["state"], "GamePlayState");
+  s = game.StepUntil([](const json& x) { return x["state"] == "TutorialStep03State"; }, 1.0, 1);
   EXPECT_EQ(s["windows"], json::array());
+  EXPECT_EQ(s["tutorial"]["finger"]["from"], "cell:1");
+  EXPECT_EQ(s["tutorial"]["finger"]["target"], "pad:0");
 
-  // Assign: the merged rocket goes onto pad 0 and stays, capped, in its cell.
+  // Assign: the merged rocket goes onto pad 0 and stays, capped, in its cell; play begins.
   mark = game.LogMark();
   game.Drag("cell:1", "pad:0", 20);
-  s = game.State();
+  s = game.StepUntil([](const json& x) { return x["state"] == "GamePlayState"; }, 1.0, 1);
+  EXPECT_EQ(s["tutorialStep"], 3);
   EXPECT_EQ(Ints(s["cellPads"])[1], 0);
   EXPECT_EQ(s["pads"][0]["rocket"], 1);
   EXPECT_EQ(Ints(s["cells"])[1], 1);
@@ -101,6 +112,9 @@ TEST(FirstCastle, BuyMergeAssignAndPlayUntilTheCastleFalls) {
     ASSERT_LT(s["time"].get<double>(), limit) << "the first castle should fall within minutes";
     if (s["state"] == "ShowNewRocketState") {
       game.ClickOk("NewRocketUnlockedWindow/btnOk");
+    } else if (!s["tutorial"]["state"].is_null()) {
+      // Level 2 brings the boosters part of the tutorial: the laser may need coins first.
+      if (!TutorialMove(game, s)) game.Advance(1.0);
     } else {
       ASSERT_EQ(s["state"], "GamePlayState") << s.dump();
       if (!GreedyMove(game, s)) game.Advance(1.0);

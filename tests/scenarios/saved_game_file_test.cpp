@@ -97,7 +97,8 @@ TEST(SavedGameFile, AnUnreadableRecordIsKeptAsideAndTheGameStartsAfresh) {
   InProcessGame game(dir.path());
   ASSERT_TRUE(game.started());
   const std::uint64_t mark = game.LogMark();
-  json s = WaitForPlay(game);
+  json s = WaitForFirstStep(game);
+  EXPECT_EQ(s["state"], "TutorialStep01State") << "a first launch, into the tutorial";
   EXPECT_EQ(s["coins"], 10000.0) << "a first launch";
   EXPECT_EQ(CellsWith(s, 0), std::vector<int>{0});
   const std::vector<std::string> log = game.LogSince(mark);

@@ -46,6 +46,15 @@ json WaitForPlay(GameSession& game) {
       10.0);
 }
 
+json WaitForFirstStep(GameSession& game) {
+  return game.StepUntil(
+      [](const json& s) {
+        return s.value("state", json()) == "TutorialStep01State" &&
+               s.value("pending", json()).is_null() && s["castle"].is_object();
+      },
+      10.0);
+}
+
 std::vector<int> Ints(const json& array) {
   std::vector<int> out;
   if (array.is_array())
@@ -139,6 +148,26 @@ bool GreedyMove(GameSession& game, const json& s) {
     return true;
   }
   return false;
+}
+
+bool TutorialMove(GameSession& game, const json& s) {
+  const json t = s.value("tutorial", json());
+  if (!t.is_object() || t.value("state", json()).is_null()) return false;
+  const json finger = t.value("finger", json());
+  const json target = finger.value("target", json());
+  if (!target.is_string()) return false;
+  const std::string mode = finger.value("mode", "");
+  if (mode == "drag" && finger.value("from", json()).is_string()) {
+    game.Drag(finger["from"].get<std::string>(), target.get<std::string>(), 20);
+  } else if (mode == "push" && target == "castle") {
+    game.Tap("castle");
+  } else if (mode == "push") {
+    if (!game.Click(target.get<std::string>()).value("clicked", false)) return false;
+  } else {
+    return false;
+  }
+  game.Step(2);
+  return true;
 }
 
 }  // namespace tbtest

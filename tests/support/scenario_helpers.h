@@ -29,6 +29,9 @@ struct NewGameDir : TempDir {
 
 // Steps until the first castle stands (the game can be saved from then on) and play is current.
 json WaitForPlay(GameSession& game);
+// Steps until the first castle stands and the tutorial's first step is current, where a first
+// launch begins.
+json WaitForFirstStep(GameSession& game);
 
 std::vector<int> Ints(const json& array);
 // Board slots holding rocket `id`.
@@ -45,5 +48,10 @@ float LoggedNumber(const std::vector<std::string>& lines, const std::string& pre
 // when an idle one could merge with it or beats the worst one on a pad, else buy the default
 // rocket when it is affordable and an open cell is free. Returns false when no move was made.
 bool GreedyMove(GameSession& game, const json& state);
+
+// When a tutorial step is current, does what its finger shows (the snapshot's "tutorial"
+// field): presses the button it pushes, taps the castle, or drags between its two places. False
+// when no step is current or the finger shows nothing to do yet.
+bool TutorialMove(GameSession& game, const json& state);
 
 }  // namespace tbtest

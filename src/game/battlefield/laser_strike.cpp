@@ -11,12 +11,14 @@
 #include "game/battlefield/booster_manager.h"
 #include "game/battlefield/castle.h"
 #include "game/battlefield/castle_manager.h"
+#include "game/battlefield/damage_pop_ups_controller.h"
 #include "game/battlefield/pool.h"
 #include "game/core/constants.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/flow/game_play_state.h"
 #include "game/services/audio_manager.h"
+#include "game/ui/ui_controller.h"
 
 namespace game {
 
@@ -91,7 +93,10 @@ void LaserStrike::Shoot() {
   }
 
   castle->Hit(damage);
-  // The floating damage number joins here once the pop-up layer has its controller.
+  if (UIController* ui = UIController::Instance()) {
+    if (DamagePopUpsController* popUps = ui->DamagePopUpsController())
+      popUps->Show(damage, hit.point);
+  }
 
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->Play(Constants::SOUND_ZAP, 0.0f);

@@ -6,7 +6,7 @@
 // the scene, switched on; when every one is in use it instantiates a copy of the first, makes it
 // a child of the pool's object and lists it too, so the pool grows by one only when it must.
 // Objects are never switched off by the pool: each must switch itself off when its effect is
-// over (a TimerHider on it, for example).
+// over (a Disabler on it).
 //
 // Listed objects that were destroyed are passed over (the copy is made of the first one still
 // there); a pool with nothing left to copy logs an error and hands out nothing, and callers skip

@@ -8,11 +8,13 @@
 #include "engine/physics.h"
 #include "game/battlefield/castle.h"
 #include "game/battlefield/castle_manager.h"
+#include "game/battlefield/damage_pop_ups_controller.h"
 #include "game/battlefield/launcher.h"
 #include "game/battlefield/rocket_manager.h"
 #include "game/core/constants.h"
 #include "game/core/game_controller.h"
 #include "game/services/audio_manager.h"
+#include "game/ui/ui_controller.h"
 
 namespace game {
 namespace {
@@ -29,6 +31,13 @@ const glm::vec3 kFlightTurn{120.0f, 0.0f, 0.0f};
 
 void PlaySound(const char* name) {
   if (AudioManager* am = AudioManager::Instance()) am->Play(name, 0.0f);
+}
+
+// On the window manager's pop-up layer, when the scene has one.
+void ShowDamage(float damage, const glm::vec3& where) {
+  UIController* ui = UIController::Instance();
+  if (DamagePopUpsController* popUps = ui ? ui->DamagePopUpsController() : nullptr)
+    popUps->Show(damage, where);
 }
 
 RocketManager* Manager() {
@@ -178,11 +187,13 @@ void Rocket::Explode() {
   if (gc && data) {
     const float damage = HitDamage(data->damage, gc->DamageMultiplier, gc->RocketDamageBoost());
     CastleManager* cm = gc->GetCastleManager();
-    if (Castle* castle = cm ? cm->GetCastle() : nullptr) castle->Hit(damage);
+    if (Castle* castle = cm ? cm->GetCastle() : nullptr) {
+      castle->Hit(damage);
+      ShowDamage(damage, transform()->position());
+    }
   }
   PlaySound(Constants::SOUND_HIT);
   if (col) col->SetEnabled(false);
-  // The floating damage number joins here once the pop-up layer has its controller.
 }
 
 void Rocket::Clear() {

@@ -120,12 +120,17 @@ void GameController::FixedUpdate() {
 
 void GameController::AddStates() {
   eng::Log::Info("AddStates");
-  // The order of registration is the order of the game's screen list; the tutorial steps take
-  // their places between ShowNewRocketState and CrystalsShopState when they land.
+  // The order of registration is the order of the game's screen list.
   AddState<ShowOfflineEarningsState>();
   AddState<GamePlayState>();
   AddState<ShopState>();
   AddState<ShowNewRocketState>();
+  AddState<TutorialStep01State>();
+  AddState<TutorialStep02State>();
+  AddState<TutorialStep03State>();
+  AddState<TutorialTapToLaserShotState>();
+  AddState<TutorialTapToUpgradeShopState>();
+  AddState<TutorialUpgradeLaser>();
   AddState<CrystalsShopState>();
   AddState<UpgradeRocketState>();
   AddState<InAppPurchaseResultState>();

@@ -2,6 +2,7 @@
 // back key. Every operation is a request under the machine's deferred rules; requests from a
 // state where they are not allowed are ignored without a word (apart from the logs the calls
 // always write).
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/input.h"
@@ -13,29 +14,36 @@
 
 namespace game {
 
-namespace {
-
-// The six tutorial steps, by state name: the states themselves come with the tutorial, and a
-// name test keeps this rule true before and after they are registered.
-constexpr std::string_view kTutorialStates[] = {
-    "TutorialStep01State",         "TutorialStep02State",  "TutorialStep03State",
-    "TutorialTapToLaserShotState", "TutorialUpgradeLaser", "TutorialTapToUpgradeShopState"};
-
-}  // namespace
-
+// By name, so that a stand-in state carrying a step's name (tools, tests) counts as that step.
 bool GameController::TutorialIsActive() const {
   const std::string_view current = GetCurrentStateName();
-  for (std::string_view name : kTutorialStates)
+  for (std::string_view name : {TutorialStep01State::kName, TutorialStep02State::kName,
+                                TutorialStep03State::kName, TutorialTapToLaserShotState::kName,
+                                TutorialUpgradeLaser::kName, TutorialTapToUpgradeShopState::kName})
     if (current == name) return true;
   return false;
 }
 
-// staged: the tutorial's branches (a first launch into TutorialStep01State; saved steps 5, 4
-// and 3 into TutorialTapToLaserShotState, TutorialUpgradeLaser, TutorialTapToUpgradeShopState)
-// join here with the tutorial states. Until then a first launch plays as a loaded game whose
-// tutorial is finished, and every saved step takes the offline-earnings road.
+// A first launch starts the tutorial; a game saved during the boosters part of the tutorial
+// (steps 3 to 5) resumes it; any other game opens with the offline earnings.
 void GameController::RequestFirstState(bool loaded) {
-  if (!loaded) TutorialStep = TutorialMaxStep;
+  if (!loaded) {
+    ChangeState<TutorialStep01State>();
+    return;
+  }
+  switch (TutorialStep) {
+    case 5:
+      ChangeState<TutorialTapToLaserShotState>();
+      return;
+    case 4:
+      ChangeState<TutorialUpgradeLaser>();
+      return;
+    case 3:
+      ChangeState<TutorialTapToUpgradeShopState>();
+      return;
+    default:
+      break;
+  }
   ChangeState<ShowOfflineEarningsState>();
   if (AdManager* ads = AdManager::Instance()) ads->ShowBanner(false);
 }

@@ -5,4 +5,5 @@
 #include "game/flow/game_play_state.h"
 #include "game/flow/shop_state.h"
 #include "game/flow/show_offline_earnings_state.h"
+#include "game/flow/tutorial_states.h"
 #include "game/flow/window_states.h"

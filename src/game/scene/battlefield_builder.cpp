@@ -5,19 +5,29 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/camera_rig.h"
+#include "engine/camera_rig_brain.h"
+#include "engine/camera_rig_path.h"
 #include "engine/game_object.h"
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "game/battlefield/camera_drag.h"
+#include "game/battlefield/camera_fitter.h"
+#include "game/battlefield/camera_fov_fixer.h"
+#include "game/battlefield/camera_manager.h"
 #include "game/battlefield/cell.h"
 #include "game/battlefield/cell_place.h"
 #include "game/battlefield/langolier.h"
 #include "game/battlefield/launcher.h"
+#include "game/battlefield/platform_colorizer.h"
+#include "game/battlefield/platform_position_corrector.h"
 #include "game/battlefield/rocket_manager.h"
 #include "game/battlefield/rocket_pool.h"
 #include "game/battlefield/rocket_template.h"
+#include "game/battlefield/shake_platform.h"
 #include "game/ui/buy_button.h"
 #include "game/ui/shop_button.h"
 
@@ -37,6 +47,7 @@ constexpr glm::vec4 kTreeTrunk{0.45f, 0.30f, 0.18f, 1.0f};
 constexpr glm::vec4 kRock{0.62f, 0.60f, 0.56f, 1.0f};
 constexpr glm::vec4 kPlatformTop{0.86f, 0.78f, 0.62f, 1.0f};
 constexpr glm::vec4 kPlatformSide{0.56f, 0.44f, 0.32f, 1.0f};
+constexpr glm::vec4 kNoEmission{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kSlot{0.74f, 0.64f, 0.48f, 1.0f};
 constexpr glm::vec4 kSlotRim{0.60f, 0.50f, 0.36f, 1.0f};
 constexpr glm::vec4 kCapsule{0.70f, 0.90f, 1.00f, 0.45f};
@@ -65,6 +76,8 @@ constexpr float kCellColliderHeight = 2.0f;
 constexpr float kPadDiameter = 2.1f;
 constexpr float kPadColliderHeight = 1.2f;
 constexpr float kDragPlaneThickness = 0.1f;
+// How far the platform's top rests below the floor: more than its bob and tilt reach.
+constexpr float kPlatformSink = 0.4f;
 
 // Holder positions: the ten cells open from the start in reading order, the last five in the
 // front row from the middle outwards, so the board opens symmetrically.
@@ -206,13 +219,24 @@ void BuildEnviro(eng::Engine& engine, Battlefield& field) {
 }
 
 void BuildPlatform(eng::Engine& engine) {
-  // The stage under the board and the pads; its colours follow the castle in a later version.
-  GameObject* stage =
-      Make(engine, "Stage", nullptr, glm::vec3(0.0f, layout::kFloorHeight - 1.0f, -7.5f));
-  Part(engine, "Top", &stage->transform(), MeshShape::Box, glm::vec3(0.0f), {25.0f, 2.0f, 20.0f},
-       colors::kPlatformTop, colors::kPlatformSide);
-  Part(engine, "Column", &stage->transform(), MeshShape::Cylinder, {0.0f, -21.0f, 0.0f},
-       {10.0f, 40.0f, 10.0f}, colors::kPlatformSide);
+  // The stage under the board and the pads. It is scenery: the board does not ride on it, so its
+  // top rests kPlatformSink below the floor, deeper than its bob (0.25 up, and the tilt of the
+  // shake at its edges), and the slots always stay on top of it. Narrow screens lower it further.
+  GameObject* stage = Make(engine, "Stage", nullptr,
+                           glm::vec3(0.0f, layout::kFloorHeight - kPlatformSink - 1.0f, -7.5f));
+  stage->AddComponent<PlatformPositionCorrector>();
+  stage->AddComponent<ShakePlatform>();
+  // Both parts take the colours of the castle ahead (the material starts with all three set).
+  GameObject* top = Part(engine, "Top", &stage->transform(), MeshShape::Box, glm::vec3(0.0f),
+                         {25.0f, 2.0f, 20.0f}, colors::kPlatformTop, colors::kPlatformSide);
+  GameObject* column = Part(engine, "Column", &stage->transform(), MeshShape::Cylinder,
+                            {0.0f, -21.0f, 0.0f}, {10.0f, 40.0f, 10.0f}, colors::kPlatformSide,
+                            colors::kPlatformSide * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
+  for (GameObject* part : {top, column}) {
+    part->GetComponent<eng::MeshRenderer>()->material.SetColor(eng::Material::kEmission,
+                                                               colors::kNoEmission);
+    part->AddComponent<PlatformColorizer>();
+  }
 }
 
 CellPlace* BuildCell(eng::Engine& engine, int index, const GameLayers& layers, int planeMask) {
@@ -295,6 +319,57 @@ GameObject* BuildPushButton(eng::Engine& engine, const char* name, const glm::ve
   return button;
 }
 
+// The main camera, driven by the rig: a virtual camera on a dolly path that starts at the fixed
+// framing and runs forward over the board towards the castle, and the collider behind
+// everything that takes camera drags. At path position 0 the view is exactly the fixed framing:
+// the virtual camera keeps its own rotation while the castle's "CameraTarget" stays in the middle
+// half of the view, which every castle's does from there.
+eng::Camera* BuildCameraRig(eng::Engine& engine, const GameLayers& layers) {
+  GameObject* cameraObject = Make(engine, "Main Camera", nullptr, layout::kCameraPosition);
+  cameraObject->tag = "MainCamera";
+  cameraObject->transform().LookAt(layout::kCameraLookAt);
+  auto* camera = cameraObject->AddComponent<eng::Camera>();
+  camera->fieldOfView = layout::kCameraFieldOfView;
+  camera->nearClip = 0.5f;
+  camera->farClip = 600.0f;
+  camera->clearColor = colors::kSkyTop;
+  auto* brain = cameraObject->AddComponent<eng::CameraBrain>();
+  brain->blendTime = 1.0f;
+  brain->blendEase = eng::Ease::InOutCubic;
+  cameraObject->AddComponent<FOVFixer>();
+  cameraObject->AddComponent<CameraFitter>();
+
+  // Forward and a little down, ending over the pads' side of the gap, castle filling the view.
+  GameObject* pathObject = Make(engine, "CameraPath", nullptr);
+  auto* path = pathObject->AddComponent<eng::CameraPath>();
+  path->waypoints = {
+      layout::kCameraPosition, {0.0f, 95.0f, -12.0f}, {0.0f, 91.0f, 18.0f}, {0.0f, 87.0f, 45.0f}};
+  path->smooth = true;
+
+  // Every castle's camera is a clone beside this one, under "VirtualCameras".
+  GameObject* rig = Make(engine, "VirtualCameras", nullptr);
+  GameObject* vcamObject =
+      Make(engine, "VirtualCamera", &rig->transform(), layout::kCameraPosition);
+  vcamObject->transform().LookAt(layout::kCameraLookAt);
+  auto* vcam = vcamObject->AddComponent<eng::VirtualCamera>();
+  vcam->fieldOfView = layout::kCameraFieldOfView;
+  vcam->deadZone = glm::vec2(0.5f, 0.5f);
+  auto* dolly = vcamObject->AddComponent<eng::TrackedDolly>();
+  dolly->SetPath(path);
+  dolly->damping = 0.2f;
+  vcamObject->AddComponent<CameraManager>();
+
+  // Behind everything, so it takes only the presses nothing nearer takes: a floor below the
+  // castle ground and a wall far behind the castle, together closing every view ray along the
+  // path within the camera's far distance. Well above the kill zone, which would take it.
+  GameObject* dragArea = Make(engine, "CameraDragArea", nullptr);
+  Box(dragArea, {0.0f, 40.0f, 300.0f}, {1000.0f, 1.0f, 800.0f});
+  Box(dragArea, {0.0f, 250.0f, 400.0f}, {1200.0f, 420.0f, 1.0f});
+  auto* drag = dragArea->AddComponent<CameraDrag>();
+  drag->planeLayer = eng::LayerMask::Bit(layers.dragPlane);
+  return camera;
+}
+
 }  // namespace
 
 GameLayers DefineGameLayers() {
@@ -361,14 +436,7 @@ Battlefield BuildBattlefield(eng::Engine& engine, const GameLayers& layers) {
       BuildPushButton<BuyButton>(engine, BuyButton::kName, {5.0f, layout::kFloorHeight, buttonZ},
                                  colors::kBuyButton, MeshShape::Cone);
 
-  GameObject* cameraObject = Make(engine, "Main Camera", nullptr, layout::kCameraPosition);
-  cameraObject->tag = "MainCamera";
-  cameraObject->transform().LookAt(layout::kCameraLookAt);
-  field.camera = cameraObject->AddComponent<eng::Camera>();
-  field.camera->fieldOfView = layout::kCameraFieldOfView;
-  field.camera->nearClip = 0.5f;
-  field.camera->farClip = 600.0f;
-  field.camera->clearColor = colors::kSkyTop;
+  field.camera = BuildCameraRig(engine, layers);
 
   GameObject* sun = Make(engine, "Directional Light", nullptr, glm::vec3(0.0f, 150.0f, 0.0f));
   sun->transform().SetLocalEulerAngles(glm::vec3(50.0f, -30.0f, 0.0f));

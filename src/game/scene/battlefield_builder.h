@@ -1,6 +1,6 @@
 // Builds the 3D battlefield of the game scene: the environment drum that carries the castles,
 // the merge board (15 cell holders), the row of 10 launch pads, the drag plane, the kill zone,
-// the two 3D push buttons, the main camera, the light and the sky.
+// the two 3D push buttons, the main camera and its rig, the light and the sky.
 //
 // World layout (units are metres of the game world; +Z points from the board to the castle):
 //  - "Enviro" sits on the drum's axis, (0, −15, 125), turning about world X. Each level scene's
@@ -16,11 +16,20 @@
 //    row, likewise from the middle outwards: the six open from the start in the centre.
 //  - The drag plane is a thin invisible box whose top face is the board floor, under the whole
 //    board and pad row; it is the only collider on the "DragPlane" layer.
+//  - The stage ("Stage", with "Top" and "Column") is scenery under the board: the board does not
+//    ride on it. Its top rests just below the floor; it takes the castle's colours
+//    (PlatformColorizer on both parts), sinks on narrow screens (PlatformPositionCorrector) and
+//    bobs (ShakePlatform).
 //  - The kill zone ("Langolier", layer "KillZone") is a large trigger far below the drum, clear
 //    of every castle position during a change-over.
-//  - The fixed main camera (portrait 9:16) keeps the board, the pads and the 3D buttons above the
-//    heads-up display's footer and the tallest castle below its header; from where it stands the
-//    colliders of one row of cells never cover the rocket a finger sees in the row behind.
+//  - The main camera's resting framing (portrait 9:16) keeps the board, the pads and the 3D
+//    buttons above the heads-up display's footer and the tallest castle below its header; from
+//    there the colliders of one row of cells never cover the rocket a finger sees in the row
+//    behind. The camera rig holds it there: "Main Camera" carries the brain, FOVFixer and
+//    CameraFitter; "VirtualCameras/VirtualCamera" (CameraManager, dolly on "CameraPath") rests at
+//    that framing at path position 0, and a drag off the board pulls it forward towards the
+//    castle. "CameraDragArea" (layer Default) is the floor-and-wall collider behind everything
+//    that takes those drags.
 //
 // Promises: every object is created in the caller's creation batch; the holders and pads are
 // returned in board / pad order; cell colliders are on "Cells", pad colliders on "Launchers";

@@ -9,7 +9,9 @@
 #include "game/ui/booster_cheker.h"
 #include "game/ui/booster_panel.h"
 #include "game/ui/in_game_ui.h"
+#include "game/ui/ui_banner_safe_area_panel.h"
 #include "game/ui/ui_bar.h"
+#include "game/ui/ui_notch_panel.h"
 
 namespace game::scene {
 
@@ -231,10 +233,18 @@ InGameUI* BuildHud(eng::Engine& engine, eng::Transform* uiRoot) {
   auto* in = hud->AddComponent<InGameUI>();
   Transform* t = &hud->transform();
 
-  BuildHeader(engine, t, in);
-  BuildBuildingHp(engine, t, in);
-  BuildFooter(engine, t, in);
-  BuildRightPanel(engine, t, in);
+  // Controls stay inside the safe area; the blocker below still covers the whole screen.
+  GameObject* safeArea = eng::CreateUiObject(engine, "SafeArea", t);
+  ui::Stretch(RectOf(safeArea));
+  safeArea->AddComponent<UINotchPanel>();
+  Transform* s = &safeArea->transform();
+  BuildHeader(engine, s, in);
+  BuildBuildingHp(engine, s, in);
+  GameObject* bannerGap = eng::CreateUiObject(engine, "BannerSafeArea", s);
+  ui::Stretch(RectOf(bannerGap));
+  bannerGap->AddComponent<UIBannerSafeAreaPanel>()->rectTransform = RectOf(bannerGap);
+  BuildFooter(engine, &bannerGap->transform(), in);
+  BuildRightPanel(engine, s, in);
 
   GameObject* blocker = ui::Panel(engine, t, "blocker", {0, 0, 0, 0}, "");
   ui::Stretch(RectOf(blocker));

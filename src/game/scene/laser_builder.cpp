@@ -8,10 +8,10 @@
 #include "engine/layers.h"
 #include "engine/particles.h"
 #include "engine/render.h"
+#include "game/battlefield/disabler.h"
 #include "game/battlefield/laser_strike.h"
 #include "game/battlefield/pool.h"
 #include "game/scene/battlefield_builder.h"
-#include "game/ui/timer_hider.h"
 
 namespace game::scene {
 
@@ -24,8 +24,8 @@ constexpr float kBeamThickness = 0.35f;
 
 eng::GameObject* BuildBeam(eng::Engine& engine, eng::Transform* pool, int index) {
   eng::GameObject* beam = engine.CreateObject("LaserBeam" + std::to_string(index), pool);
-  auto* hider = beam->AddComponent<TimerHider>();
-  hider->time = kLaserBeamSeconds;
+  // The pool counts a beam as free once it is off again.
+  beam->AddComponent<Disabler>()->time = kLaserBeamSeconds;
 
   // The cylinder stands along +Y; a quarter turn about X lays it along the beam's +Z, starting at
   // the beam's origin.

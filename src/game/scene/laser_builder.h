@@ -4,7 +4,7 @@
 //   LaserStrike         LaserStrike (buildingLayer = the "Building" layer, 1 s cooldown)
 //     LaserPool         Pool of three beams "LaserBeam0".."LaserBeam2", built inactive; each is
 //                       a long glowing rod along its +Z ("beam", with the "Fire" animator) and
-//                       switches itself off 0.35 s after it is shown (TimerHider)
+//                       switches itself off 0.35 s after it is shown (Disabler)
 //     LaserExplosion    a one-shot burst, moved to every hit
 //
 // Beams start high above the board, 15 units either side of its middle, and are turned at the

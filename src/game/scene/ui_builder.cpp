@@ -1,12 +1,19 @@
 #include "game/scene/ui_builder.h"
 
+#include <string>
+
 #include "engine/ui_canvas.h"
 #include "engine/ui_canvas_group.h"
+#include "game/battlefield/damage_pop_up.h"
+#include "game/battlefield/damage_pop_ups_controller.h"
+#include "game/battlefield/disabler.h"
 #include "game/scene/hud_builder.h"
+#include "game/scene/tutorial_builder.h"
 #include "game/scene/ui_factory.h"
 #include "game/scene/window_builders.h"
 #include "game/ui/no_more_rocket_slots_warning.h"
 #include "game/ui/timer_hider.h"
+#include "game/ui/ui_canvas_safe_area.h"
 #include "game/ui/ui_controller.h"
 
 namespace game::scene {
@@ -18,11 +25,34 @@ using ui::RectOf;
 namespace palette = ui::palette;
 namespace font = ui::font;
 
+// Damage numbers: big, bold and warm red, which reads over the sky and the castles alike; each
+// rises for a second and switches itself off.
+constexpr int kDamagePopUpCount = 8;
+constexpr float kDamagePopUpSeconds = 1.0f;
+constexpr float kDamagePopUpFontSize = 76.0f;
+constexpr glm::vec4 kDamagePopUpColor{0.93f, 0.20f, 0.16f, 1.0f};
+constexpr glm::vec3 kDamagePopUpVelocity{0.0f, 12.0f, 0.0f};  // world units per second
+
 GameObject* BuildDamagePopUps(eng::Engine& engine, eng::Transform* root) {
   GameObject* layer = eng::CreateUiObject(engine, "DamagePopUps", root);
   ui::Stretch(RectOf(layer));
   // Its own canvas, so hiding the pop-ups is one switch and they keep their state meanwhile.
   layer->AddComponent<eng::Canvas>();
+  auto* controller = layer->AddComponent<DamagePopUpsController>();
+  // Enough for every open pad and the laser at once; the controller copies more if a burst needs.
+  for (int i = 0; i < kDamagePopUpCount; ++i) {
+    eng::Text* label = ui::Label(engine, &layer->transform(), "DamagePopUp" + std::to_string(i), "",
+                                 kDamagePopUpFontSize, kDamagePopUpColor);
+    label->bold = true;
+    label->wrap = false;
+    GameObject* popUpObject = label->gameObject();
+    ui::Place(RectOf(popUpObject), {0.5f, 0.5f}, {520.0f, 120.0f});
+    auto* popUp = popUpObject->AddComponent<DamagePopUp>();
+    popUp->velocity = kDamagePopUpVelocity;
+    popUpObject->AddComponent<Disabler>()->time = kDamagePopUpSeconds;
+    popUpObject->SetActive(false);
+    controller->popUpPool.emplace_back(popUp);
+  }
   return layer;
 }
 
@@ -57,6 +87,8 @@ eng::GameObject* BuildUiRoot(eng::Engine& engine) {
   engine.BeginBatch();
   GameObject* root = eng::CreateUiObject(engine, "UI");
   root->AddComponent<eng::Canvas>();
+  // Serves the safe-area panels below; the S key emulates phone layouts in development mode.
+  root->AddComponent<UICanvasSafeArea>()->EmulateArea = true;
   auto* uic = root->AddComponent<UIController>();
   uic->alertColor = palette::kAlert;
   uic->buyButtonColor = palette::kBuy;
@@ -65,6 +97,7 @@ eng::GameObject* BuildUiRoot(eng::Engine& engine) {
   uic->damagePopUps = BuildDamagePopUps(engine, t);
   BuildHud(engine, t);
   uic->noMoreRocketSlotsWarning = BuildNoMoreSlotsWarning(engine, t);
+  BuildTutorial(engine, t);
 
   BuildShopWindow(engine, t);
   BuildUpgradeRocketWindow(engine, t);

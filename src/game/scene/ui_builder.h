@@ -1,9 +1,14 @@
-// Builds the 2D overlay of the game: the root object "UI" with its eng::Canvas and the window
-// manager (UIController), and below it, in drawing order:
+// Builds the 2D overlay of the game: the root object "UI" with its eng::Canvas, the window
+// manager (UIController) and the safe-area manager (UICanvasSafeArea), and below it, in drawing
+// order:
 //   DamagePopUps              the layer of floating damage numbers, with its own eng::Canvas
+//                             and its DamagePopUpsController; its pool "DamagePopUp0".."7"
+//                             (bold labels, each switched off 1 s after it shows) starts off
 //   InGameUI                  the heads-up display (hud_builder.h)
 //   NoMoreRocketSlotsWarning  the "no free cell" notice; its "container" fades out over 2 s
 //                             (TimerHider) and starts switched off
+//   Tutorial                  the tutorial overlay (tutorial_builder.h), switched off until a
+//                             tutorial step shows it
 //   the modal windows         one object per window (window_builders.h), containers closed
 // Everything is built inside one creation batch, so the window manager's creation step sees
 // every window and display part, all active, when the batch closes.

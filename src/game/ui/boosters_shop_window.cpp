@@ -9,6 +9,7 @@
 #include "game/battlefield/booster_manager.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
+#include "game/flow/tutorial_states.h"
 #include "game/services/ad_manager.h"
 
 namespace game {
@@ -100,9 +101,10 @@ void BoostersShopWindow::onCloseClick() {
   if (!gc) return;
   if (gc->TutorialIsActive()) return;  // the tutorial closes the shop itself
   BoosterManager* bm = gc->GetBoosterManager();
+  // A player who bought the laser on their own still gets the laser step of the tutorial.
   if (gc->TutorialStep == kTutorialBoostersStep && bm &&
-      bm->getBosterLevel(BoostersType::Laser) > 0 && gc->FindStateByName(kTutorialShotState) &&
-      gc->ChangeStateByName(kTutorialShotState)) {
+      bm->getBosterLevel(BoostersType::Laser) > 0) {
+    gc->ChangeState<TutorialTapToLaserShotState>();
     return;
   }
   if (AdManager* ads = AdManager::Instance()) {

@@ -17,7 +17,6 @@
 // TutorialStep 3 and the laser bought, the tutorial's laser-shot step
 // ("TutorialTapToLaserShotState") is requested instead of play; otherwise the interstitial of
 // placement "shop_boosters" is asked for (the ad manager applies its pacing) and play resumes.
-// If the laser-shot step is not registered on the controller, closing takes the ordinary way.
 //
 // The tutorial's laser-upgrade step opens and closes the window itself and points its finger at
 // getLaserTutorialPos() under getLaserTutorialParent().

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "game/battlefield/rocket_manager.h"
 #include "game/core/game_controller.h"
+#include "game/flow/tutorial_states.h"
 #include "game/ui/rocket_preview.h"
 #include "game/ui/ui_bar.h"
 
@@ -52,12 +53,10 @@ void NewRocketUnlockedWindow::TakeNewRocket() {
   GameController* gc = Controller();
   if (!gc) return;
   if (gc->Level() == 1) {
-    // staged: leads into the tutorial's third step (TutorialStep03State) once the tutorial lands.
-    gc->GoToGame();
+    gc->ChangeState<TutorialStep03State>();
   } else if (gc->Level() == 2 && gc->LaserDamageBoost() == 1.0f) {
-    // staged: leads into the boosters-shop tutorial step (TutorialTapToUpgradeShopState) once the
-    // tutorial lands.
-    gc->GoToGame();
+    // Level 2 without a laser yet: the boosters part of the tutorial.
+    gc->ChangeState<TutorialTapToUpgradeShopState>();
   } else {
     gc->GoToGame();
   }

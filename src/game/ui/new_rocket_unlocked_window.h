@@ -1,9 +1,9 @@
 // NewRocketUnlockedWindow: announces a new best rocket after a merge raised the player's level.
 //
-// Opened by the new-rocket state; it shows rocket L (name, model, damage). OK returns to play.
-// The two tutorial branches of the OK button (level 1 into the tutorial's third step, level 2 with
-// an untouched laser into the boosters-shop step) return to play as well until the tutorial
-// arrives.
+// Opened by the new-rocket state; it shows rocket L (name, model, damage). OK leads on: at level
+// 1 into the tutorial's third step (TutorialStep03State), at level 2 with the laser not bought
+// (LaserDamageBoost exactly 1) into the boosters-shop step (TutorialTapToUpgradeShopState), at
+// any other level back to play.
 #pragma once
 
 #include "engine/game_object.h"

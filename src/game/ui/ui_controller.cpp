@@ -1,9 +1,11 @@
 #include "game/ui/ui_controller.h"
 
 #include "engine/ui_canvas.h"
+#include "game/battlefield/damage_pop_ups_controller.h"
 #include "game/core/event_manager.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/no_more_rocket_slots_warning.h"
+#include "game/ui/tutorial.h"
 
 namespace game {
 
@@ -15,6 +17,7 @@ void UIController::Awake() {
     m_windows.emplace_back(w);
   }
   m_gameUI = gameObject()->GetComponentInChildren<InGameUI>(true);
+  m_tutorial = gameObject()->GetComponentInChildren<game::Tutorial>(true);
   EventManager::StartListening(GameEvent::NO_MORE_SLOTS,
                                Listener(this, &UIController::ShowNoMoreRocketSlotsWarning));
 }
@@ -80,11 +83,23 @@ void UIController::Enable3DFooter(bool value) {
   }
 }
 
+void UIController::ShowTutorial() {
+  if (game::Tutorial* t = Tutorial()) t->gameObject()->SetActive(true);
+}
+
+void UIController::HideTutorial() {
+  if (game::Tutorial* t = Tutorial()) t->gameObject()->SetActive(false);
+}
+
 void UIController::ShowDamagePopUps() {
   SetDamagePopUpsShown(true);
 }
 void UIController::HideDamagePopUps() {
   SetDamagePopUpsShown(false);
+}
+
+game::DamagePopUpsController* UIController::DamagePopUpsController() const {
+  return damagePopUps ? damagePopUps->GetComponent<game::DamagePopUpsController>() : nullptr;
 }
 
 void UIController::SetDamagePopUpsShown(bool shown) {

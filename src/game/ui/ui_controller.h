@@ -14,7 +14,8 @@
 //
 // The damage pop-up layer is an object with its own eng::Canvas; showing and hiding the pop-ups
 // enables and disables that canvas only, so the pop-ups keep their state while not drawn. The
-// tutorial overlay joins when the tutorial does.
+// tutorial overlay (Tutorial, inactive ones included) is found at creation like the display;
+// ShowTutorial / HideTutorial switch its object on and off, and do nothing without one.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -30,8 +31,10 @@
 
 namespace game {
 
+class DamagePopUpsController;
 class InGameUI;
 class NoMoreRocketSlotsWarning;
+class Tutorial;
 
 class UIController : public Singleton<UIController> {
  public:
@@ -46,6 +49,10 @@ class UIController : public Singleton<UIController> {
   glm::vec4 AlertColor() const { return alertColor; }
   glm::vec4 BuyButtonColor() const { return buyButtonColor; }
   InGameUI* GameUI() const { return m_gameUI.get(); }
+  // The controller of the pop-up layer; null when the scene has no layer or it has none.
+  game::DamagePopUpsController* DamagePopUpsController() const;
+  // The tutorial overlay found at creation; null when the scene has none.
+  game::Tutorial* Tutorial() const { return m_tutorial.get(); }
   // The collected windows, in hierarchy order.
   const std::vector<eng::Ref<UIBaseWindow>>& Windows() const { return m_windows; }
 
@@ -87,6 +94,9 @@ class UIController : public Singleton<UIController> {
   // False hides the footer and the right-hand panel; true shows them.
   void Enable3DFooter(bool value);
 
+  void ShowTutorial();
+  void HideTutorial();
+
   void ShowDamagePopUps();
   void HideDamagePopUps();
   // NO_MORE_SLOTS listener: shows the warning; the parameters are ignored.
@@ -99,6 +109,7 @@ class UIController : public Singleton<UIController> {
   void SetDamagePopUpsShown(bool shown);
 
   eng::Ref<InGameUI> m_gameUI;
+  eng::Ref<game::Tutorial> m_tutorial;
   std::vector<eng::Ref<UIBaseWindow>> m_windows;
 };
 

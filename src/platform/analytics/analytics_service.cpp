@@ -18,6 +18,31 @@ AnalyticsService::AnalyticsService(const eng::Clock& clock, std::string dataDir)
     eng::Log::Info(std::string(kTag) + "no data directory; events are kept in memory only");
   else
     path_ = (std::filesystem::path(dataDir) / kFileName).string();
+  ContinueFile();
+}
+
+void AnalyticsService::ContinueFile() {
+  if (path_.empty()) return;
+  std::FILE* in = std::fopen(path_.c_str(), "rb");
+  if (!in) return;  // no file yet: numbering starts at 0
+  // Numbering goes on from the lines an earlier run wrote, so an event's index stays its line.
+  std::uint64_t lines = 0;
+  int last = '\n';
+  char buffer[8192];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (buffer[i] == '\n') ++lines;
+    last = static_cast<unsigned char>(buffer[n - 1]);
+  }
+  std::fclose(in);
+  if (last != '\n') {
+    // An earlier run stopped in the middle of a line: it is ended before the next one is
+    // written, so the new line is not glued to it. The torn line still counts as a line.
+    partialLine_ = true;
+    ++lines;
+  }
+  next_ = lines;
 }
 
 AnalyticsService::~AnalyticsService() {

@@ -8,9 +8,13 @@
 // replacement characters rather than refused.
 //
 // Promises: events are recorded synchronously (there is nothing to call back, so no Pump) and
-// kept in memory, numbered from 0, for EventsSince — the newest `capacity` of them (10000 by
-// default). When the file cannot be written, one error is logged and the events keep being
-// recorded in memory; writing is tried again with the next event, and once it works again that
+// kept in memory for EventsSince, numbered by their line in the file: from 0 in a new file, and
+// on from the lines already there when a later run (a restart on the same data directory) goes
+// on writing it. A last line left unfinished by an earlier run is ended before the next event is
+// written, so every later line parses on its own. Memory holds the newest `capacity` events
+// (10000 by default). When the file cannot be written, one error is logged and the events keep
+// being recorded in memory (their lines are missing from the file, so from then on index and
+// line no longer agree); writing is tried again with the next event, and once it works again that
 // is logged too, so a transient failure is one error, not one per event. An empty data directory
 // means memory only. An event without a name is refused with an error.
 //
@@ -64,6 +68,8 @@ class AnalyticsService {
   static std::string ToJsonLine(const AnalyticsEvent& event);
 
  private:
+  // Picks up an existing file: the line count for numbering, an unfinished last line.
+  void ContinueFile();
   void Record(const std::string& name, std::optional<AnalyticsParams> params);
   void Append(const std::string& line);
   bool Open();

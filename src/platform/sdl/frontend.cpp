@@ -35,9 +35,18 @@ void Frontend::Shutdown() {
 void Frontend::SyncScreen(eng::Engine& engine) {
   const glm::ivec2 drawable = window_.drawableSize();
   events_.SetGeometry(window_.size(), drawable);
-  // Only on change: the screen's safe area may have been set by someone else since.
-  if ((drawable != screenSize_ || &engine != screenOf_) && drawable.x > 0 && drawable.y > 0) {
+  // Only on change: the screen's safe area may have been set by someone else since. A new engine
+  // may be built where the last one was, so its own screen size counts as a change too.
+  const bool engineDiffers = &engine != screenOf_ || engine.screen.width != drawable.x ||
+                             engine.screen.height != drawable.y;
+  if ((drawable != screenSize_ || engineDiffers) && drawable.x > 0 && drawable.y > 0) {
     engine.screen.SetSize(drawable.x, drawable.y);
+    // The window is the phone drawn at window scale: sizes the game gives in inches (drag
+    // thresholds, banner heights) keep their share of the screen.
+    const eng::Screen phone;
+    engine.screen.dpi =
+        phone.dpi * std::min(static_cast<float>(drawable.x) / static_cast<float>(phone.width),
+                             static_cast<float>(drawable.y) / static_cast<float>(phone.height));
     screenSize_ = drawable;
     screenOf_ = &engine;
   }
@@ -61,6 +70,7 @@ bool Frontend::PumpEvents(eng::Engine& engine) {
   callbacks.onResize = [this, &engine] { SyncScreen(engine); };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (overlays_.Handle(e, events_, engine)) continue;  // the simulated screens come first
     if (!events_.Handle(e, engine, callbacks)) closed_ = true;
   }
   return !closed_ && !engine.app.quitRequested;
@@ -70,7 +80,8 @@ void Frontend::Render(eng::Engine& engine) {
   if (!ready_) return;
   const glm::ivec2 size = window_.drawableSize();
   if (size.x > 0 && size.y > 0) {  // nothing to draw while minimised
-    renderer_.Render(engine, size.x, size.y);
+    const OverlayScene overlay = overlays_.Build(engine);
+    renderer_.Render(engine, size.x, size.y, &overlay);
     renderer_.Present(size.x, size.y);
     window_.Swap();
   }
@@ -104,6 +115,14 @@ void Frontend::Pace(eng::Engine& engine) {
     if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
   }
   nextFrameAt_ += period;
+}
+
+void Frontend::PresentAgain() {
+  if (!ready_ || closed_) return;
+  const glm::ivec2 size = window_.drawableSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  renderer_.Present(size.x, size.y);
+  window_.Swap();
 }
 
 bool Frontend::Screenshot(const std::string& path) const {

@@ -10,7 +10,8 @@
 //   engine.SendApplicationQuit();
 //   frontend.Shutdown();
 //
-// PumpEvents keeps engine.screen at the drawable size, and sends the application pause and
+// PumpEvents keeps engine.screen at the drawable size (with the phone's dpi scaled as the
+// window scales the 1080 × 1920 phone screen), and sends the application pause and
 // resume (focus lost / minimised / restored) to the engine with SendApplicationPause, unless
 // onPause is set, in which case that is called instead. It returns false once the window is
 // closed or the game asked to quit (engine.app.quitRequested); onQuit is called for a close.
@@ -18,8 +19,10 @@
 // options.paceFrames is off; with vsync the swap does the waiting — and if a driver claims vsync
 // but its swaps do not wait (frames come at more than twice the rate), pacing takes over, so a
 // minimised or driverless window never spins a core. Screenshot writes the last drawn frame as a
-// PNG. Init fails (logged) when no window with OpenGL 3.3 can be made; everything else then does
-// nothing and PumpEvents returns false.
+// PNG. The simulated services' screens (overlays(), vendor_overlays.h) are drawn over the UI,
+// and PumpEvents offers them each pointer event before the game. Init fails (logged) when no
+// window with OpenGL 3.3 can be made; everything else then does nothing and PumpEvents returns
+// false.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,7 @@
 #include "engine/engine.h"
 #include "platform/sdl/input_events.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/vendor_overlays.h"
 #include "platform/sdl/window.h"
 
 namespace platform::sdl {
@@ -53,6 +57,8 @@ class Frontend {
   bool Init(const FrontendOptions& options = {});
   bool PumpEvents(eng::Engine& engine);
   void Render(eng::Engine& engine);
+  // Shows the last drawn frame again without drawing (a window uncovered while no frame runs).
+  void PresentAgain();
   bool Screenshot(const std::string& path) const;
   void Shutdown();
   bool ready() const { return ready_; }
@@ -64,6 +70,8 @@ class Frontend {
   Window& window() { return window_; }
   Renderer& renderer() { return renderer_; }
   EventTranslator& events() { return events_; }
+  // The simulated services' screens, drawn over the game and pressed before it.
+  VendorOverlays& overlays() { return overlays_; }
 
  private:
   void SyncScreen(eng::Engine& engine);
@@ -73,6 +81,7 @@ class Frontend {
   Window window_;
   Renderer renderer_;
   EventTranslator events_;
+  VendorOverlays overlays_;
   glm::ivec2 screenSize_{-1, -1};
   const eng::Engine* screenOf_ = nullptr;  // the engine screenSize_ was last given to
   std::uint64_t nextFrameAt_ = 0;          // performance-counter ticks

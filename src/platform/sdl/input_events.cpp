@@ -140,6 +140,14 @@ bool EventTranslator::Handle(const SDL_Event& e, eng::Engine& engine,
         return true;
       }
       const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      // Letters by the layout's meaning, not their place, for the development shortcuts;
+      // chords belong to the desktop.
+      const SDL_Keycode sym = e.key.keysym.sym;
+      if (down && !e.key.repeat && sym >= SDLK_a && sym <= SDLK_z &&
+          (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+        engine.Sys<eng::Input>().PushKeyDown(static_cast<char>('a' + (sym - SDLK_a)));
+        return true;
+      }
       if (down && !e.key.repeat &&
           (sc == SDL_SCANCODE_F11 ||
            (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))))

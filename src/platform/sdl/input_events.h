@@ -6,6 +6,7 @@
 // positions (0..1 of the window) by the drawable size. Mouse events that SDL synthesises from
 // touches are dropped, so a touch is never seen twice. Escape and the Android back key are the
 // back key (key repeats ignored). F11 and Alt+Enter ask for a fullscreen switch.
+// Letter keys without Ctrl, Alt or the system key are letter key-downs (repeats ignored).
 //
 // Life cycle: focus lost, minimised, hidden or sent to the background → OnPause(true), once;
 // focus regained, restored, shown or back in the foreground → OnPause(false), once. A pointer

@@ -19,6 +19,7 @@ bool Renderer::Init(const RendererOptions& options) {
     Shutdown();
     return false;
   }
+  if (!overlay_.Init()) eng::Log::Error("RENDERER: the simulated services' screens will not show");
   raster_ = std::make_unique<TextRasterizer>(options.fontFile);
   if (raster_->Init())
     text_ = std::make_unique<TextCache>(*raster_, options.textCacheEntries);
@@ -34,13 +35,14 @@ bool Renderer::Init(const RendererOptions& options) {
 void Renderer::Shutdown() {
   text_.reset();
   raster_.reset();
+  overlay_.Shutdown();
   ui_.Shutdown();
   scene_.Shutdown();
   frame_.Release();
   ready_ = false;
 }
 
-void Renderer::Render(eng::Engine& engine, int width, int height) {
+void Renderer::Render(eng::Engine& engine, int width, int height, const OverlayScene* overlay) {
   stats_ = {};
   if (!ready_ || !frame_.Begin(width, height)) return;
   stats_.width = frame_.width();
@@ -50,6 +52,7 @@ void Renderer::Render(eng::Engine& engine, int width, int height) {
   if (text_) text_->BeginFrame();
   ui_.Draw(engine, frame_.width(), frame_.height(), text_.get(), &scene_);
   stats_.ui = ui_.stats();
+  if (overlay) overlay_.Draw(*overlay, frame_.width(), frame_.height(), text_.get());
   frame_.Finish();
   gl::CheckErrors("frame");
 }

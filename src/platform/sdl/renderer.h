@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "platform/sdl/frame_target.h"
 #include "platform/sdl/image.h"
+#include "platform/sdl/overlay_painter.h"
 #include "platform/sdl/scene_pass.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/text_raster.h"
@@ -44,8 +45,9 @@ class Renderer {
   void Shutdown();
   bool ready() const { return ready_; }
 
-  // Draws a frame of `engine` at this size (drawable pixels) into the off-screen frame.
-  void Render(eng::Engine& engine, int width, int height);
+  // Draws a frame of `engine` at this size (drawable pixels) into the off-screen frame, with
+  // `overlay` (the simulated services' screens) over the UI when given.
+  void Render(eng::Engine& engine, int width, int height, const OverlayScene* overlay = nullptr);
   // Copies the last frame to the window's framebuffer (scaled if the sizes differ).
   void Present(int windowWidth, int windowHeight);
 
@@ -55,6 +57,8 @@ class Renderer {
   // Writes the last frame as a PNG file; false (logged) before the first frame or on I/O failure.
   bool Screenshot(const std::string& path) const;
 
+  // Size of the last finished frame in pixels (0 × 0 before the first).
+  glm::ivec2 frameSize() const { return {frame_.width(), frame_.height()}; }
   const RenderStats& stats() const { return stats_; }
   TextCache* text() { return text_.get(); }
   TextRasterizer* rasterizer() { return raster_.get(); }
@@ -63,6 +67,7 @@ class Renderer {
   FrameTarget frame_;
   ScenePass scene_;
   UiPass ui_;
+  OverlayPainter overlay_;
   std::unique_ptr<TextRasterizer> raster_;
   std::unique_ptr<TextCache> text_;
   RenderStats stats_;

@@ -68,6 +68,8 @@ class StoreService {
   void Initialize(std::vector<CatalogProduct> catalog, StoreListener* listener);
   void SetListener(StoreListener* listener) { listener_ = listener; }
   bool IsInitialized() const { return state_ == State::Initialized; }
+  // Initialize was called and has not answered yet.
+  bool IsInitializing() const { return state_ == State::Initializing; }
   // Empty before a successful initialisation; catalog order after it.
   const std::vector<StoreProduct>& Products() const { return products_; }
   const StoreProduct* FindProduct(std::string_view productId) const;
@@ -89,6 +91,9 @@ class StoreService {
   void SetAutoComplete(std::optional<double> seconds);
   void SetInitializationFailure(std::optional<InitializationFailureReason> reason) {
     config_.initFailure = reason;
+  }
+  std::optional<InitializationFailureReason> initializationFailure() const {
+    return config_.initFailure;
   }
   // Paid purchases the game has not confirmed, oldest first.
   const std::vector<LedgerEntry>& Unconfirmed() const { return ledger_.unconfirmed; }

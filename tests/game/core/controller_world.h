@@ -45,6 +45,7 @@
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/core/save_game.h"
+#include "game/flow/tutorial_skip.h"
 #include "game/services/audio_manager.h"
 #include "game/services/haptics_port.h"
 #include "platform/headless/headless_audio.h"
@@ -110,6 +111,8 @@ struct WorldOptions {
   std::string savedRecord;
   // Run the two start-up frames in the constructor.
   bool start = true;
+  // Stay in the tutorial a first launch opens (see StartUp).
+  bool keepTutorial = false;
 };
 
 class ControllerWorld {
@@ -145,9 +148,17 @@ class ControllerWorld {
 
   // The start-up frame (no time passes, so restored timers read as the load left them), then
   // the frame in which the castle arrives.
+  // A first launch opens the tutorial; unless `keepTutorial`, the world then leaves it for play
+  // with the tutorial counted as finished, as a returning player's game (the tutorial's own tests
+  // play it).
   void StartUp() {
     engine.Frame(0.0f);
     Step();
+    if (gc->TutorialIsActive() && !opt.keepTutorial) {
+      gc->GoToGame();
+      Step();
+      FinishSkippedTutorial(*gc);
+    }
   }
   void Step(int frames = 1, float dt = kStep) {
     for (int i = 0; i < frames; ++i) engine.Frame(dt);

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "game/core/controller_world.h"
 #include "game/core/date_time.h"
+#include "game/flow/game_states.h"
 
 namespace game {
 namespace {
@@ -267,8 +268,9 @@ TEST(GameSaveTest, AFirstLaunchStartsTheGameAfreshAndWritesNothingBeforeTheCastl
   EXPECT_EQ((*w.rm->RocketList())[5].PriceLevel, 2) << "the catalog's starting price level";
   EXPECT_TRUE(w.gc->IsSoundEnabled);
   EXPECT_TRUE(w.gc->IsVibroEnabled);
-  // The tutorial is not in the game yet: a first launch plays as a finished tutorial.
-  EXPECT_EQ(w.gc->TutorialStep, 6);
+  // A first launch starts the tutorial from its first step.
+  EXPECT_EQ(w.gc->TutorialStep, 0);
+  EXPECT_TRUE(w.gc->IsCurrent<TutorialStep01State>());
 
   w.Step();  // the castle arrives
   ASSERT_NE(w.cm->GetCastle(), nullptr);

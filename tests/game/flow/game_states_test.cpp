@@ -18,6 +18,7 @@
 #include "game/core/controller_world.h"
 #include "game/core/date_time.h"
 #include "game/core/game_controller.h"
+#include "game/flow/tutorial_skip.h"
 #include "game/flow/window_by_name.h"
 #include "game/scene/game_scene.h"
 #include "game/services/ad_manager.h"
@@ -60,16 +61,16 @@ TEST(GameStatesTest, TheFirstFrameLeavesPlayBeforeEnteringItAndThenEntersTheChos
   ControllerWorld w(o);
   w.gc->allowCameraDrag = w.gc->allowRocketDrag = w.gc->allowMove = w.gc->allowLaunch = true;
   w.engine.Frame(0.0f);
-  // Play's exit ran (the input flags are down) although play was never entered; the offline
-  // state was entered and, with nothing to pay, asked for play at once.
+  // Play's exit ran (the input flags are down) although play was never entered; a first launch
+  // entered the tutorial's first step, which keeps them down.
   EXPECT_FALSE(w.gc->allowCameraDrag || w.gc->allowRocketDrag || w.gc->allowMove ||
                w.gc->allowLaunch);
-  EXPECT_EQ(w.State(), "ShowOfflineEarningsState");
-  EXPECT_EQ(w.Pending(), "GamePlayState");
+  EXPECT_EQ(w.State(), "TutorialStep01State");
+  EXPECT_EQ(w.Pending(), "");
   w.Step();
-  EXPECT_EQ(w.State(), "GamePlayState");
-  EXPECT_TRUE(w.gc->allowCameraDrag && w.gc->allowRocketDrag && w.gc->allowMove &&
-              w.gc->allowLaunch);
+  EXPECT_EQ(w.State(), "TutorialStep01State");
+  EXPECT_FALSE(w.gc->allowCameraDrag || w.gc->allowRocketDrag || w.gc->allowMove ||
+               w.gc->allowLaunch);
 }
 
 TEST(GameStatesTest, TwoRequestsInOneFrameCarryOutTheFirstAndRefuseTheSecond) {
@@ -381,6 +382,13 @@ class WholeGame {
     gc = GameController::Instance();
     Step(3);
     ui = UIController::Instance();
+    // A first launch opens the tutorial; these screens are reached from play, as a returning
+    // player reaches them.
+    if (savedRecord.empty() && gc->TutorialIsActive()) {
+      gc->GoToGame();
+      Step();
+      test::FinishSkippedTutorial(*gc);
+    }
   }
   ~WholeGame() {
     std::error_code ec;
@@ -528,7 +536,8 @@ TEST(GameStatesWholeGameTest, TheDebugResetForgetsEverythingAndStartsAsAFirstLau
   ASSERT_NE(fresh, nullptr);
   EXPECT_FLOAT_EQ(fresh->Coins(), 10000.0f);
   EXPECT_TRUE(fresh->IsVibroEnabled);
-  EXPECT_STREQ(fresh->GetCurrentStateName(), "GamePlayState");
+  EXPECT_STREQ(fresh->GetCurrentStateName(), "TutorialStep01State") << "the tutorial again";
+  EXPECT_EQ(fresh->TutorialStep, 0);
   EXPECT_NE(UIController::Instance(), nullptr);
 }
 

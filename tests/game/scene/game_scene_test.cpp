@@ -110,10 +110,11 @@ class GameSceneTest : public ::testing::Test {
 
   // Warnings and errors logged since the test began, but for the advert manager's own report
   // of a banner asked for before the simulated network has filled it (and of its arrival): at
-  // start-up the play screen asks at once, the SDK answers a moment later.
+  // start-up the play screen asks at once, the SDK answers a moment later; and of the banner
+  // hidden by every tutorial step it enters (a first launch starts the tutorial).
   std::vector<std::string> Problems() const {
-    const char* expected[] = {"ADS MANAGER: Banner isn't loaded!",
-                              "ADS Manager: Banner is loaded!"};
+    const char* expected[] = {"ADS MANAGER: Banner isn't loaded!", "ADS Manager: Banner is loaded!",
+                              "ADS Manager: Banner load is hided!"};
     std::vector<std::string> out;
     for (const eng::LogEntry& e : eng::Log::Since(since_)) {
       if (e.level == eng::LogLevel::Info) continue;

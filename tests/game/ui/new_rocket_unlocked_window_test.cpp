@@ -53,21 +53,29 @@ TEST(NewRocketUnlockedWindowTest, PartsCarryTheNamesOfTheirFields) {
   for (const auto& [name, object] : parts) EXPECT_EQ(WindowWorld::Descendant(root, name), object);
 }
 
-// Until the tutorial lands its two branches return to play like every other level.
-TEST(NewRocketUnlockedWindowTest, OkReturnsToPlayAtEveryLevel) {
+// Level 1 leads into the tutorial's launch-pad step; level 2 with a laser boost other than
+// exactly 1, and every other level, back to play. (This world's catalog gives the unbought laser
+// a boost above 1; level 2 with an untouched laser is played through in the tutorial's tests.)
+TEST(NewRocketUnlockedWindowTest, OkLeadsIntoTheTutorialAtLevelOneAndElseBackToPlay) {
   struct Case {
     int level;
-    int laserLevel;  // 0: the laser boost is exactly 1
+    int laserLevel;
+    const char* next;
   };
-  for (const Case& c : {Case{1, 0}, Case{2, 0}, Case{2, 1}, Case{5, 0}}) {
+  for (const Case& c : {Case{1, 0, "TutorialStep03State"}, Case{1, 1, "TutorialStep03State"},
+                        Case{2, 0, "GamePlayState"}, Case{2, 1, "GamePlayState"},
+                        Case{3, 0, "GamePlayState"}, Case{5, 0, "GamePlayState"}}) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", laser " + std::to_string(c.laserLevel));
     WindowWorld w;
     (*w.bm->BoostersData())[0].Level = c.laserLevel;
     w.gc->SetLevel(c.level);
     w.Settle();
     ASSERT_EQ(w.State(), "ShowNewRocketState");
+    if (c.level == 2) {
+      ASSERT_NE(w.gc->LaserDamageBoost(), 1.0f);
+    }
     w.Window<NewRocketUnlockedWindow>()->btnOk->onClick.Invoke();
-    EXPECT_EQ(w.Pending(), "GamePlayState");
+    EXPECT_EQ(w.Pending(), c.next);
   }
 }
 

@@ -1,0 +1,23 @@
+#include "app/system_url.h"
+
+#include "engine/log.h"
+
+#ifdef TB_HAS_WINDOW
+#include <SDL2/SDL.h>
+#endif
+
+namespace app {
+
+bool OpenUrlWithSystem(const std::string& url) {
+  eng::Log::Info("Opening URL: " + url);
+#ifdef TB_HAS_WINDOW
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  eng::Log::Error(std::string("APP: the system could not open the address: ") + SDL_GetError());
+  return false;
+#else
+  eng::Log::Error("APP: this build has no window support; the address is not opened");
+  return false;
+#endif
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#include "game/battlefield/world_to_screen.h"
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui_canvas.h"
+#include "engine/ui_rect.h"
+
+namespace game {
+
+glm::vec2 WorldToScreen::Convert(const glm::vec3& worldPos, const eng::Canvas* canvas) {
+  if (!canvas) {
+    eng::Log::Error("WORLD TO SCREEN: no canvas to convert into; centre used");
+    return glm::vec2(0.0f);
+  }
+  eng::Camera* cam = eng::Camera::main(canvas->engine());
+  if (!cam) {
+    eng::Log::Error("WORLD TO SCREEN: no main camera; centre used");
+    return glm::vec2(0.0f);
+  }
+  const glm::vec3 v = cam->WorldToViewportPoint(worldPos);
+  // A root canvas's rectangle is the screen in canvas units, whatever its RectTransform holds;
+  // RectTransform::size() already answers that, and a bare Canvas falls back to the same.
+  const eng::RectTransform* rect = canvas->GetComponent<eng::RectTransform>();
+  const glm::vec2 s = rect ? rect->size() : canvas->canvasSize();
+  lastViewportPos = glm::vec2(v.x, v.y);
+  lastResult = glm::vec2(v.x * s.x - s.x * 0.5f, v.y * s.y - s.y * 0.5f);
+  return lastResult;
+}
+
+}  // namespace game

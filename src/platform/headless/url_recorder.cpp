@@ -1,0 +1,21 @@
+#include "platform/headless/url_recorder.h"
+
+#include "engine/log.h"
+
+namespace platform {
+
+bool UrlRecorder::Open(const std::string& url) {
+  eng::Log::Info("Opening URL: " + url);
+  requests_.push_back(UrlRequest{next_++, clock_.RealtimeSinceStartup(), url});
+  while (requests_.size() > kCapacity) requests_.pop_front();
+  return true;
+}
+
+std::vector<UrlRequest> UrlRecorder::Since(std::uint64_t k) const {
+  std::vector<UrlRequest> out;
+  for (const UrlRequest& r : requests_)
+    if (r.index >= k) out.push_back(r);
+  return out;
+}
+
+}  // namespace platform

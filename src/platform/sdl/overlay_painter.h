@@ -1,0 +1,42 @@
+// OverlayPainter: draws an OverlayScene (rounded rectangles and texts) over the frame.
+//
+// Rectangles are signed-distance rounded boxes with a one-pixel smooth edge; texts come from the
+// renderer's TextCache, centred vertically in their rectangle and aligned left, centre or right.
+// Without a text cache the texts are skipped. Needs a current GL 3.3 context between Init and
+// Shutdown; Draw leaves blending on and depth testing off, as the UI pass does.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/sdl/gl_util.h"
+#include "platform/sdl/overlay_model.h"
+#include "platform/sdl/text_cache.h"
+
+namespace platform::sdl {
+
+class OverlayPainter {
+ public:
+  OverlayPainter() = default;
+  OverlayPainter(const OverlayPainter&) = delete;
+  OverlayPainter& operator=(const OverlayPainter&) = delete;
+  ~OverlayPainter() { Shutdown(); }
+
+  bool Init();
+  void Shutdown();
+  // Draws into the bound framebuffer of this size.
+  void Draw(const OverlayScene& scene, int width, int height, TextCache* text);
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+  };
+
+  gl::Program program_;
+  GLuint vao_ = 0, vbo_ = 0;
+  std::vector<Vertex> vertices_;
+  bool ready_ = false;
+};
+
+}  // namespace platform::sdl

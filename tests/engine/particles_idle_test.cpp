@@ -1,0 +1,82 @@
+// Particle systems that fall idle (stopped, no live particles) and wake again, and where new
+// particles are placed when the emitter sits under a turned and scaled parent.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/engine.h"
+#include "engine/particles.h"
+
+namespace {
+
+class ParticlesIdleTest : public ::testing::Test {
+ protected:
+  eng::ParticleSystem* System() {
+    eng::GameObject* go = engine.CreateObject("Fx");
+    go->SetActive(false);  // configure before playOnAwake fires
+    auto* ps = go->AddComponent<eng::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startLifetime = 0.5f;
+    ps->emissionRate = 0.0f;
+    go->SetActive(true);
+    return ps;
+  }
+  void Run(float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += 0.1f) engine.Frame(0.1f);
+  }
+  eng::Engine engine;
+};
+
+TEST_F(ParticlesIdleTest, AnIdleSystemWakesForEmitAndForPlay) {
+  eng::ParticleSystem* ps = System();
+  ps->burstCount = 3;
+  ps->Play();
+  ps->Stop();
+  Run(1.0f);  // the burst dies out: the system is idle now
+  ASSERT_EQ(ps->particleCount(), 0);
+  ASSERT_FALSE(ps->isPlaying());
+
+  ps->Emit(1);
+  Run(0.2f);
+  ASSERT_EQ(ps->particleCount(), 1);
+  EXPECT_NEAR(ps->particles()[0].age, 0.2f, 1e-4f) << "an emitted particle is simulated";
+  Run(0.5f);
+  EXPECT_EQ(ps->particleCount(), 0);
+
+  ps->emissionRate = 10.0f;
+  ps->Play();
+  Run(0.3f);
+  EXPECT_TRUE(ps->isPlaying());
+  EXPECT_NEAR(ps->particleCount(), 3 + 3, 1) << "burst, then the rate";
+  EXPECT_NEAR(ps->time(), 0.3f, 1e-4f);
+
+  ps->Stop(/*clear=*/true);
+  Run(0.2f);
+  EXPECT_EQ(ps->particleCount(), 0);
+  ps->Play();
+  EXPECT_EQ(ps->particleCount(), 3) << "playing again after a clear bursts again";
+}
+
+TEST_F(ParticlesIdleTest, ANewParticleStartsAtTheEmitterInWorldSpace) {
+  eng::GameObject* parent = engine.CreateObject("Pad");
+  parent->transform().localPosition = {5, 1, -2};
+  parent->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  parent->transform().localScale = {2, 2, 2};
+  eng::ParticleSystem* ps = System();
+  ps->transform()->SetParent(&parent->transform(), false);
+  ps->transform()->localPosition = {1, 0, 0};
+  ps->transform()->localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0));
+  ps->shape = eng::ParticleShape::Box;
+  ps->boxSize = glm::vec3(0.0f);  // every particle starts at the emitter's origin, along +Z
+  ps->startSpeed = 3.0f;
+  ps->Emit(2);
+  ASSERT_EQ(ps->particleCount(), 2);
+  const glm::vec3 origin = ps->transform()->TransformPoint(glm::vec3(0.0f));
+  const glm::vec3 velocity = ps->transform()->TransformDirection({0, 0, 1}) * 3.0f;
+  for (const eng::Particle& p : ps->particles()) {
+    EXPECT_EQ(p.position, origin);
+    EXPECT_EQ(p.velocity, velocity);
+  }
+}
+
+}  // namespace
