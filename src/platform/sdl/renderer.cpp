@@ -1,5 +1,7 @@
 #include "platform/sdl/renderer.h"
 
+#include <string>
+
 #include <epoxy/gl.h>
 
 #include "engine/log.h"
@@ -26,9 +28,16 @@ bool Renderer::Init(const RendererOptions& options) {
   else
     eng::Log::Error("RENDERER: texts will not be drawn (no usable font)");
   ready_ = true;
+  const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  // A software rasteriser pays for every extra sample on the CPU; multisampling there would cost
+  // several times the frame for smoother edges, so it is kept for GPUs.
+  const bool software = rendererName.find("llvmpipe") != std::string::npos ||
+                        rendererName.find("softpipe") != std::string::npos ||
+                        rendererName.find("SwiftShader") != std::string::npos;
+  frame_.SetSamples(software ? 0 : 4);
   eng::Log::Info(std::string("RENDERER: OpenGL ") +
-                 reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                 reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + rendererName +
+                 (software ? " (software, no multisampling)" : ""));
   return true;
 }
 

@@ -1,13 +1,35 @@
 #include "platform/sdl/window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <algorithm>
 
 #include "engine/log.h"
 
 namespace platform::sdl {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Closing the video subsystem unloads the GL driver; memory its globals still hold would then
+// show up as leaks of an unknown module at exit. Keeping every library loaded keeps those
+// pointers visible to the leak checker. Sanitizer builds only.
+void KeepLibrariesLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name)
+          (void)dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepLibrariesLoaded() {}
+#endif
+
+}  // namespace
 
 bool Window::Open(const WindowOptions& options) {
   if (window_) return true;
@@ -69,6 +91,7 @@ bool Window::Open(const WindowOptions& options) {
 }
 
 void Window::Close() {
+  KeepLibrariesLoaded();
   if (context_) SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);

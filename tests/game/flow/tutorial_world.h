@@ -94,8 +94,10 @@ class TutorialWorld {
     if (!at) return false;
     int clicks = 0;
     auto id = button->onClick.AddListener([&clicks] { ++clicks; });
+    // The click may close the window that owns the button.
+    const eng::Ref<eng::Button> alive(button);
     Tap(*at);
-    button->onClick.RemoveListener(id);
+    if (alive) alive->onClick.RemoveListener(id);
     return clicks > 0;
   }
   // Screen point of a scene selector ("cell:N", "pad:N", "castle"), aimed as a finger would.
