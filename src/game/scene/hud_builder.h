@@ -14,8 +14,8 @@
 //                       boosts)
 //     blocker           full-screen input blocker, last so it covers the rest
 //
-// The footer keeps kBannerRoom free below it even without a banner, and rises further while a
-// banner is shown. Builds inside a creation batch of its own (nested in the caller's, if any), so
+// The footer sits kBannerRoom above the bottom of the safe area and rises above the banner while
+// one is shown (its panel adds the banner's height), so the two never stack gaps. Builds inside a creation batch of its own (nested in the caller's, if any), so
 // the components wake only once every reference is set.
 #pragma once
 
@@ -28,8 +28,8 @@ class InGameUI;
 
 namespace game::scene {
 
-// Room kept free below the footer for a banner advert, in canvas units.
-inline constexpr float kBannerRoom = 170.0f;
+// Margin below the footer when no banner is shown, in canvas units.
+inline constexpr float kBannerRoom = 24.0f;
 
 InGameUI* BuildHud(eng::Engine& engine, eng::Transform* uiRoot);
 
