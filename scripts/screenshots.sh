@@ -5,14 +5,14 @@
 #
 #   scripts/screenshots.sh [OUT_DIR] [BINARY]
 #
-# OUT_DIR defaults to ./screenshots, BINARY to build/tallowbeacon. Each scene starts the game
+# OUT_DIR defaults to ./screenshots, BINARY to build/default/tallowbeacon. Each scene starts the game
 # afresh on a saved game of its own in a temporary data directory, steps it to the moment worth a
 # picture and asks for a screenshot; the PNG files are named after the scenes.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="${1:-screenshots}"
-bin="${2:-$here/../build/tallowbeacon}"
+bin="${2:-$here/../build/default/tallowbeacon}"
 if [[ ! -x "$bin" ]]; then
   echo "screenshots: no game binary at $bin (build it, or pass its path)" >&2
   exit 2
