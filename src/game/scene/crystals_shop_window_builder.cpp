@@ -36,9 +36,9 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
   Transform* t = &row->transform();
   auto* item = row->AddComponent<CrystalsShopItem>();
   item->m_icon =
-      Picture(engine, t, "icon", palette::kCrystal, "crystal", {180, 180}, {0, 0.5f}, {110, 0});
+      Picture(engine, t, "icon", palette::kCrystal, "crystal", {180, 180}, {0, 0.5f}, {20, 0});
   item->m_iconAds =
-      Picture(engine, t, "iconAds", palette::kAdvert, "play", {180, 180}, {0, 0.5f}, {110, 0});
+      Picture(engine, t, "iconAds", palette::kAdvert, "play", {180, 180}, {0, 0.5f}, {20, 0});
   item->m_name =
       ui::Label(engine, t, "name", "", font::kBody, palette::kText, eng::TextAnchor::MiddleLeft);
   ui::Place(RectOf(item->m_name->gameObject()), {0, 1}, {0, 1}, {380, 90}, {220, -20});
