@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_widgets.h"
 #include "platform/ads/ads_sdk.h"
@@ -28,6 +29,15 @@ using platform::sdl::OverlayScene;
 constexpr const char* kRewardUnit = "RWD";
 constexpr const char* kBannerUnit = "BNR";
 constexpr const char* kProduct = "com.quillfernplay.tallowbeacon.crystals_pile";
+
+// Counts the frames on which the game saw the back key go down.
+class BackKeyWatcher final : public eng::Behaviour {
+ public:
+  void Update() override {
+    if (engine().Sys<eng::Input>().BackKeyDown()) ++downs;
+  }
+  int downs = 0;
+};
 
 class StoreRecorder : public platform::StoreListener {
  public:
@@ -190,6 +200,31 @@ TEST_F(OverlayTest, RewardedAdvertCoversTheGameAndItsCloseButtonEndsItWithoutRew
 
   Click({3, 3});
   EXPECT_EQ(gameClicks, 1) << "with the advert gone the game has its presses back";
+}
+
+TEST_F(OverlayTest, BackKeyStaysWithTheAdvertWhileItIsUp) {
+  BackKeyWatcher* watcher = eng::CreateUiObject(engine, "watcher")->AddComponent<BackKeyWatcher>();
+  auto pressBack = [&] {
+    const int before = watcher->downs;
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.windowID = frontend.window().id();
+      e.key.keysym.sym = SDLK_ESCAPE;
+      e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+      SDL_PushEvent(&e);
+      Turn();
+    }
+    return watcher->downs > before;
+  };
+  ShowRewarded();
+  Turn();
+  EXPECT_FALSE(pressBack()) << "the game must not see the back key behind the advert";
+  EXPECT_TRUE(sdk->Showing());
+
+  Click(Centre(Button(Scene(), OverlayAction::CloseAdvert)->rect));
+  ASSERT_FALSE(sdk->Showing());
+  EXPECT_TRUE(pressBack()) << "with the advert gone the back key is the game's again";
 }
 
 TEST_F(OverlayTest, AdvertCountdownNamesTheRewardForRewardedAdvertsOnly) {

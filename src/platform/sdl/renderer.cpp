@@ -34,7 +34,7 @@ bool Renderer::Init(const RendererOptions& options) {
   const bool software = rendererName.find("llvmpipe") != std::string::npos ||
                         rendererName.find("softpipe") != std::string::npos ||
                         rendererName.find("SwiftShader") != std::string::npos;
-  frame_.SetSamples(software ? 0 : 4);
+  if (software) frame_.SetSamples(0);
   eng::Log::Info(std::string("RENDERER: OpenGL ") +
                  reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + rendererName +
                  (software ? " (software, no multisampling)" : ""));

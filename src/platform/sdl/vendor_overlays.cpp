@@ -116,6 +116,12 @@ bool VendorOverlays::Handle(const SDL_Event& e, const EventTranslator& events,
     case SDL_FINGERUP:
       return PointerUp(static_cast<long long>(e.tfinger.fingerId),
                        events.FingerToScreen(e.tfinger.x, e.tfinger.y), engine);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      // A full-screen advert or sheet owns the back key as it owns presses: the game behind it
+      // must not navigate (or quit) while the player cannot see it.
+      if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK) return false;
+      return Build(engine).modal;
     default:
       return false;
   }

@@ -44,7 +44,8 @@ class VendorOverlays {
   bool PointerDown(long long pointer, glm::vec2 position, const eng::Engine& engine);
   bool PointerMove(long long pointer);
   bool PointerUp(long long pointer, glm::vec2 position, const eng::Engine& engine);
-  // An SDL event through the three above; keys and everything else are left to the game.
+  // An SDL event through the three above; the back key (Escape) is kept from the game while a
+  // modal screen is up; other keys and everything else are left to the game.
   bool Handle(const SDL_Event& event, const EventTranslator& events, const eng::Engine& engine);
 
   // Carries out a button's action at once (the buttons call this; so may tools).
