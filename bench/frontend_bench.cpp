@@ -10,8 +10,8 @@
 //    Goal: under 8 ms. BM_FullBoardFrame is the same with the game's step included.
 // Each reports peak_rss_mb (VmHWM of this process): goal under 200 MB.
 //
-// The full board is the same saved game as game_frame_bench's; the castle's phase is topped up
-// after every frame so the level never completes and every frame is one of battle.
+// The full board is the same saved game as game_frame_bench's (full_board.h); the castle's phase
+// is topped up after every frame so the level never completes and every frame is one of battle.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -19,26 +19,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/game_app.h"
 #include "app/window_session.h"
-#include "engine/clock.h"
 #include "engine/log.h"
-#include "game/battlefield/castle.h"
-#include "game/battlefield/castle_manager.h"
-#include "game/battlefield/castle_phase.h"
-#include "game/core/date_time.h"
+#include "full_board.h"
 #include "game/core/game_controller.h"
-#include "game/core/save_game.h"
 #include "game/flow/game_states.h"
 #include "scratch_dir.h"
 
 namespace {
 
-constexpr const char* kNow = "2026-05-01T12:00:00Z";
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = tb_bench::kFullBoardFrame;
 
 void PrepareEnvironment() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -55,35 +48,8 @@ double PeakRssMb() {
   return 0.0;
 }
 
-game::SaveGame FullBoard() {
-  game::SaveGame s;
-  s.Coins = 1.0e9f;
-  s.currLevel = 14;
-  s.CellRocket = {14, 14, 13, 13, 12, 12, 11, 11, 10, 10, 14, 13, 12, 11, 10};
-  s.hasCellRocket = true;
-  s.LauncherCell = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-  s.hasLauncherCell = true;
-  s.castleLevel = 7;
-  s.cellsUnlocked = 15;
-  s.launchersUnlocked = 10;
-  s.dpsBoostTimer = 60.0f;
-  s.launchTimeBoostTimer = 60.0f;
-  s.tutorialStep = 6;
-  eng::WallTime now;
-  eng::ParseIso8601(kNow, now);
-  s.lastTimeSaved = game::DateTimeBinary::FromUtc(now);
-  s.lastTimeShowRateMe = s.lastTimeSaved;
-  return s;
-}
-
 app::AppOptions Options(const std::string& dir) {
-  app::AppOptions o;
-  o.automation = true;  // a window steered from here: manual clock, frames on request
-  o.dataDir = dir;
-  o.seed = 11;
-  o.seedGiven = true;
-  o.now = kNow;
-  return o;
+  return tb_bench::FullBoardOptions(dir, false);  // a window steered from here
 }
 
 platform::sdl::FrontendOptions HiddenWindow(const app::AppOptions& o) {
@@ -124,10 +90,7 @@ class FullBoardWindow {
  public:
   FullBoardWindow() : game_(Options(dir_.path)), session_(game_) {
     PrepareEnvironment();
-    {
-      std::ofstream out(dir_.path + "/preferences.json");
-      out << nlohmann::json{{"MySettings", game::ToJson(FullBoard())}}.dump();
-    }
+    tb_bench::WriteFullBoardSave(dir_.path);
     if (!session_.Open(HiddenWindow(Options(dir_.path))) || !game_.Start()) return;
     // Ten seconds of battle first (not drawn), so the sky is full of rockets when measuring
     // starts.
@@ -146,12 +109,12 @@ class FullBoardWindow {
   // One whole frame: events, the game's step, drawing and presenting.
   void Step() {
     session_.RunFrame(kFrame);
-    KeepTheBattleGoing();
+    tb_bench::KeepTheBattleGoing();
   }
   // The game's step alone, and the drawing alone (finished on the GL side).
   void StepGameOnly() {
     game_.Step(kFrame);
-    KeepTheBattleGoing();
+    tb_bench::KeepTheBattleGoing();
   }
   [[gnu::noinline]] void Draw() {
     session_.frontend().Render(game_.engine());
@@ -161,16 +124,6 @@ class FullBoardWindow {
   const platform::sdl::RenderStats& stats() { return session_.frontend().renderer().stats(); }
 
  private:
-  void KeepTheBattleGoing() {
-    game::GameController* gc = game::GameController::Instance();
-    if (!gc) return;
-    if (!gc->DamageBoostEnabled()) gc->ActivateDPSBoost();
-    if (!gc->LaunchTimeBoostEnabled()) gc->ActivateLaunchTimeBoost();
-    game::CastleManager* cm = gc->GetCastleManager();
-    game::Castle* castle = cm ? cm->GetCastle() : nullptr;
-    if (castle && castle->Phase()) castle->Phase()->HP = castle->Phase()->maxHP;
-  }
-
   ScratchDir dir_;
   app::GameApp game_;
   app::WindowSession session_;
@@ -201,7 +154,7 @@ void BM_FullBoardRender(benchmark::State& state) {
   }
   ReportStats(state, w);
 }
-BENCHMARK(BM_FullBoardRender)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FullBoardRender)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime();
 
 void BM_FullBoardFrame(benchmark::State& state) {
   FullBoardWindow w;

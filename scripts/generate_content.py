@@ -220,6 +220,11 @@ castles = [
      "statue", "#8C7A4A", "#1E1A14", "#2A2005", "#FFC83A"),
 ]
 
+# The first castle is narrow on purpose (rockets spread only ±5 on it) and would read as a toy
+# from the board; its model is drawn larger than its layout, which leaves its collider, its
+# camera target and the rockets' aim as they are.
+MODEL_SCALE = {0: 1.4}
+
 os.makedirs(f"{OUT}/scenes", exist_ok=True)
 for n, (name, total, nph, w, h, towers, wall, dark, roof, trim, beacon, mon, p1, p2, pe, ex) in enumerate(castles):
     weights = [1 + 0.35 * j for j in range(nph)]
@@ -231,6 +236,8 @@ for n, (name, total, nph, w, h, towers, wall, dark, roof, trim, beacon, mon, p1,
     castle = {"type": "Castle", "name": name, "phases": phases,
               "monument": scaled(monument_kinds[mon](wall, trim, beacon), min(max(w / 20.0, 0.8), 2.0)),
               "color1": p1, "color2": p2, "emissionColor": pe, "explosionColor": ex}
+    if n in MODEL_SCALE:
+        castle["modelScale"] = MODEL_SCALE[n]
     top = h * 1.45
     ground = w + 24
     scene = {"objects": [{

@@ -54,6 +54,7 @@ bool GameApp::StartAt(eng::WallTime wallStart) {
   auto& scenes = e.Sys<eng::SceneManager>();
   e.SetActiveScene(game::scene::kGameSceneName);
   scenes.LoadSceneAsync(game::scene::kGameSceneName, false, nullptr);
+  if (servicesWatcher_) servicesWatcher_(services_.get());
   return true;
 }
 
@@ -89,7 +90,13 @@ void GameApp::SetStoreInitFailure(std::optional<platform::InitializationFailureR
   if (services_) services_->store().SetInitializationFailure(reason);
 }
 
+void GameApp::SetServicesWatcher(std::function<void(Services*)> watcher) {
+  servicesWatcher_ = std::move(watcher);
+  if (servicesWatcher_ && services_) servicesWatcher_(services_.get());
+}
+
 void GameApp::Shutdown() {
+  if (services_ && servicesWatcher_) servicesWatcher_(nullptr);
   // The engine goes first: its components may still talk to the services while torn down.
   engine_.reset();
   services_.reset();

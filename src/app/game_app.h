@@ -4,9 +4,12 @@
 // options' `now` (or the current UTC time) and moves only with frames and explicit moves, so a
 // run with the same seed repeats. Step() pumps the services, then runs one engine frame.
 // Restart() ends the game as quitting does (the game saves), then starts a fresh engine and scene
-// on the same data directory, as a new process would; the wall clock carries on.
+// on the same data directory, as a new process would; the wall clock carries on. A restart
+// replaces the services too: whoever keeps a pointer to them (the window's vendor screens)
+// follows them with SetServicesWatcher instead of holding on past their end.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +54,12 @@ class GameApp {
     return storeInitFailure_;
   }
 
+  // `watcher` is told of every set of services: at once with the current one (when the game
+  // runs), with each new one as Start or Restart makes it, and with null just before the old one
+  // is torn down (Shutdown, Restart). One watcher at a time; null stops watching. Whoever sets
+  // it must clear it before it goes, unless it outlives this GameApp.
+  void SetServicesWatcher(std::function<void(Services*)> watcher);
+
  private:
   bool StartAt(eng::WallTime wallStart);
 
@@ -58,6 +67,7 @@ class GameApp {
   std::string dataDir_;
   std::unique_ptr<eng::Engine> engine_;
   std::unique_ptr<Services> services_;
+  std::function<void(Services*)> servicesWatcher_;
   bool quitSent_ = false;
   std::optional<platform::InitializationFailureReason> storeInitFailure_;
 };

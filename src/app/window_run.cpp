@@ -136,7 +136,7 @@ int RunWindow(const AppOptions& options) {
   ConnectHapticsNudge(game);
   // The simulated services draw their own screens in the window; an advert ends by itself as
   // watched after a few seconds unless the player closes it first.
-  frontend.overlays().Attach(&game.services().ads(), &game.services().store());
+  ShowServiceScreens(game, frontend);
   if (!game.services().ads().autoFinish()) game.services().ads().SetAutoFinish(5.0);
   frontend.onPause = [&](bool paused) { paused ? game.Pause() : game.Resume(); };
   frontend.onQuit = [&] { game.Quit(); };

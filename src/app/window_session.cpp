@@ -19,8 +19,19 @@ platform::sdl::FrontendOptions SessionFrontendOptions(const AppOptions& options)
   return fo;
 }
 
+void ShowServiceScreens(GameApp& game, platform::sdl::Frontend& frontend) {
+  game.SetServicesWatcher([&frontend](Services* services) {
+    if (services)
+      frontend.overlays().Attach(&services->ads(), &services->store());
+    else
+      frontend.overlays().Attach(nullptr, nullptr);
+  });
+}
+
 bool WindowSession::Open(const platform::sdl::FrontendOptions& options) {
   if (!frontend_.Init(options)) return false;
+  ShowServiceScreens(game_, frontend_);
+  showingServices_ = true;
   frontend_.onPause = [this](bool paused) { paused ? game_.Pause() : game_.Resume(); };
   // The close becomes the game's own quit request, so the driver ends the session as it does
   // when the game quits by itself (the game saves, the answer says "quit").
@@ -31,6 +42,9 @@ bool WindowSession::Open(const platform::sdl::FrontendOptions& options) {
 }
 
 void WindowSession::Close() {
+  if (showingServices_) game_.SetServicesWatcher(nullptr);
+  showingServices_ = false;
+  frontend_.overlays().Attach(nullptr, nullptr);
   frontend_.Shutdown();
 }
 

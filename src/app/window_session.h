@@ -7,7 +7,10 @@
 // frame is drawn and presented. Between frames Idle() keeps the window answering without running
 // the game. A window close asks the game to quit (engine.app.quitRequested); whoever runs the
 // session then tells the game it quits, so it saves as on any quit. Focus loss, minimising and
-// the background pause the game and coming back resumes it, as in a normal window run.
+// the background pause the game and coming back resumes it, as in a normal window run. The
+// simulated services' screens (advert, banner, purchase sheet) are drawn over the game and take
+// the presses on them, as in a normal window run, and follow the services across a restart.
+// The game must outlive the session.
 //
 // Needs the window build (TB_HAS_WINDOW); without it the class is absent.
 #pragma once
@@ -28,6 +31,12 @@ namespace app {
 // no pacing (frames come as fast as they are asked for), no sound device (the game keeps its
 // recording backend, so the driver's `sounds` still answers).
 platform::sdl::FrontendOptions SessionFrontendOptions(const AppOptions& options);
+
+// Draws `game`'s simulated services in `frontend` (vendor_overlays.h) from now on: the current
+// ones, each new set a restart makes, and none once they are torn down, so the frontend never
+// holds a pointer to services that are gone. It takes the game's services watcher; clear it
+// (game.SetServicesWatcher(nullptr)) if the frontend goes before the game.
+void ShowServiceScreens(GameApp& game, platform::sdl::Frontend& frontend);
 
 class WindowSession final : public AutomationWindow {
  public:
@@ -57,6 +66,7 @@ class WindowSession final : public AutomationWindow {
   platform::sdl::Frontend frontend_;
   std::uint64_t presented_ = 0;
   std::uint64_t lastPresentTicks_ = 0;
+  bool showingServices_ = false;  // the game's services watcher is ours
 };
 
 }  // namespace app

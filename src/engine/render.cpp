@@ -9,7 +9,7 @@
 namespace eng {
 namespace {
 
-constexpr std::array<std::pair<MeshShape, const char*>, 9> kShapeNames{{
+constexpr std::array<std::pair<MeshShape, const char*>, 11> kShapeNames{{
     {MeshShape::Box, "Box"},
     {MeshShape::Cylinder, "Cylinder"},
     {MeshShape::Cone, "Cone"},
@@ -19,6 +19,8 @@ constexpr std::array<std::pair<MeshShape, const char*>, 9> kShapeNames{{
     {MeshShape::Quad, "Quad"},
     {MeshShape::Torus, "Torus"},
     {MeshShape::Wedge, "Wedge"},
+    {MeshShape::RoundedBox, "RoundedBox"},
+    {MeshShape::TaperedBox, "TaperedBox"},
 }};
 
 enum class Slot { Color1, Color2, Emission, None };

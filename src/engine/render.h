@@ -10,7 +10,10 @@
 // Sphere of diameter 1; Capsule of height 1 and diameter 0.5; Plane 1×1 in XZ facing +Y; Quad 1×1
 // in XY facing −Z (towards a camera that looks along +Z); Torus lying in XZ with outer diameter 1
 // and tube radius `tubeRadius`; Wedge a ramp that rises from the front (+Z) bottom edge to the back
-// (−Z) top edge. Plane and Quad are seen from both sides.
+// (−Z) top edge; RoundedBox a 1×1×1 box whose four upright edges are rounded with radius
+// `tubeRadius` (a tile or a slab with soft corners); TaperedBox the same with its bottom face
+// kTaperedBoxBottom the size of its top, the sides sloping in (a slab with a bevelled underside).
+// Plane and Quad are seen from both sides.
 //
 // Colour rule of a material: a vertical gradient over the shape, "_Color1" at the top (local
 // y = +0.5) to "_Color2" at the bottom (y = −0.5); a material whose "_Color2" was never set is
@@ -35,8 +38,21 @@
 namespace eng {
 
 inline constexpr float kCanvasUnitsPerUiModelUnit = 100.0f;
+inline constexpr float kTaperedBoxBottom = 0.75f;
 
-enum class MeshShape { Box, Cylinder, Cone, Sphere, Capsule, Plane, Quad, Torus, Wedge };
+enum class MeshShape {
+  Box,
+  Cylinder,
+  Cone,
+  Sphere,
+  Capsule,
+  Plane,
+  Quad,
+  Torus,
+  Wedge,
+  RoundedBox,
+  TaperedBox
+};
 
 // "Box", "Cylinder", ... — the names used in data.
 const char* MeshShapeName(MeshShape shape);
@@ -85,10 +101,11 @@ class MeshRenderer : public Cloneable<MeshRenderer> {
       : shape(s), material(color) {}
 
   MeshShape shape = MeshShape::Box;
-  // Steps around the axis of round shapes (Cylinder, Cone, Sphere, Capsule, Torus); clamped to
-  // 3..128 when the mesh is built.
+  // Steps around the axis of round shapes (Cylinder, Cone, Sphere, Capsule, Torus; a quarter of
+  // them round each corner of a RoundedBox or TaperedBox); clamped when the mesh is built.
   int segments = 24;
-  // Tube radius of the Torus (0 < r ≤ 0.25 of the unit size; clamped).
+  // Tube radius of the Torus (0 < r ≤ 0.25 of the unit size), corner radius of the RoundedBox
+  // and TaperedBox at their top (0 < r ≤ 0.5); clamped.
   float tubeRadius = 0.12f;
   Material material;
   bool visible = true;

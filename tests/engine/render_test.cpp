@@ -42,9 +42,10 @@ TEST(Material, AnUnknownPropertyIsAnErrorThatChangesNothing) {
 }
 
 TEST(MeshShapeNames, RoundTripAndRejectUnknownNames) {
-  for (eng::MeshShape s : {eng::MeshShape::Box, eng::MeshShape::Cylinder, eng::MeshShape::Cone,
-                           eng::MeshShape::Sphere, eng::MeshShape::Capsule, eng::MeshShape::Plane,
-                           eng::MeshShape::Quad, eng::MeshShape::Torus, eng::MeshShape::Wedge})
+  for (eng::MeshShape s :
+       {eng::MeshShape::Box, eng::MeshShape::Cylinder, eng::MeshShape::Cone, eng::MeshShape::Sphere,
+        eng::MeshShape::Capsule, eng::MeshShape::Plane, eng::MeshShape::Quad, eng::MeshShape::Torus,
+        eng::MeshShape::Wedge, eng::MeshShape::RoundedBox, eng::MeshShape::TaperedBox})
     EXPECT_EQ(eng::ParseMeshShape(eng::MeshShapeName(s)), s);
   EXPECT_FALSE(eng::ParseMeshShape("box").has_value());
   EXPECT_FALSE(eng::ParseMeshShape("").has_value());

@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "platform/sdl/frontend.h"
-#include "platform/sdl_test_util.h"
+#include "platform/sdl/window.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class FrontendTest : public ::testing::Test {
     o.paceFrames = false;
     o.audio = false;
     if (!frontend.Init(o)) GTEST_SKIP() << "no window with OpenGL 3.3 in this environment";
-    sdl_test::PinLoadedLibraries();
+    platform::sdl::PinLoadedLibraries();
   }
   void Push(Uint32 type, Uint8 windowEvent = 0) {
     SDL_Event e{};

@@ -33,7 +33,7 @@
 #include "game/battlefield/castle.h"
 #include "game/battlefield/castle_manager.h"
 #include "platform/sdl/image.h"
-#include "platform/sdl_test_util.h"
+#include "platform/sdl/window.h"
 #include "support/automation_client.h"
 
 namespace sdl_test {
@@ -130,7 +130,7 @@ class WindowGame final : public tbtest::GameSession {
     platform::sdl::FrontendOptions fo = app::SessionFrontendOptions(o);
     fo.window.hidden = true;
     if (!session_->Open(fo)) return;
-    PinLoadedLibraries();
+    platform::sdl::PinLoadedLibraries();
     opened_ = game_->Start();
     driver_ = std::make_unique<app::AutomationDriver>(*game_);
     driver_->SetWindow(session_.get());

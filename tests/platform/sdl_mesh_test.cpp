@@ -85,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
                   kPi * 0.0625 * 0.5 + 4.0 / 3.0 * kPi * 0.015625,
                   {0.25f, 0.5f, 0.25f}},
         ShapeCase{MeshShape::Torus, 2.0 * kPi* kPi* kTorusR * 0.12 * 0.12, {0.5f, 0.12f, 0.5f}},
+        // The unit box less the four corner pieces outside quarter circles of radius 0.12.
+        ShapeCase{MeshShape::RoundedBox, 1.0 - (4.0 - kPi) * 0.12 * 0.12, {0.5f, 0.5f, 0.5f}},
+        // A frustum of that outline: top area A, bottom k²A, volume A (1 + k + k²) / 3.
+        ShapeCase{
+            MeshShape::TaperedBox,
+            (1.0 - (4.0 - kPi) * 0.12 * 0.12) *
+                (1.0 + eng::kTaperedBoxBottom + eng::kTaperedBoxBottom * eng::kTaperedBoxBottom) /
+                3.0,
+            {0.5f, 0.5f, 0.5f}},
         ShapeCase{MeshShape::Plane, 0.0, {0.5f, 0.0f, 0.5f}},
         ShapeCase{MeshShape::Quad, 0.0, {0.5f, 0.5f, 0.0f}}),
     [](const auto& info) { return std::string(eng::MeshShapeName(info.param.shape)); });
@@ -132,6 +141,24 @@ TEST(MeshBuilder, KeysMergeEquivalentRenderersAndTameBadParameters) {
   k = platform::sdl::MakeMeshKey(torus);
   EXPECT_EQ(k.segments, 128);
   EXPECT_FLOAT_EQ(k.tubeRadius, 0.25f);
+}
+
+// The corner radius is the rounded box's own parameter: at its largest the outline is a circle,
+// and a renderer's wild value is tamed into range instead of breaking the outline.
+TEST(MeshBuilder, RoundedBoxCornersFollowTheirRadius) {
+  MeshData round = BuildMesh({MeshShape::RoundedBox, 64, 0.5f});
+  EXPECT_NEAR(SignedVolume(round), kPi * 0.25, kPi * 0.25 * 0.01);
+  MeshData sharp = BuildMesh({MeshShape::RoundedBox, 64, 0.01f});
+  EXPECT_NEAR(SignedVolume(sharp), 1.0, 1e-3);
+
+  eng::MeshRenderer tile;
+  tile.shape = MeshShape::RoundedBox;
+  tile.tubeRadius = 3.0f;
+  EXPECT_FLOAT_EQ(platform::sdl::MakeMeshKey(tile).tubeRadius, 0.5f);
+  tile.tubeRadius = std::nanf("");
+  EXPECT_FLOAT_EQ(platform::sdl::MakeMeshKey(tile).tubeRadius, 0.12f);
+  tile.segments = 1;
+  EXPECT_FALSE(BuildMesh(platform::sdl::MakeMeshKey(tile)).indices.empty());
 }
 
 }  // namespace

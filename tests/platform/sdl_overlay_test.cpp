@@ -18,7 +18,7 @@
 #include "platform/ads/ads_sdk.h"
 #include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/frontend.h"
-#include "platform/sdl_test_util.h"
+#include "platform/sdl/window.h"
 #include "platform/store/store_service.h"
 
 namespace {
@@ -68,7 +68,7 @@ class OverlayTest : public ::testing::Test {
     o.audio = false;
     o.renderer.msaaSamples = 0;  // exact colours
     if (!frontend.Init(o)) GTEST_SKIP() << "no window with OpenGL 3.3 in this environment";
-    sdl_test::PinLoadedLibraries();
+    platform::sdl::PinLoadedLibraries();
     ASSERT_TRUE(frontend.PumpEvents(engine));  // the screen takes the window's size
 
     // The game below: one white full-screen button that counts its clicks.

@@ -21,7 +21,6 @@
 #include "engine/ui_widgets.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
-#include "platform/sdl_test_util.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ class RenderTest : public ::testing::Test {
     wo.hidden = true;
     wo.vsync = false;
     if (!window_->Open(wo)) return;
-    sdl_test::PinLoadedLibraries();
+    platform::sdl::PinLoadedLibraries();
     renderer_ = new platform::sdl::Renderer();
     platform::sdl::RendererOptions ro;
     ro.msaaSamples = 0;  // exact colours at edges

@@ -8,7 +8,6 @@
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/text_raster.h"
 #include "platform/sdl/window.h"
-#include "platform/sdl_test_util.h"
 
 namespace {
 
@@ -88,7 +87,7 @@ class TextCacheTest : public ::testing::Test {
       window_ = nullptr;
       return;
     }
-    sdl_test::PinLoadedLibraries();
+    platform::sdl::PinLoadedLibraries();
   }
   static void TearDownTestSuite() {
     delete window_;

@@ -69,8 +69,15 @@ bool Read(const eng::JsonReader& r, CastleData& out) {
   ReadColorField(r, "color2", out.color2);
   ReadColorField(r, "emissionColor", out.emissionColor);
   ReadColorField(r, "explosionColor", out.explosionColor);
+  if (r.Field("modelScale", out.modelScale) &&
+      !(out.modelScale > 0.0f && out.modelScale <= kMaxCastleModelScale)) {
+    r.Error("modelScale", "should be above 0 and at most " +
+                              std::to_string(static_cast<int>(kMaxCastleModelScale)) +
+                              "; the castle is drawn at scale 1");
+    out.modelScale = 1.0f;
+  }
   WarnUnknownFields(r, {"type", "name", "phases", "monument", "color1", "color2", "emissionColor",
-                        "explosionColor"});
+                        "explosionColor", "modelScale"});
   return true;
 }
 

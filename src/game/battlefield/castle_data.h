@@ -9,7 +9,10 @@
 // are fought (hit points and the model shown while the phase stands), the monument that replaces
 // the castle after it falls, the three colours the board's platform takes on, and the tint of the
 // explosion played when a phase falls. Models are lists of engine mesh parts placed in the
-// phase's (or monument's) local frame, ground at y = 0.
+// phase's (or monument's) local frame, ground at y = 0. `modelScale` (optional, default 1) draws
+// the phase models that much larger about their ground point: it sizes the look only; the
+// castle's own colliders, its camera target and where rockets aim stay as the scene gives them
+// (the phase boxes made for a castle without a collider of its own follow the drawn model).
 //
 // Reading: a castle needs at least one phase and every phase more than 0 hit points; wrong or
 // missing fields are logged "RESOURCES: <file>: CylinderBase/Building/Castle: field '<path>' ..."
@@ -59,7 +62,11 @@ struct CastleData {
   glm::vec4 color2{0.25f, 0.45f, 0.7f, 1.0f};          // board platform, bottom
   glm::vec4 emissionColor{0.0f, 0.0f, 0.0f, 1.0f};     // board platform glow
   glm::vec4 explosionColor{1.0f, 0.55f, 0.15f, 1.0f};  // tint of the phase explosion
+  float modelScale = 1.0f;                             // size of the phase models, > 0
 };
+
+// Largest modelScale a castle may ask for; beyond it the castle would swallow the board's view.
+constexpr float kMaxCastleModelScale = 4.0f;
 
 bool Read(const eng::JsonReader& r, CastlePart& out);
 bool Read(const eng::JsonReader& r, CastlePhaseData& out);

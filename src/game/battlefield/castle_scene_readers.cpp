@@ -112,6 +112,7 @@ bool ReadCastle(eng::GameObject& go, const nlohmann::json& json, eng::SceneReadC
     eng::GameObject* phaseObject =
         NewChild(engine, "Phase" + std::to_string(i), building, go.layer);
     eng::GameObject* model = NewChild(engine, "Model", phaseObject->transform(), go.layer);
+    model->transform().localScale = glm::vec3(data.modelScale);
     BuildModel(engine, model->transform(), data.phases[i].parts, go.layer, phaseBounds[i]);
     auto* phase = phaseObject->AddComponent<CastlePhase>();
     phase->maxHP = data.phases[i].maxHP;

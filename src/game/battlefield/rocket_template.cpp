@@ -14,6 +14,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// The catalog sizes its rockets in its own units, which read too small on the board seen from the
+// player's camera: the visible body is drawn larger, the wide late rockets less so, so that they
+// still stand clear of their neighbours on the pads.
+float BodyScale(float width) {
+  return width > 0.0f ? std::min(kRocketBodyScale, kRocketMaxBodyWidth / width) : kRocketBodyScale;
+}
+
 eng::GameObject* Part(eng::Engine& engine, eng::GameObject* parent, const char* name,
                       eng::MeshShape shape, const glm::vec4& color, const glm::vec3& position,
                       const glm::vec3& scale, float yawDegrees = 0.0f) {
@@ -59,6 +66,9 @@ eng::GameObject* BuildRocketTemplate(eng::Engine& engine, const RocketData& data
 
   eng::GameObject* body = engine.CreateObject("body", &root->transform());
   rocket->body = body;
+  // The body stands on its origin, the rocket's tail, so it grows upwards from the slot and pad.
+  const float scale = BodyScale(diameter + 2.0f * fin);
+  body->transform().localScale = glm::vec3(scale);
   Part(engine, body, "Hull", eng::MeshShape::Cylinder, look.bodyColor, {0.0f, length * 0.5f, 0.0f},
        {diameter, length, diameter});
   Part(engine, body, "Nose", look.noseShape, look.noseColor, {0.0f, length + nose * 0.5f, 0.0f},
@@ -104,11 +114,11 @@ eng::GameObject* BuildRocketTemplate(eng::Engine& engine, const RocketData& data
   trace->loop = true;
   trace->startLifetime = 0.5f;
   trace->startSpeed = 4.0f;
-  trace->startSize = diameter * 0.9f;
+  trace->startSize = diameter * 0.9f;  // a trail, not a body: many of them fill the sky
   trace->startColor = Opaque(look.flameColor, 0.85f);
   trace->emissionRate = 40.0f;
   trace->shape = eng::ParticleShape::Cone;
-  trace->shapeRadius = radius * 0.6f;
+  trace->shapeRadius = radius * 0.6f * scale;
   trace->coneAngle = 10.0f;
   trace->maxParticles = 48;
   rocket->PSTrace = trace;
@@ -120,10 +130,10 @@ eng::GameObject* BuildRocketTemplate(eng::Engine& engine, const RocketData& data
   flash->emissionRate = 0.0f;
   flash->startLifetime = 0.6f;
   flash->startSpeed = 3.0f;
-  flash->startSize = diameter * 1.5f;
+  flash->startSize = diameter * 1.5f * scale;
   flash->startColor = Opaque(glm::mix(look.flameColor, glm::vec4(1.0f), 0.4f), 0.9f);
   flash->shape = eng::ParticleShape::Sphere;
-  flash->shapeRadius = radius;
+  flash->shapeRadius = radius * scale;
   flash->maxParticles = 16;
   rocket->PSLaunch = flash;
 
@@ -134,7 +144,7 @@ eng::GameObject* BuildRocketTemplate(eng::Engine& engine, const RocketData& data
   blast->emissionRate = 0.0f;
   blast->startLifetime = 0.8f;
   blast->startSpeed = 8.0f;
-  blast->startSize = 1.0f + diameter;
+  blast->startSize = 1.0f + diameter * scale;
   blast->startColor = Opaque(look.flameColor, 1.0f);
   blast->gravityModifier = 0.3f;
   blast->shape = eng::ParticleShape::Sphere;

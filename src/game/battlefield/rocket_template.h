@@ -18,6 +18,9 @@
 
 namespace game {
 
+inline constexpr float kRocketBodyScale = 1.8f;
+inline constexpr float kRocketMaxBodyWidth = 2.4f;  // a slot is 3 wide, pads stand 2.2 apart
+
 eng::GameObject* BuildRocketTemplate(eng::Engine& engine, const RocketData& data, int level);
 
 eng::Material RocketGameMaterial(const RocketLook& look);

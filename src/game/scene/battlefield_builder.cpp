@@ -22,6 +22,7 @@
 #include "game/battlefield/cell_place.h"
 #include "game/battlefield/langolier.h"
 #include "game/battlefield/launcher.h"
+#include "game/battlefield/model_hider.h"
 #include "game/battlefield/platform_colorizer.h"
 #include "game/battlefield/platform_position_corrector.h"
 #include "game/battlefield/rocket_manager.h"
@@ -40,17 +41,21 @@ using eng::MeshShape;
 
 // The battlefield's own colours (the castles bring theirs with the level scenes).
 namespace colors {
-constexpr glm::vec4 kDrumTop{0.47f, 0.74f, 0.33f, 1.0f};
-constexpr glm::vec4 kDrumSide{0.33f, 0.55f, 0.24f, 1.0f};
+constexpr glm::vec4 kGrass{0.47f, 0.74f, 0.33f, 1.0f};
+constexpr glm::vec4 kHill{0.30f, 0.52f, 0.42f, 1.0f};
+constexpr glm::vec4 kHillFoot{0.40f, 0.62f, 0.42f, 1.0f};
 constexpr glm::vec4 kTreeLeaves{0.20f, 0.47f, 0.24f, 1.0f};
 constexpr glm::vec4 kTreeTrunk{0.45f, 0.30f, 0.18f, 1.0f};
 constexpr glm::vec4 kRock{0.62f, 0.60f, 0.56f, 1.0f};
 constexpr glm::vec4 kPlatformTop{0.86f, 0.78f, 0.62f, 1.0f};
 constexpr glm::vec4 kPlatformSide{0.56f, 0.44f, 0.32f, 1.0f};
+constexpr glm::vec4 kStageRockTop{0.58f, 0.45f, 0.33f, 1.0f};
+constexpr glm::vec4 kStageRockTip{0.33f, 0.25f, 0.19f, 1.0f};
 constexpr glm::vec4 kNoEmission{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr glm::vec4 kSlot{0.74f, 0.64f, 0.48f, 1.0f};
-constexpr glm::vec4 kSlotRim{0.60f, 0.50f, 0.36f, 1.0f};
-constexpr glm::vec4 kCapsule{0.70f, 0.90f, 1.00f, 0.45f};
+constexpr glm::vec4 kSlot{0.97f, 0.93f, 0.84f, 1.0f};
+constexpr glm::vec4 kSlotRim{0.83f, 0.74f, 0.58f, 1.0f};
+constexpr glm::vec4 kCapsule{0.96f, 0.98f, 1.00f, 0.22f};
+constexpr glm::vec4 kCapRing{0.80f, 0.86f, 0.92f, 1.0f};
 constexpr glm::vec4 kPadBase{0.36f, 0.38f, 0.44f, 1.0f};
 constexpr glm::vec4 kPadPlate{0.95f, 0.62f, 0.20f, 1.0f};
 constexpr glm::vec4 kEmptyGlow{1.00f, 0.93f, 0.62f, 0.8f};
@@ -67,6 +72,11 @@ constexpr glm::vec4 kSun{1.00f, 0.96f, 0.88f, 1.0f};
 
 // The board's floor sits at layout::kFloorHeight; these are sizes on it.
 constexpr float kSlotSize = 3.0f;
+constexpr float kSlotRimTube = 0.05f;  // of the rim's diameter
+// The cap over a rocket that is on a pad: as wide as the slot's socket, taller than the tallest
+// rocket body as the board draws it (about 3.3) with room above it.
+constexpr float kCapDiameter = 2.5f;
+constexpr float kCapHeight = 3.8f;
 // A cell's collider: as wide as the largest rocket with its fins; lower and shallower than the
 // slot, so that seen from the camera a cell's box never covers the rocket of the row behind
 // above its foot (the finger takes the rocket it sees).
@@ -76,8 +86,48 @@ constexpr float kCellColliderHeight = 2.0f;
 constexpr float kPadDiameter = 2.1f;
 constexpr float kPadColliderHeight = 1.2f;
 constexpr float kDragPlaneThickness = 0.1f;
-// How far the platform's top rests below the floor: more than its bob and tilt reach.
-constexpr float kPlatformSink = 0.4f;
+// The deck under the board: its top a hair under the floor the slots stand on, and thick enough
+// to hold the top of the stage below it through the stage's deepest sink and its bob. The sink
+// grows as screens narrow (PlatformPositionCorrector: ≈ 3.6 at 9:19.5, ≈ 4.7 at 9:21); the deck
+// holds it down to the narrowest phone screens, 9:21.
+constexpr float kDeckGap = 0.1f;
+constexpr float kDeckWidth = 25.0f;
+constexpr float kDeckDepth = 20.0f;
+constexpr float kDeckCentreZ = -7.5f;
+constexpr float kNarrowestAspect = 9.0f / 21.0f;
+constexpr float kInsetThickness = 0.1f;
+constexpr float kInsetMargin = 0.5f;
+// The stage's top under the deck's top: more than its bob (0.25) and its tilt at the edges.
+constexpr float kStageTopBelowDeck = 0.45f;
+
+float DeckThickness() {
+  return kStageTopBelowDeck - PlatformPositionCorrector::HeightOffset(kNarrowestAspect) + 0.3f;
+}
+
+// The stage's rock: its wide top fits within the deck's bevelled sides (the deck's bottom is 0.75
+// of its top) at every height it reaches in the deck, and it tapers on at about the bevel's slope.
+constexpr glm::vec3 kStageRock{18.0f, 16.0f, 14.0f};
+// The ground under the board: its top, its width and where it starts, near the camera. No wider
+// or longer than the views under the board reach on any screen: the renderer may shade a face
+// from its corners, and far corners would fog all of it.
+constexpr float kGroundHeight = 0.0f;
+constexpr float kGroundWidth = 220.0f;
+constexpr float kGroundBack = -60.0f;
+
+// Far hills: x, z of the centre, width, height above their foot. Behind every castle and low,
+// a band of green over the drum's horizon that leaves the castles against the sky.
+constexpr float kHillFoot = -20.0f;
+constexpr std::array<glm::vec4, 7> kHills{{{-240.0f, 280.0f, 200.0f, 50.0f},
+                                           {-120.0f, 300.0f, 180.0f, 58.0f},
+                                           {-10.0f, 310.0f, 170.0f, 46.0f},
+                                           {100.0f, 295.0f, 210.0f, 56.0f},
+                                           {225.0f, 285.0f, 190.0f, 50.0f},
+                                           {-175.0f, 250.0f, 130.0f, 36.0f},
+                                           {160.0f, 245.0f, 120.0f, 34.0f}}};
+
+// Drum props show only above this height, about 72° from the drum's top on either side: props
+// leaning further, towards the camera or under the drum, are never seen.
+constexpr float kPropHorizon = layout::kEnviroPivot.y + 0.3f * layout::kDrumRadius;
 
 // Holder positions: the ten cells open from the start in reading order, the last five in the
 // front row from the middle outwards, so the board opens symmetrically.
@@ -186,13 +236,40 @@ void BuildEnviro(eng::Engine& engine, Battlefield& field) {
   field.enviro = &enviro->transform();
 
   // The drum: a cylinder lying along X. It has no collider: rockets and taps look for the
-  // castles' colliders, and the kill zone must never meet the ground the castles turn on.
+  // castles' colliders, and the kill zone must never meet the ground the castles turn on. One
+  // colour: the renderer's gradient runs along the cylinder's own axis, across the screen here.
   GameObject* drum = Make(engine, "Drum", field.enviro);
   drum->transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 90.0f));
   drum->transform().localScale =
       glm::vec3(2.0f * layout::kDrumRadius, 260.0f, 2.0f * layout::kDrumRadius);
-  auto* mesh = Mesh(drum, MeshShape::Cylinder, colors::kDrumTop, colors::kDrumSide);
+  auto* mesh = Mesh(drum, MeshShape::Cylinder, colors::kGrass, colors::kGrass);
   mesh->segments = 64;
+
+  // The ground far below the board, up to where the drum rises out of it: under the board the
+  // view finds grass rather than the drum's underside, and a castle turned away towards the
+  // camera at a change-over sinks into it instead of lying there under the board.
+  const float groundFront =
+      layout::kEnviroPivot.z - std::sqrt(layout::kDrumRadius * layout::kDrumRadius -
+                                         (kGroundHeight - layout::kEnviroPivot.y) *
+                                             (kGroundHeight - layout::kEnviroPivot.y));
+  Part(engine, "Ground", nullptr, MeshShape::Box,
+       {0.0f, kGroundHeight - 0.5f, 0.5f * (groundFront + kGroundBack)},
+       {kGroundWidth, 1.0f, groundFront - kGroundBack}, colors::kGrass);
+
+  // Far hills behind the drum, standing still while it turns: they close the horizon, and the fog
+  // softens them into the sky.
+  GameObject* background = Make(engine, "Background", nullptr);
+  for (std::size_t i = 0; i < kHills.size(); ++i) {
+    const glm::vec4& hill = kHills[i];
+    Part(engine, "Hill" + std::to_string(i), &background->transform(), MeshShape::Sphere,
+         {hill.x, kHillFoot, hill.y}, {hill.z, 2.0f * hill.w, 0.6f * hill.z}, colors::kHill,
+         colors::kHillFoot);
+  }
+
+  // Props turned towards the camera or hanging under the drum would read as upside-down trees
+  // below the board: each prop shows its model only while it stands above this line.
+  GameObject* horizon =
+      Make(engine, "PropHorizon", nullptr, glm::vec3(0.0f, kPropHorizon, layout::kEnviroPivot.z));
 
   // Trees and rocks on the drum's surface, beside the castle's lane, so the turn shows.
   constexpr int kProps = 16;
@@ -206,37 +283,90 @@ void BuildEnviro(eng::Engine& engine, Battlefield& field) {
         glm::vec3(x, std::cos(angle) * layout::kDrumRadius, std::sin(angle) * layout::kDrumRadius);
     // Stand upright on the surface: the prop's up is the drum's outward normal.
     prop->transform().localRotation = glm::angleAxis(angle, glm::vec3(1.0f, 0.0f, 0.0f));
+    GameObject* model = Make(engine, "Model", &prop->transform());
+    eng::Transform* m = &model->transform();
     if (i % 3 == 2) {
-      Part(engine, "Stone", &prop->transform(), MeshShape::Sphere, {0.0f, 0.8f, 0.0f},
-           {4.0f, 2.6f, 3.4f}, colors::kRock);
+      Part(engine, "Stone", m, MeshShape::Sphere, {0.0f, 0.8f, 0.0f}, {4.0f, 2.6f, 3.4f},
+           colors::kRock);
     } else {
-      Part(engine, "Trunk", &prop->transform(), MeshShape::Cylinder, {0.0f, 1.5f, 0.0f},
-           {1.0f, 3.0f, 1.0f}, colors::kTreeTrunk);
-      Part(engine, "Crown", &prop->transform(), MeshShape::Cone, {0.0f, 6.0f, 0.0f},
-           {6.0f, 8.0f, 6.0f}, colors::kTreeLeaves);
+      Part(engine, "Trunk", m, MeshShape::Cylinder, {0.0f, 1.5f, 0.0f}, {1.0f, 3.0f, 1.0f},
+           colors::kTreeTrunk);
+      Part(engine, "Crown", m, MeshShape::Cone, {0.0f, 6.0f, 0.0f}, {6.0f, 8.0f, 6.0f},
+           colors::kTreeLeaves);
     }
+    auto* hider = prop->AddComponent<ModelHider>();
+    hider->model = model;
+    hider->topBorder = horizon;
+    // Right from the first frame, before the hider's first update.
+    model->SetActive(model->transform().position().y > horizon->transform().position().y);
   }
 }
 
+// A part that shows the castle's platform colours: its top face takes "_Color2" (the darker
+// colour of the pair) because the part is turned upside down, which a box does not show.
+// A part in the castle's platform colours whose top face shows "_Color2", the darker colour of
+// the pair: the part is turned upside down, which a box or a sphere does not show.
+GameObject* DarkSide(eng::Engine& engine, const std::string& name, eng::Transform* parent,
+                     MeshShape shape, const glm::vec3& position, const glm::vec3& scale) {
+  GameObject* go = Part(engine, name, parent, shape, position, scale, colors::kPlatformTop,
+                        colors::kPlatformSide);
+  go->transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 180.0f));
+  go->GetComponent<eng::MeshRenderer>()->material.SetColor(eng::Material::kEmission,
+                                                           colors::kNoEmission);
+  go->AddComponent<PlatformColorizer>();
+  return go;
+}
+
 void BuildPlatform(eng::Engine& engine) {
-  // The stage under the board and the pads. It is scenery: the board does not ride on it, so its
-  // top rests kPlatformSink below the floor, deeper than its bob (0.25 up, and the tilt of the
-  // shake at its edges), and the slots always stay on top of it. Narrow screens lower it further.
-  GameObject* stage = Make(engine, "Stage", nullptr,
-                           glm::vec3(0.0f, layout::kFloorHeight - kPlatformSink - 1.0f, -7.5f));
+  // The deck the board stands on: one slab under the cells, the pads and the two push buttons,
+  // its top just under the slots, in the castle's colours; the board's area and the pad row are
+  // inset in the darker colour of the pair. The deck stays put: the cells, pads and drag plane
+  // are fixed in the world, so a deck that moved would leave them floating or buried.
+  GameObject* platform = Make(engine, "Platform", nullptr);
+  eng::Transform* p = &platform->transform();
+  const float deckTop = layout::kFloorHeight - kDeckGap;
+  const float thickness = DeckThickness();
+  GameObject* deck = Part(
+      engine, "Deck", p, MeshShape::TaperedBox, {0.0f, deckTop - 0.5f * thickness, kDeckCentreZ},
+      {kDeckWidth, thickness, kDeckDepth}, colors::kPlatformTop, colors::kPlatformSide);
+  auto* deckRenderer = deck->GetComponent<eng::MeshRenderer>();
+  deckRenderer->tubeRadius = 0.08f;
+  deckRenderer->segments = 32;
+  deckRenderer->material.SetColor(eng::Material::kEmission, colors::kNoEmission);
+  deck->AddComponent<PlatformColorizer>();
+
+  // Thin tiles standing on the deck, their tops level with the foot of the slots.
+  const float insetY = deckTop + 0.5f * kInsetThickness;
+  const float frontRowZ = CellPosition(14).z;
+  const float boardZ = 0.5f * (CellPosition(0).z + frontRowZ);
+  const float boardDepth = CellPosition(0).z - frontRowZ + kSlotSize + 2.0f * kInsetMargin;
+  const float boardWidth = 4.0f * layout::kCellSpacing + kSlotSize + 2.0f * kInsetMargin;
+  GameObject* board = DarkSide(engine, "Board", p, MeshShape::RoundedBox, {0.0f, insetY, boardZ},
+                               {boardWidth, kInsetThickness, boardDepth});
+  board->GetComponent<eng::MeshRenderer>()->tubeRadius = 0.06f;
+  const float railWidth = 9.0f * layout::kPadSpacing + kPadDiameter + 2.0f * kInsetMargin;
+  const float railDepth = kPadDiameter + 2.0f * kInsetMargin;
+  GameObject* rail =
+      DarkSide(engine, "PadRail", p, MeshShape::RoundedBox, {0.0f, insetY, layout::kPadRowZ},
+               {railWidth, kInsetThickness, railDepth});
+  // Round ends: the corner radius is a fraction of the longer side.
+  rail->GetComponent<eng::MeshRenderer>()->tubeRadius = 0.5f * railDepth / railWidth;
+
+  // The stage: the rock the deck rests on, tapering away below it like the foot of a floating
+  // island. It sinks on narrow screens (PlatformPositionCorrector) and bobs (ShakePlatform); its
+  // top stays inside the deck through the deepest sink and the highest bob, so the two never
+  // part, and it never shows through the deck's top. Scenery colours: the castle's colours are
+  // the deck's.
+  GameObject* stage =
+      Make(engine, "Stage", nullptr, glm::vec3(0.0f, deckTop - kStageTopBelowDeck, kDeckCentreZ));
   stage->AddComponent<PlatformPositionCorrector>();
   stage->AddComponent<ShakePlatform>();
-  // Both parts take the colours of the castle ahead (the material starts with all three set).
-  GameObject* top = Part(engine, "Top", &stage->transform(), MeshShape::Box, glm::vec3(0.0f),
-                         {25.0f, 2.0f, 20.0f}, colors::kPlatformTop, colors::kPlatformSide);
-  GameObject* column = Part(engine, "Column", &stage->transform(), MeshShape::Cylinder,
-                            {0.0f, -21.0f, 0.0f}, {10.0f, 40.0f, 10.0f}, colors::kPlatformSide,
-                            colors::kPlatformSide * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
-  for (GameObject* part : {top, column}) {
-    part->GetComponent<eng::MeshRenderer>()->material.SetColor(eng::Material::kEmission,
-                                                               colors::kNoEmission);
-    part->AddComponent<PlatformColorizer>();
-  }
+  // A cone turned tip down: its first colour, at the tip, is the darker one.
+  GameObject* rock =
+      Part(engine, "Rock", &stage->transform(), MeshShape::Cone, {0.0f, -0.5f * kStageRock.y, 0.0f},
+           kStageRock, colors::kStageRockTip, colors::kStageRockTop);
+  rock->transform().SetLocalEulerAngles(glm::vec3(180.0f, 0.0f, 0.0f));
+  rock->GetComponent<eng::MeshRenderer>()->segments = 48;
 }
 
 CellPlace* BuildCell(eng::Engine& engine, int index, const GameLayers& layers, int planeMask) {
@@ -244,8 +374,14 @@ CellPlace* BuildCell(eng::Engine& engine, int index, const GameLayers& layers, i
       Make(engine, "CellPlace" + std::to_string(index), nullptr, CellPosition(index));
   auto* holder = holderObject->AddComponent<CellPlace>();
   eng::Transform* h = &holderObject->transform();
-  Part(engine, "Slot", h, MeshShape::Cylinder, {0.0f, 0.05f, 0.0f}, {kSlotSize, 0.1f, kSlotSize},
-       colors::kSlot, colors::kSlotRim);
+  // A light socket with a raised rim, which reads on the dark board of every castle.
+  Part(engine, "Slot", h, MeshShape::Cylinder, {0.0f, 0.05f, 0.0f},
+       {kSlotSize - 0.2f, 0.1f, kSlotSize - 0.2f}, colors::kSlot);
+  GameObject* rim = Part(engine, "Rim", h, MeshShape::Torus, {0.0f, 0.1f, 0.0f},
+                         glm::vec3(kSlotSize), colors::kSlotRim);
+  rim->GetComponent<eng::MeshRenderer>()->tubeRadius = kSlotRimTube;
+  // Fifteen of these are always on screen: few steps, which at their size still look round.
+  rim->GetComponent<eng::MeshRenderer>()->segments = 16;
   // The slot's glow stays with the slot when cells change places, so it belongs to the holder.
   eng::ParticleSystem* psEmpty = Glow(engine, "PSEmpty", h, colors::kEmptyGlow, 1.0f);
 
@@ -256,10 +392,23 @@ CellPlace* BuildCell(eng::Engine& engine, int index, const GameLayers& layers, i
   eng::Transform* c = &cellObject->transform();
   Make(engine, "Rocket", c, glm::vec3(0.0f, 0.1f, 0.0f));
 
-  // The cap over a rocket that stands on a pad: its object rises from −0.5 to 0 when shown.
+  // The cap over a rocket that stands on a pad: its object rises from −0.5 to 0 when shown. A
+  // clear bell inside the slot's rim, tall enough for the largest rocket; its rounded foot sinks
+  // into the slot, so what shows is an upright glass with a domed top, a knob on it and a metal
+  // ring at its base. Clear, not tinted: a tint over the castle's colours reads as a coloured ball.
   GameObject* capsule = Make(engine, "Capsule", c);
-  Part(engine, "Glass", &capsule->transform(), MeshShape::Capsule, {0.0f, 1.6f, 0.0f},
-       {5.2f, 3.4f, 5.2f}, colors::kCapsule);
+  eng::Transform* cap = &capsule->transform();
+  const float bell = kCapDiameter;
+  // The capsule shape is twice as tall as it is wide; its lower half-dome ends at the slot.
+  Part(engine, "Glass", cap, MeshShape::Capsule, {0.0f, kCapHeight - bell, 0.0f},
+       glm::vec3(2.0f * bell), colors::kCapsule);
+  GameObject* ring = Part(engine, "Ring", cap, MeshShape::Torus, {0.0f, 0.15f, 0.0f},
+                          glm::vec3(bell + 0.3f), colors::kCapRing);
+  ring->GetComponent<eng::MeshRenderer>()->tubeRadius = 0.06f;
+  ring->GetComponent<eng::MeshRenderer>()->segments = 16;
+  // A knob on the dome, so the glass reads as a lid that was put over the rocket.
+  Part(engine, "Knob", cap, MeshShape::Sphere, {0.0f, kCapHeight + 0.1f, 0.0f}, glm::vec3(0.45f),
+       colors::kCapRing);
   capsule->SetActive(false);
 
   auto* cell = cellObject->AddComponent<Cell>();

@@ -16,10 +16,16 @@
 //    row, likewise from the middle outwards: the six open from the start in the centre.
 //  - The drag plane is a thin invisible box whose top face is the board floor, under the whole
 //    board and pad row; it is the only collider on the "DragPlane" layer.
-//  - The stage ("Stage", with "Top" and "Column") is scenery under the board: the board does not
-//    ride on it. Its top rests just below the floor; it takes the castle's colours
-//    (PlatformColorizer on both parts), sinks on narrow screens (PlatformPositionCorrector) and
-//    bobs (ShakePlatform).
+//  - The board's platform: "Platform/Deck", a slab with bevelled sides whose top lies just under
+//    the floor, beneath the cells, the pads and the push buttons, with "Platform/Board" and
+//    "Platform/PadRail" inset on it; all three take the castle's colours (PlatformColorizer), the
+//    insets the darker one. It never moves, as the board it carries never does. Under it the
+//    stage ("Stage/Rock") tapers away; it sinks on narrow screens (PlatformPositionCorrector) and
+//    bobs (ShakePlatform), its top always inside the deck (down to 9:21 screens).
+//  - Drum props ("Enviro/Tree<i>", "Enviro/Rock<i>") show their "Model" only while it stands
+//    above "PropHorizon" (ModelHider), so nothing lying or hanging under the drum is seen. The
+//    still "Ground" (height 0, up to the drum's face) fills the view under the board, and far
+//    hills ("Background/Hill<i>") close the horizon. None of these scenery parts has a collider.
 //  - The kill zone ("Langolier", layer "KillZone") is a large trigger far below the drum, clear
 //    of every castle position during a change-over.
 //  - The main camera's resting framing (portrait 9:16) keeps the board, the pads and the 3D

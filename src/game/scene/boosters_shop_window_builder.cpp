@@ -2,9 +2,9 @@
 // (kept inactive under the window object, outside the list).
 //
 // Row layout (900 × 330): the booster's icon on the left with its level caption "m_level" under
-// it; beside them the description "m_desc" and the values "m_mulCurr" → "m_mulNext"; at the bottom
-// right the buy button "btnBuy" (coin icon and price "m_price", a CanvasGroup for its
-// transparency) with the tutorial finger's anchor "tutorialPos" on its centre.
+// it; beside them the description "m_desc" on top and, at the bottom, the values "m_mulCurr" >
+// "m_mulNext" left of the buy button "btnBuy" (coin icon and price "m_price", a CanvasGroup for
+// its transparency) with the tutorial finger's anchor "tutorialPos" on its centre.
 //
 // The window's close button calls onCloseClick (not the base close action, which would leave a
 // tutorial step for play).
@@ -12,7 +12,6 @@
 
 #include "engine/game_object.h"
 #include "engine/ui_canvas_group.h"
-#include "engine/ui_layout.h"
 #include "game/scene/ui_factory.h"
 #include "game/scene/window_builders.h"
 #include "game/ui/booster_item.h"
@@ -30,9 +29,17 @@ namespace font = ui::font;
 
 constexpr glm::vec2 kRowSize{900, 330};
 constexpr glm::vec2 kIconSize{150, 150};
-constexpr glm::vec2 kBuySize{340, 120};
+constexpr glm::vec2 kBuySize{300, 120};
+constexpr glm::vec2 kBuyPos{-30, 30};  // from the row's bottom-right corner
 constexpr float kTextLeft = 230.0f;
+constexpr float kTextWidth = kRowSize.x - kTextLeft - 30;
+// The values share the buy button's centre line and the room left of it.
+constexpr float kValuesLine = kBuyPos.y + kBuySize.y / 2;
+constexpr float kValuesWidth = kRowSize.x + kBuyPos.x - kBuySize.x - 24 - kTextLeft;
+constexpr float kArrowWidth = 50.0f;
+constexpr float kValueWidth = (kValuesWidth - kArrowWidth) / 2;
 
+// A text in the row with its box's top-left corner at `pos` from the row's top-left.
 eng::Text* RowText(eng::Engine& engine, Transform* row, const std::string& name, float size,
                    glm::vec4 color, eng::TextAnchor alignment, glm::vec2 box, glm::vec2 pos,
                    const std::string& caption = "") {
@@ -41,72 +48,54 @@ eng::Text* RowText(eng::Engine& engine, Transform* row, const std::string& name,
   return text;
 }
 
+// One of the values on the buy button's line, `x` from the row's left edge.
+eng::Text* ValueText(eng::Engine& engine, Transform* row, const std::string& name, glm::vec4 color,
+                     eng::TextAnchor alignment, float width, float x,
+                     const std::string& caption = "") {
+  eng::Text* text = ui::OneLineLabel(engine, row, name, caption, font::kBody, color, alignment);
+  ui::Place(RectOf(text->gameObject()), {0, 0}, {0, 0.5f}, {width, 70}, {x, kValuesLine});
+  return text;
+}
+
 GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
-  GameObject* row =
-      ui::Panel(engine, windowRoot, "itemTemplate", palette::kPanelInset, "rounded:36", kRowSize);
-  auto* element = row->AddComponent<eng::LayoutElement>();
-  element->preferredHeight = kRowSize.y;
-  element->minHeight = kRowSize.y;
+  GameObject* row = ui::MakeRowTemplate(engine, windowRoot, kRowSize);
   Transform* r = &row->transform();
   auto* item = row->AddComponent<BoosterItem>();
 
-  GameObject* icon = ui::Panel(engine, r, "m_icon", palette::kAction, "star", kIconSize);
-  ui::Place(RectOf(icon), {0, 1}, {0, 1}, kIconSize, {40, -40});
-  icon->GetComponent<eng::Image>()->raycastTarget = false;
+  eng::Image* icon =
+      ui::Icon(engine, r, "m_icon", palette::kAction, "star", kIconSize, {0, 1}, {40, -40});
   eng::Text* level = RowText(engine, r, "m_level", font::kSmall, palette::kText,
                              eng::TextAnchor::MiddleCenter, {190, 60}, {20, -205});
-  level->bold = true;
-  level->wrap = false;
-  level->bestFit = true;
+  ui::OneLine(level);
 
-  const float textWidth = kRowSize.x - kTextLeft - 30;
   eng::Text* desc = RowText(engine, r, "m_desc", font::kSmall, palette::kText,
-                            eng::TextAnchor::UpperLeft, {textWidth, 110}, {kTextLeft, -30});
-  eng::Text* current = RowText(engine, r, "m_mulCurr", font::kBody, palette::kTextMuted,
-                               eng::TextAnchor::MiddleLeft, {180, 70}, {kTextLeft, -150});
-  current->bold = true;
-  current->wrap = false;
-  current->bestFit = true;
-  RowText(engine, r, "arrow", font::kBody, palette::kTextMuted, eng::TextAnchor::MiddleCenter,
-          {60, 70}, {kTextLeft + 180, -150}, ">");
-  eng::Text* next = RowText(engine, r, "m_mulNext", font::kBody, palette::kBuy,
-                            eng::TextAnchor::MiddleLeft, {180, 70}, {kTextLeft + 240, -150});
-  next->bold = true;
-  next->wrap = false;
-  next->bestFit = true;
+                            eng::TextAnchor::UpperLeft, {kTextWidth, 110}, {kTextLeft, -30});
+  ui::FitBlock(desc);
+  eng::Text* current = ValueText(engine, r, "m_mulCurr", palette::kTextMuted,
+                                 eng::TextAnchor::MiddleLeft, kValueWidth, kTextLeft);
+  ValueText(engine, r, "arrow", palette::kTextMuted, eng::TextAnchor::MiddleCenter, kArrowWidth,
+            kTextLeft + kValueWidth, ">");
+  eng::Text* next = ValueText(engine, r, "m_mulNext", palette::kBuy, eng::TextAnchor::MiddleLeft,
+                              kValueWidth, kTextLeft + kValueWidth + kArrowWidth);
 
   // The price carries the affordable / alert colour, so it sits on a cream face inside the rim.
-  ui::ButtonParts buy = ui::MakeButton(engine, r, "btnBuy", "", palette::kAction, kBuySize, "pill",
-                                       font::kBody, false);
-  ui::Place(RectOf(buy.object), {1, 0}, {1, 0}, kBuySize, {-30, 30});
-  buy.object->AddComponent<eng::CanvasGroup>();
-  GameObject* face =
-      ui::Panel(engine, &buy.object->transform(), "face", palette::kPanel, "pill", kBuySize);
-  ui::Stretch(RectOf(face), 10.0f);
-  face->GetComponent<eng::Image>()->raycastTarget = false;
-  GameObject* coin =
-      ui::Panel(engine, &face->transform(), "icon", palette::kCoin, "coin", {70, 70});
-  ui::Place(RectOf(coin), {0, 0.5f}, {0, 0.5f}, {70, 70}, {18, 0});
-  coin->GetComponent<eng::Image>()->raycastTarget = false;
-  eng::Text* price =
-      ui::Label(engine, &face->transform(), "m_price", "0", font::kBody, palette::kBuy);
-  ui::Stretch(RectOf(price->gameObject()), eng::Padding{100, 16, 0, 0});
-  price->bold = true;
-  price->wrap = false;
-  price->bestFit = true;
-  GameObject* finger = eng::CreateUiObject(engine, "tutorialPos", &buy.object->transform());
+  ui::PriceButtonParts buy =
+      ui::MakeCoinPriceButton(engine, r, "btnBuy", "m_price", "icon", palette::kAction, kBuySize);
+  GameObject* button = buy.button->gameObject();
+  ui::Place(RectOf(button), {1, 0}, {1, 0}, kBuySize, kBuyPos);
+  button->AddComponent<eng::CanvasGroup>();
+  GameObject* finger = eng::CreateUiObject(engine, "tutorialPos", &button->transform());
   ui::Place(RectOf(finger), {0.5f, 0.5f}, {10, 10});
 
   item->m_desc = desc;
   item->m_level = level;
-  item->m_price = price;
-  item->m_icon = icon->GetComponent<eng::Image>();
+  item->m_price = buy.price;
+  item->m_icon = icon;
   item->m_buyButton = buy.button;
   item->m_mulCurr = current;
   item->m_mulNext = next;
   item->tutorialPos = finger;
 
-  // A clone of an inactive template starts inactive; the window switches each row on.
   row->SetActive(false);
   return row;
 }

@@ -19,43 +19,53 @@ namespace palette = ui::palette;
 namespace font = ui::font;
 
 constexpr glm::vec2 kRowSize{860, 260};
-
-eng::Image* Picture(eng::Engine& engine, Transform* parent, const std::string& name,
-                    glm::vec4 color, const std::string& sprite, glm::vec2 size, glm::vec2 anchor,
-                    glm::vec2 pos) {
-  GameObject* o = ui::Panel(engine, parent, name, color, sprite, size);
-  ui::Place(RectOf(o), anchor, anchor, size, pos);
-  auto* image = o->GetComponent<eng::Image>();
-  image->raycastTarget = false;
-  return image;
-}
+constexpr float kPicture = 180.0f;
+constexpr float kTextLeft = 30 + kPicture + 30;
+constexpr glm::vec2 kBuySize{240, 110};
+constexpr float kBuyRight = 30.0f;
+// The texts take the room between the picture and the buy button: the name on top, and under it
+// the amount line — a small crystal, the amount and the discount.
+constexpr float kTextWidth = kRowSize.x - kBuyRight - kBuySize.x - 20 - kTextLeft;
+constexpr float kNameLine = -70.0f;  // centre lines, from the row's top edge
+constexpr float kAmountLine = -170.0f;
+constexpr float kAmountIcon = 56.0f;
+constexpr float kAmountWidth = 150.0f;
 
 GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
-  GameObject* row =
-      ui::Panel(engine, windowRoot, "itemTemplate", palette::kPanelInset, "rounded:36", kRowSize);
+  GameObject* row = ui::MakeRowTemplate(engine, windowRoot, kRowSize);
   Transform* t = &row->transform();
   auto* item = row->AddComponent<CrystalsShopItem>();
-  item->m_icon =
-      Picture(engine, t, "icon", palette::kCrystal, "crystal", {180, 180}, {0, 0.5f}, {20, 0});
-  item->m_iconAds =
-      Picture(engine, t, "iconAds", palette::kAdvert, "play", {180, 180}, {0, 0.5f}, {20, 0});
-  item->m_name =
-      ui::Label(engine, t, "name", "", font::kBody, palette::kText, eng::TextAnchor::MiddleLeft);
-  ui::Place(RectOf(item->m_name->gameObject()), {0, 1}, {0, 1}, {380, 90}, {220, -20});
-  item->m_amountLabel = ui::Label(engine, t, "amountLabel", "", font::kLarge, palette::kText,
+  item->m_icon = ui::Icon(engine, t, "icon", palette::kCrystal, "crystal", {kPicture, kPicture},
+                          {0, 0.5f}, {30, 0});
+  item->m_iconAds = ui::Icon(engine, t, "iconAds", palette::kAdvert, "play", {kPicture, kPicture},
+                             {0, 0.5f}, {30, 0});
+
+  auto onLine = [](eng::Text* text, float x, float width, float line, float height) {
+    ui::Place(RectOf(text->gameObject()), {0, 1}, {0, 0.5f}, {width, height}, {x, line});
+  };
+  item->m_name = ui::OneLineLabel(engine, t, "name", "", font::kBody, palette::kText,
                                   eng::TextAnchor::MiddleLeft);
-  item->m_amountLabel->bold = true;
-  ui::Place(RectOf(item->m_amountLabel->gameObject()), {0, 0}, {0, 0}, {260, 90}, {290, 30});
+  item->m_name->bold = false;
+  onLine(item->m_name.get(), kTextLeft, kTextWidth, kNameLine, 80);
+
   item->m_amountIcon =
-      Picture(engine, t, "amountIcon", palette::kCrystal, "crystal", {60, 60}, {0, 0}, {250, 75});
-  item->m_discount = ui::Label(engine, t, "discount", "", font::kTiny, palette::kBadge);
-  item->m_discount->bold = true;
-  ui::Place(RectOf(item->m_discount->gameObject()), {0, 1}, {0, 1}, {160, 60}, {30, -10});
+      ui::Icon(engine, t, "amountIcon", palette::kCrystal, "crystal", {kAmountIcon, kAmountIcon},
+               {0, 1}, {kTextLeft, kAmountLine + kAmountIcon / 2});
+  const float amountLeft = kTextLeft + kAmountIcon + 12;
+  item->m_amountLabel = ui::OneLineLabel(engine, t, "amountLabel", "", font::kLarge, palette::kText,
+                                         eng::TextAnchor::MiddleLeft);
+  onLine(item->m_amountLabel.get(), amountLeft, kAmountWidth, kAmountLine, 80);
+  const float discountLeft = amountLeft + kAmountWidth + 10;
+  item->m_discount = ui::OneLineLabel(engine, t, "discount", "", font::kSmall, palette::kBadge,
+                                      eng::TextAnchor::MiddleLeft);
+  onLine(item->m_discount.get(), discountLeft, kTextLeft + kTextWidth - discountLeft, kAmountLine,
+         60);
+
   item->m_hotIcon =
-      Picture(engine, t, "hot", palette::kBadge, "star", {70, 70}, {1, 1}, {-20, -20});
+      ui::Icon(engine, t, "hot", palette::kBadge, "star", {60, 60}, {1, 1}, {-14, -12});
   ui::ButtonParts buy =
-      ui::MakeButton(engine, t, "btnBuy", "...", palette::kBuy, {240, 120}, "pill", font::kBody);
-  ui::Place(RectOf(buy.object), {1, 0.5f}, {1, 0.5f}, {240, 120}, {-30, 0});
+      ui::MakeButton(engine, t, "btnBuy", "...", palette::kBuy, kBuySize, "pill", font::kBody);
+  ui::Place(RectOf(buy.object), {1, 0.5f}, {1, 0.5f}, kBuySize, {-kBuyRight, 0});
   item->m_priceText = buy.label;
   item->m_buyButton = buy.button;
   row->SetActive(false);
@@ -79,9 +89,7 @@ void BuildCrystalsShopWindow(eng::Engine& engine, eng::Transform* uiRoot) {
   ui::Stretch(RectOf(waitText->gameObject()));
   wait->SetActive(false);
 
-  auto* window = w.root->AddComponent<CrystalsShopWindow>();
-  window->container = w.container;
-  window->btnClose = w.btnClose;
+  auto* window = ui::AddWindow<CrystalsShopWindow>(w);
   window->itemTemplate = BuildRowTemplate(engine, &w.root->transform());
   window->content = scroll.content->gameObject();
   window->topMargin = 20.0f;

@@ -13,7 +13,6 @@ namespace game::scene {
 
 namespace {
 
-using eng::GameObject;
 using eng::Transform;
 using ui::RectOf;
 namespace palette = ui::palette;
@@ -25,35 +24,40 @@ struct RewardButton {
   eng::CanvasGroup* group = nullptr;
 };
 
-// A wide button: the multiplier tag on the left ("x2"), the amount with a coin on the right.
+constexpr glm::vec2 kButtonSize{760, 150};
+constexpr float kButtonGap = 24.0f;
+constexpr float kBottomMargin = 30.0f;
+constexpr float kArtSize = 180.0f;
+constexpr float kArtTop = 10.0f;
+constexpr float kHeadlineGap = 20.0f;
+// Three lines of the headline at full size: "While you were away" / "your  rockets earned" /
+// the amount. A longer amount shrinks the block rather than crossing the buttons.
+constexpr float kHeadlineHeight = 250.0f;
+
+// The y of the bottom edge of the `slot`-th button counted from the bottom.
+constexpr float ButtonY(int slot) {
+  return kBottomMargin + slot * (kButtonSize.y + kButtonGap);
+}
+
+// A wide button: the multiplier tag on the left ("x2") after an optional icon, and, when it
+// shows one, the amount with a coin on the right.
 RewardButton Reward(eng::Engine& engine, Transform* body, const std::string& name,
-                    const std::string& tag, glm::vec4 color, const std::string& tagSprite, float y,
+                    const std::string& tag, glm::vec4 color, const std::string& tagSprite, int slot,
                     bool showsAmount = true) {
   RewardButton out;
-  ui::ButtonParts b =
-      ui::MakeButton(engine, body, name, "0", color, {760, 150}, "pill", font::kLarge);
-  ui::Place(RectOf(b.object), {0.5f, 0}, {0.5f, 0}, {760, 150}, {0, y});
+  ui::ButtonParts b = ui::MakeButton(engine, body, name, showsAmount ? "0" : "", color, kButtonSize,
+                                     "pill", font::kLarge);
+  ui::Place(RectOf(b.object), {0.5f, 0}, {0.5f, 0}, kButtonSize, {0, ButtonY(slot)});
   Transform* t = &b.object->transform();
-  if (!tagSprite.empty()) {
-    GameObject* icon = ui::Panel(engine, t, "icon", palette::kTextLight, tagSprite, {70, 70});
-    ui::Place(RectOf(icon), {0, 0.5f}, {0, 0.5f}, {70, 70}, {36, 0});
-    icon->GetComponent<eng::Image>()->raycastTarget = false;
-  }
-  eng::Text* tagText = ui::Label(engine, t, "tag", tag, font::kLarge, palette::kTextLight,
-                                 eng::TextAnchor::MiddleLeft);
+  if (!tagSprite.empty())
+    ui::Icon(engine, t, "icon", palette::kTextLight, tagSprite, {70, 70}, {0, 0.5f}, {36, 0});
+  eng::Text* tagText = ui::OneLineLabel(engine, t, "tag", tag, font::kLarge, palette::kTextLight,
+                                        eng::TextAnchor::MiddleLeft);
   ui::Stretch(RectOf(tagText->gameObject()),
-              eng::Padding{tagSprite.empty() ? 50.0f : 120.0f, 0, 0, 0});
-  tagText->bold = true;
-  if (showsAmount) {
-    GameObject* coin = ui::Panel(engine, t, "coin", palette::kCoin, "coin", {64, 64});
-    ui::Place(RectOf(coin), {1, 0.5f}, {1, 0.5f}, {64, 64}, {-36, 0});
-    coin->GetComponent<eng::Image>()->raycastTarget = false;
-  }
-  if (!showsAmount) b.label->text.clear();
+              eng::Padding{tagSprite.empty() ? 50.0f : 120.0f, showsAmount ? 470.0f : 50.0f, 0, 0});
+  if (showsAmount)
+    ui::Icon(engine, t, "coin", palette::kCoin, "coin", {64, 64}, {1, 0.5f}, {-36, 0});
   b.label->alignment = eng::TextAnchor::MiddleRight;
-  b.label->bold = true;
-  b.label->wrap = false;
-  b.label->bestFit = true;
   ui::Stretch(RectOf(b.label->gameObject()), eng::Padding{300, 120, 0, 0});
   out.button = b.button;
   out.amount = b.label;
@@ -64,28 +68,30 @@ RewardButton Reward(eng::Engine& engine, Transform* body, const std::string& nam
 
 void BuildOfflineEarningsWindow(eng::Engine& engine, eng::Transform* uiRoot) {
   ui::WindowStyle style;
-  style.panelSize = {920, 1180};
   style.closeButton = false;
+  // Title band, art, headline and the three buttons, each with its own room.
+  const float bodyHeight =
+      kArtTop + kArtSize + kHeadlineGap + kHeadlineHeight + kHeadlineGap + ButtonY(3) - kButtonGap;
+  style.panelSize = {920, style.titleBand + 20 + bodyHeight + 30};
   ui::WindowParts w =
       ui::MakeWindowSkeleton(engine, uiRoot, OfflineEarningsWindow::kName, "Welcome back!", style);
   Transform* body = &w.body->gameObject()->transform();
 
-  GameObject* coinArt = ui::Panel(engine, body, "coinArt", palette::kCoin, "coin", {220, 220});
-  ui::Place(RectOf(coinArt), {0.5f, 1}, {0.5f, 1}, {220, 220}, {0, -20});
-  coinArt->GetComponent<eng::Image>()->raycastTarget = false;
+  ui::Icon(engine, body, "coinArt", palette::kCoin, "coin", {kArtSize, kArtSize}, {0.5f, 1},
+           {0, -kArtTop});
   eng::Text* headline = ui::Label(engine, body, "coinsLabel", "", font::kLarge, palette::kText);
-  ui::Place(RectOf(headline->gameObject()), {0.5f, 1}, {0.5f, 1}, {800, 240}, {0, -260});
+  ui::Place(RectOf(headline->gameObject()), {0.5f, 1}, {0.5f, 1}, {800, kHeadlineHeight},
+            {0, -(kArtTop + kArtSize + kHeadlineGap)});
   headline->bold = true;
+  ui::FitBlock(headline);
 
-  RewardButton x3 = Reward(engine, body, "btnForCrystals", "x3", palette::kCrystal, "crystal", 380);
-  RewardButton x2 = Reward(engine, body, "btnForAd", "x2", palette::kAdvert, "play", 210);
-  RewardButton x1 = Reward(engine, body, "btnCollect", "Collect", palette::kBuy, "", 40, false);
+  RewardButton x3 = Reward(engine, body, "btnForCrystals", "x3", palette::kCrystal, "crystal", 2);
+  RewardButton x2 = Reward(engine, body, "btnForAd", "x2", palette::kAdvert, "play", 1);
+  RewardButton x1 = Reward(engine, body, "btnCollect", "Collect", palette::kBuy, "", 0, false);
   x3.group = x3.button->gameObject()->AddComponent<eng::CanvasGroup>();
   x2.group = x2.button->gameObject()->AddComponent<eng::CanvasGroup>();
 
-  auto* window = w.root->AddComponent<OfflineEarningsWindow>();
-  window->container = w.container;
-  window->btnClose = w.btnClose;
+  auto* window = ui::AddWindow<OfflineEarningsWindow>(w);
   window->btnForAd = x2.button;
   window->btnForCrystals = x3.button;
   window->coinsLabel = headline;

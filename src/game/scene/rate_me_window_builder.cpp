@@ -23,9 +23,7 @@ void BuildRateMeWindow(eng::Engine& engine, eng::Transform* uiRoot) {
       ui::Label(engine, body, "question", "Do you enjoy the game?", font::kBody, palette::kText);
   ui::Place(RectOf(ask->gameObject()), {0.5f, 1}, {0.5f, 1}, {800, 140}, {0, -40});
 
-  auto* dlg = w.root->AddComponent<RateMeDlg>();
-  dlg->container = w.container;
-  dlg->btnClose = w.btnClose;
+  auto* dlg = ui::AddWindow<RateMeDlg>(w);
   for (int i = 0; i < kStars; ++i) {
     ui::ButtonParts star = ui::MakeIconButton(engine, body, "star" + std::to_string(i + 1), "star",
                                               palette::kCoin, 140.0f);

@@ -24,20 +24,24 @@ namespace font = ui::font;
 template <class W>
 W* BuildRewardWindow(eng::Engine& engine, Transform* uiRoot, const char* name,
                      const std::string& heading) {
+  // The panel holds the picture and the line under it, and no empty room below them: the close
+  // button is the way on.
+  constexpr float kIcon = 300.0f, kIconTop = 40.0f, kLabelGap = 30.0f, kLabelHeight = 160.0f;
   ui::WindowStyle style;
-  style.panelSize = {900, 1000};
+  style.panelSize = {900, style.titleBand + 20 + kIconTop + kIcon + kLabelGap + kLabelHeight + 50};
   ui::WindowParts w = ui::MakeWindowSkeleton(engine, uiRoot, name, heading, style);
   Transform* body = &w.body->gameObject()->transform();
 
-  GameObject* icon =
-      ui::Panel(engine, body, "rewardIcon", palette::kCrystal, "crystal", {300, 300});
-  ui::Place(RectOf(icon), {0.5f, 1}, {0.5f, 1}, {300, 300}, {0, -40});
-  icon->GetComponent<eng::Image>()->raycastTarget = false;
+  eng::Image* icon = ui::Icon(engine, body, "rewardIcon", palette::kCrystal, "crystal",
+                              {kIcon, kIcon}, {0.5f, 1}, {0, -kIconTop});
   eng::Text* label = ui::Label(engine, body, "crystalsLabel", "", font::kLarge, palette::kText);
-  ui::Place(RectOf(label->gameObject()), {0.5f, 1}, {0.5f, 1}, {820, 160}, {0, -380});
+  ui::Place(RectOf(label->gameObject()), {0.5f, 1}, {0.5f, 1}, {820, kLabelHeight},
+            {0, -(kIconTop + kIcon + kLabelGap)});
   label->bold = true;
+  ui::FitBlock(label);
+  // The crystals fly out of the picture's centre.
   GameObject* start = ui::Group(engine, body, "startPos", {10, 10});
-  ui::Place(RectOf(start), {0.5f, 1}, {0.5f, 1}, {10, 10}, {0, -190});
+  ui::Place(RectOf(start), {0.5f, 1}, {0.5f, 0.5f}, {10, 10}, {0, -(kIconTop + kIcon / 2)});
 
   // Above every window, so the crystals are seen crossing into the counter.
   GameObject* fly = eng::CreateUiObject(engine, std::string(name) + "Fly", uiRoot);
@@ -57,11 +61,9 @@ W* BuildRewardWindow(eng::Engine& engine, Transform* uiRoot, const char* name,
   }
 
   w.root->AddComponent<eng::Animator>();
-  auto* window = w.root->AddComponent<W>();
-  window->container = w.container;
-  window->btnClose = w.btnClose;
+  auto* window = ui::AddWindow<W>(w);
   window->title = w.title;
-  window->rewardIcon = icon->GetComponent<eng::Image>();
+  window->rewardIcon = icon;
   window->target = target;
   window->startPos = start;
   window->flyParent = fly;

@@ -1,5 +1,9 @@
 // The settings window: a row per setting — sound and vibration (a button with an on/off icon),
-// restore purchases, rate us — and the version text at the bottom.
+// restore purchases, rate us — and the version text under them.
+//
+// The rows and the version stack from the top of the body and the panel fits them, so a row that
+// is switched off or destroyed leaves no gap: the window drops the restore row on its first frame
+// outside Apple platforms, and the rows close up over it.
 #include <string>
 
 #include "game/scene/ui_factory.h"
@@ -18,6 +22,7 @@ namespace palette = ui::palette;
 namespace font = ui::font;
 
 constexpr glm::vec2 kRowSize{780, 170};
+constexpr glm::vec2 kButtonSize{180, 120};
 
 struct Row {
   GameObject* panel = nullptr;
@@ -26,23 +31,22 @@ struct Row {
 };
 
 Row MakeRow(eng::Engine& engine, Transform* body, const std::string& name,
-            const std::string& caption, float y, bool withToggle) {
+            const std::string& caption, bool withToggle) {
   Row r;
   r.panel = ui::Panel(engine, body, name, palette::kPanelInset, "rounded:36", kRowSize);
-  ui::Place(RectOf(r.panel), {0.5f, 1}, {0.5f, 1}, kRowSize, {0, y});
+  ui::Place(RectOf(r.panel), {0.5f, 1}, {0.5f, 1}, kRowSize, {0, 0});
   eng::Text* text = ui::Label(engine, &r.panel->transform(), "caption", caption, font::kBody,
                               palette::kText, eng::TextAnchor::MiddleLeft);
-  ui::Stretch(RectOf(text->gameObject()), eng::Padding{40, 220, 0, 0});
+  ui::Stretch(RectOf(text->gameObject()), eng::Padding{40, kButtonSize.x + 60, 0, 0});
   ui::ButtonParts b =
       ui::MakeButton(engine, &r.panel->transform(), "button", withToggle ? "" : "Go",
-                     palette::kAction, {180, 120}, "pill", font::kBody, !withToggle);
-  ui::Place(RectOf(b.object), {1, 0.5f}, {1, 0.5f}, {180, 120}, {-30, 0});
+                     palette::kAction, kButtonSize, "pill", font::kBody, !withToggle);
+  ui::Place(RectOf(b.object), {1, 0.5f}, {1, 0.5f}, kButtonSize, {-30, 0});
   r.button = b.button;
   if (withToggle) {
-    GameObject* icon =
-        ui::Panel(engine, &b.object->transform(), "toggle", palette::kTextLight, "check", {80, 80});
-    icon->GetComponent<eng::Image>()->raycastTarget = false;
-    r.toggle = icon->AddComponent<UIToggleButton>();
+    eng::Image* icon =
+        ui::Icon(engine, &b.object->transform(), "toggle", palette::kTextLight, "check", {80, 80});
+    r.toggle = icon->gameObject()->AddComponent<UIToggleButton>();
     r.toggle->spriteOn = "check";
     r.toggle->spriteOff = "close";
   }
@@ -54,20 +58,19 @@ Row MakeRow(eng::Engine& engine, Transform* body, const std::string& name,
 void BuildSettingsWindow(eng::Engine& engine, eng::Transform* uiRoot) {
   ui::WindowStyle style;
   style.panelSize = {900, 1140};
+  style.fitToBody = true;
   ui::WindowParts w =
       ui::MakeWindowSkeleton(engine, uiRoot, SettingsWindow::kName, "Settings", style);
   Transform* body = &w.body->gameObject()->transform();
 
-  Row sound = MakeRow(engine, body, "panelSounds", "Sound", -30, true);
-  Row vibro = MakeRow(engine, body, "panelVibro", "Vibration", -220, true);
-  Row restore = MakeRow(engine, body, "panelRestorePurchase", "Restore purchases", -410, false);
-  Row rate = MakeRow(engine, body, "panelRateUs", "Rate us", -600, false);
+  Row sound = MakeRow(engine, body, "panelSounds", "Sound", true);
+  Row vibro = MakeRow(engine, body, "panelVibro", "Vibration", true);
+  Row restore = MakeRow(engine, body, "panelRestorePurchase", "Restore purchases", false);
+  Row rate = MakeRow(engine, body, "panelRateUs", "Rate us", false);
   eng::Text* version = ui::Label(engine, body, "txtVersion", "", font::kSmall, palette::kTextMuted);
-  ui::Place(RectOf(version->gameObject()), {0.5f, 0}, {0.5f, 0}, {780, 70}, {0, 20});
+  ui::Place(RectOf(version->gameObject()), {0.5f, 1}, {0.5f, 1}, {kRowSize.x, 70}, {0, 0});
 
-  auto* window = w.root->AddComponent<SettingsWindow>();
-  window->container = w.container;
-  window->btnClose = w.btnClose;
+  auto* window = ui::AddWindow<SettingsWindow>(w);
   window->btnRateUs = rate.button;
   window->btnRestorePurchase = restore.button;
   window->btnSound = sound.button;

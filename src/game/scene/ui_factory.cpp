@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/ui_canvas_group.h"
+#include "engine/ui_layout.h"
 #include "game/ui/ui_bar.h"
 #include "game/ui/ui_bar_anim.h"
 
@@ -79,6 +80,42 @@ eng::Text* Label(eng::Engine& engine, eng::Transform* parent, std::string name, 
   return label;
 }
 
+void OneLine(eng::Text* text) {
+  text->bold = true;
+  text->wrap = false;
+  text->bestFit = true;
+}
+
+void FitBlock(eng::Text* text) {
+  text->wrap = true;
+  text->bestFit = true;
+}
+
+eng::Text* OneLineLabel(eng::Engine& engine, eng::Transform* parent, std::string name,
+                        std::string text, float fontSize, glm::vec4 color,
+                        eng::TextAnchor alignment) {
+  eng::Text* label =
+      Label(engine, parent, std::move(name), std::move(text), fontSize, color, alignment);
+  OneLine(label);
+  return label;
+}
+
+eng::Image* Icon(eng::Engine& engine, eng::Transform* parent, std::string name, glm::vec4 color,
+                 std::string sprite, glm::vec2 size, glm::vec2 anchor, glm::vec2 pos) {
+  eng::GameObject* go = Panel(engine, parent, std::move(name), color, std::move(sprite), size);
+  Place(RectOf(go), anchor, size, pos);
+  auto* image = go->GetComponent<eng::Image>();
+  image->raycastTarget = false;
+  return image;
+}
+
+void DrawnWith::LateUpdate() {
+  auto* own = gameObject()->GetComponent<eng::Graphic>();
+  if (!own) return;
+  const bool drawn = leader && leader->enabled();
+  if (own->enabled() != drawn) own->SetEnabled(drawn);
+}
+
 ButtonParts MakeButton(eng::Engine& engine, eng::Transform* parent, std::string name,
                        std::string caption, glm::vec4 color, glm::vec2 size, std::string sprite,
                        float fontSize, bool withLabel) {
@@ -88,14 +125,24 @@ ButtonParts MakeButton(eng::Engine& engine, eng::Transform* parent, std::string 
   parts.button = parts.object->AddComponent<eng::Button>();
   parts.button->targetGraphic = parts.image;
   if (withLabel || !caption.empty()) {
-    parts.label = Label(engine, &parts.object->transform(), "label", std::move(caption), fontSize,
-                        palette::kTextLight);
-    parts.label->bold = true;
-    parts.label->wrap = false;
     // Long captions (translated texts, big prices) shrink instead of spilling out.
-    parts.label->bestFit = true;
+    parts.label = OneLineLabel(engine, &parts.object->transform(), "label", std::move(caption),
+                               fontSize, palette::kTextLight);
   }
   return parts;
+}
+
+ButtonParts MakeIconCaptionButton(eng::Engine& engine, eng::Transform* parent, std::string name,
+                                  std::string caption, glm::vec4 color, glm::vec2 size,
+                                  std::string iconSprite, glm::vec4 iconColor, float fontSize) {
+  ButtonParts b = MakeButton(engine, parent, std::move(name), std::move(caption), color, size,
+                             "pill", fontSize);
+  const float iconSize = size.y * 0.6f;
+  const float margin = size.y * 0.2f;
+  Icon(engine, &b.object->transform(), "icon", iconColor, std::move(iconSprite),
+       {iconSize, iconSize}, {0, 0.5f}, {margin, 0});
+  Stretch(RectOf(b.label->gameObject()), eng::Padding{margin * 1.5f + iconSize, margin, 0, 0});
+  return b;
 }
 
 ButtonParts MakeIconButton(eng::Engine& engine, eng::Transform* parent, std::string name,
@@ -107,6 +154,36 @@ ButtonParts MakeIconButton(eng::Engine& engine, eng::Transform* parent, std::str
   // The icon is drawing only: presses go to the button underneath.
   icon->GetComponent<eng::Image>()->raycastTarget = false;
   return parts;
+}
+
+PriceButtonParts MakeCoinPriceButton(eng::Engine& engine, eng::Transform* parent, std::string name,
+                                     std::string priceName, std::string coinName,
+                                     glm::vec4 rimColor, glm::vec2 size) {
+  PriceButtonParts parts;
+  ButtonParts b =
+      MakeButton(engine, parent, std::move(name), "", rimColor, size, "pill", font::kBody, false);
+  parts.button = b.button;
+  parts.rim = b.image;
+  parts.face = Panel(engine, &b.object->transform(), "face", palette::kPanel, "pill", size);
+  Stretch(RectOf(parts.face), 10.0f);
+  parts.face->GetComponent<eng::Image>()->raycastTarget = false;
+  const float coinSize = (size.y - 20.0f) * 0.7f;
+  const float margin = (size.y - 20.0f) * 0.18f;
+  parts.coin = Icon(engine, &parts.face->transform(), std::move(coinName), palette::kCoin, "coin",
+                    {coinSize, coinSize}, {0, 0.5f}, {margin, 0});
+  parts.price = OneLineLabel(engine, &parts.face->transform(), std::move(priceName), "0",
+                             font::kBody, palette::kBuy);
+  Stretch(RectOf(parts.price->gameObject()), eng::Padding{margin * 2 + coinSize, 16, 0, 0});
+  return parts;
+}
+
+eng::GameObject* MakeRowTemplate(eng::Engine& engine, eng::Transform* windowRoot, glm::vec2 size) {
+  eng::GameObject* row =
+      Panel(engine, windowRoot, "itemTemplate", palette::kPanelInset, "rounded:36", size);
+  auto* element = row->AddComponent<eng::LayoutElement>();
+  element->preferredHeight = size.y;
+  element->minHeight = size.y;
+  return row;
 }
 
 BarParts MakeBar(eng::Engine& engine, eng::Transform* parent, std::string name,
@@ -126,11 +203,8 @@ BarParts MakeBar(eng::Engine& engine, eng::Transform* parent, std::string name,
     parts.fill->fillMethod = eng::Image::FillMethod::Horizontal;
     parts.fill->fillOrigin = 0;
   }
-  parts.label =
-      Label(engine, &parts.object->transform(), "label", "", style.fontSize, style.textColor);
-  parts.label->bold = true;
-  parts.label->wrap = false;
-  parts.label->bestFit = true;
+  parts.label = OneLineLabel(engine, &parts.object->transform(), "label", "", style.fontSize,
+                             style.textColor);
 
   UIBar* bar = style.animated ? static_cast<UIBar*>(parts.object->AddComponent<UIBarAnim>())
                               : parts.object->AddComponent<UIBar>();
@@ -160,11 +234,8 @@ WindowParts MakeWindowSkeleton(eng::Engine& engine, eng::Transform* uiRoot, std:
   eng::GameObject* band = Panel(engine, &parts.panel->transform(), "titleBand",
                                 palette::kPanelHeader, "rounded:48", {0, style.titleBand});
   TopStrip(RectOf(band), style.titleBand);
-  parts.title = Label(engine, &band->transform(), "title", std::move(title), font::kTitle,
-                      palette::kTextLight);
-  parts.title->bold = true;
-  parts.title->wrap = false;
-  parts.title->bestFit = true;
+  parts.title = OneLineLabel(engine, &band->transform(), "title", std::move(title), font::kTitle,
+                             palette::kTextLight);
   Stretch(RectOf(parts.title->gameObject()), eng::Padding{140, 140, 0, 0});
 
   if (style.closeButton) {
@@ -172,11 +243,28 @@ WindowParts MakeWindowSkeleton(eng::Engine& engine, eng::Transform* uiRoot, std:
                                        palette::kClose, 120.0f);
     Place(RectOf(close.object), {1, 1}, {0.5f, 0.5f}, {120, 120}, {-40, -40});
     parts.btnClose = close.button;
+    if (style.fitToBody) close.object->AddComponent<eng::LayoutElement>()->ignoreLayout = true;
   }
 
   eng::GameObject* body = Group(engine, &parts.panel->transform(), "body");
   parts.body = RectOf(body);
-  Stretch(parts.body, eng::Padding{30, 30, style.titleBand + 20, 30});
+  const eng::Padding bodyInsets{30, 30, style.titleBand + 20, 30};
+  Stretch(parts.body, bodyInsets);
+  if (style.fitToBody) {
+    // The band and the close button keep their own anchors; only the body is stacked, and the
+    // panel fits it with the same insets as a fixed panel would have.
+    band->AddComponent<eng::LayoutElement>()->ignoreLayout = true;
+    auto* frame = parts.panel->AddComponent<eng::VerticalLayoutGroup>();
+    frame->padding = bodyInsets;
+    frame->childControlHeight = true;
+    parts.panel->AddComponent<eng::ContentSizeFitter>()->verticalFit =
+        eng::ContentSizeFitter::FitMode::PreferredSize;
+    auto* stack = body->AddComponent<eng::VerticalLayoutGroup>();
+    stack->spacing = style.bodySpacing;
+    stack->childAlignment = eng::TextAnchor::UpperCenter;
+    stack->childControlWidth = false;
+    stack->childForceExpandWidth = false;
+  }
 
   if (!style.startShown) parts.container->SetActive(false);
   return parts;

@@ -8,7 +8,8 @@
 //   `parent` (which may be null only for a root), and names them exactly as asked. Created
 //   children have fixed names documented per function ("label", "fill", "container", ...).
 // - Nothing here adds game logic, listeners or bus subscriptions: buttons come with no click
-//   listener, bars with no value. The caller wires them.
+//   listener, bars with no value. The caller wires them. The one component of its own,
+//   DrawnWith, only ties one graphic's drawing to another's.
 // - Sizes and positions are canvas units of the 1080 × 1920 portrait reference; (0, 0) is the
 //   parent's centre unless a function says otherwise.
 // - Sprite names are shape names understood by the renderer ("rounded", "rounded:N", "pill",
@@ -69,6 +70,10 @@ inline constexpr float kSmall = 36.0f;  // secondary lines, prices in rows
 inline constexpr float kTiny = 30.0f;   // badges, fine print
 }  // namespace font
 
+// The scale of the model container of a rocket shown on its own in a window (new rocket, upgrade
+// offer): at 1 a model stands about 150 canvas units tall, too small for a card of its own.
+inline constexpr float kPreviewScale = 1.8f;
+
 // --- Anchors -------------------------------------------------------------------------------
 // Fills the parent, leaving `inset` canvas units free on every side.
 void Stretch(eng::RectTransform* rect, float inset = 0.0f);
@@ -98,6 +103,36 @@ eng::Text* Label(eng::Engine& engine, eng::Transform* parent, std::string name, 
                  float fontSize = font::kBody, glm::vec4 color = palette::kText,
                  eng::TextAnchor alignment = eng::TextAnchor::MiddleCenter);
 
+// --- Text fitting ----------------------------------------------------------------------------
+// One bold line that shrinks (down to half its size) instead of wrapping or spilling out of its
+// box: names, prices, captions.
+void OneLine(eng::Text* text);
+// Wrapped lines that shrink (down to half their size) until the whole block fits its box: texts
+// whose length comes from data (descriptions, headlines with an amount).
+void FitBlock(eng::Text* text);
+// A Label made a OneLine.
+eng::Text* OneLineLabel(eng::Engine& engine, eng::Transform* parent, std::string name,
+                        std::string text, float fontSize, glm::vec4 color,
+                        eng::TextAnchor alignment = eng::TextAnchor::MiddleCenter);
+
+// A picture that takes no presses (presses go to whatever lies under it): an Image of `sprite`
+// and `size` whose pivot sits at `anchor` of the parent, moved by `pos`.
+eng::Image* Icon(eng::Engine& engine, eng::Transform* parent, std::string name, glm::vec4 color,
+                 std::string sprite, glm::vec2 size, glm::vec2 anchor = {0.5f, 0.5f},
+                 glm::vec2 pos = {0, 0});
+
+// Keeps the Graphic on its own object enabled exactly while `leader` is (checked every frame
+// before drawing; an absent leader counts as off). For a mark drawn over a picture that game code
+// switches by the picture's enabled flag alone: a child graphic would otherwise go on being drawn
+// by itself. Cloned with its row, the leader is re-pointed into the clone.
+class DrawnWith : public eng::Cloneable<DrawnWith> {
+ public:
+  eng::Ref<eng::Graphic> leader;
+
+  void LateUpdate() override;
+  void RemapReferences(const eng::CloneMap& map) override { map.Remap(leader); }
+};
+
 struct ButtonParts {
   eng::GameObject* object = nullptr;  // named as asked; carries the Image and the Button
   eng::Button* button = nullptr;      // no listeners yet
@@ -110,9 +145,34 @@ ButtonParts MakeButton(eng::Engine& engine, eng::Transform* parent, std::string 
                        std::string caption, glm::vec4 color = palette::kAction,
                        glm::vec2 size = {360, 130}, std::string sprite = "pill",
                        float fontSize = font::kLarge, bool withLabel = true);
+// A pill button with an icon ("icon", taking no presses) at its left and its caption ("label",
+// one line) in the room right of the icon. The icon's size and margins follow the height.
+ButtonParts MakeIconCaptionButton(eng::Engine& engine, eng::Transform* parent, std::string name,
+                                  std::string caption, glm::vec4 color, glm::vec2 size,
+                                  std::string iconSprite, glm::vec4 iconColor = palette::kTextLight,
+                                  float fontSize = font::kBody);
 // A round icon button (close, plus, settings) with no caption.
 ButtonParts MakeIconButton(eng::Engine& engine, eng::Transform* parent, std::string name,
                            std::string sprite, glm::vec4 color, float diameter = 110.0f);
+
+struct PriceButtonParts {
+  eng::Button* button = nullptr;    // named as asked; its Image is the coloured rim
+  eng::Image* rim = nullptr;        // the button's own Image (its targetGraphic)
+  eng::GameObject* face = nullptr;  // child "face": the cream inside of the rim
+  eng::Image* coin = nullptr;       // face/`coinName`: a gold coin at the left, as in the HUD
+  eng::Text* price = nullptr;       // face/`priceName`: one line right of the coin
+};
+// A buy-for-coins button: a rim of `rimColor` around a cream face with the coin and the price on
+// it. Game code may tint the rim and the price (affordable / not); the price stays readable on
+// the cream, and the coin keeps the one coin colour of the game.
+PriceButtonParts MakeCoinPriceButton(eng::Engine& engine, eng::Transform* parent, std::string name,
+                                     std::string priceName, std::string coinName,
+                                     glm::vec4 rimColor, glm::vec2 size);
+
+// A list row template: an inset panel of `size` that a vertical list keeps at its height, made
+// under `windowRoot` (outside the list). The caller fills it and then switches it off: clones of
+// an inactive template start inactive, and the window switches each row on once filled.
+eng::GameObject* MakeRowTemplate(eng::Engine& engine, eng::Transform* windowRoot, glm::vec2 size);
 
 struct BarParts {
   eng::GameObject* object = nullptr;  // named as asked; carries the bar component
@@ -152,12 +212,29 @@ struct WindowStyle {
   bool closeButton = true;
   bool startShown = false;  // windows start closed: the container is switched off
   float titleBand = 150.0f;
+  // The panel's height follows the body: the body stacks its active children from the top
+  // (centred, at their own sizes, `bodySpacing` apart) and the panel grows or shrinks around
+  // them, centred where it stands. A child switched off or destroyed leaves no gap. panelSize.y
+  // is then only the height before the first layout pass.
+  bool fitToBody = false;
+  float bodySpacing = 20.0f;
 };
 // The common frame of a modal window. The root object stays active for the whole game (the
 // window manager only collects active windows); the container starts switched off unless
 // `startShown`. The dim background is a raycast target, so a shown window blocks the board.
 WindowParts MakeWindowSkeleton(eng::Engine& engine, eng::Transform* uiRoot, std::string name,
                                std::string title, const WindowStyle& style = {});
+
+// Adds the window component `W` (a UIBaseWindow) to the skeleton's root and hands it the
+// skeleton's container and close button; the window wires the button to its close action when it
+// is created.
+template <class W>
+W* AddWindow(const WindowParts& parts) {
+  W* window = parts.root->AddComponent<W>();
+  window->container = parts.container;
+  window->btnClose = parts.btnClose;
+  return window;
+}
 
 struct ScrollParts {
   eng::GameObject* object = nullptr;  // named as asked, carries ScrollRect (vertical)

@@ -19,6 +19,12 @@ using ui::RectOf;
 namespace palette = ui::palette;
 namespace font = ui::font;
 
+constexpr glm::vec2 kCardSize{360, 620};
+constexpr float kCardX = 220.0f;  // centres, either side of the middle
+constexpr float kCaptionBand = 60.0f;
+constexpr float kNameBand = 80.0f;
+constexpr glm::vec2 kOfferSize{360, 150};
+
 struct RocketCard {
   eng::Text* name = nullptr;
   GameObject* modelContainer = nullptr;
@@ -28,35 +34,27 @@ RocketCard Card(eng::Engine& engine, Transform* body, const std::string& name,
                 const std::string& caption, float x, const std::string& textName,
                 const std::string& containerName) {
   RocketCard card;
-  GameObject* panel = ui::Panel(engine, body, name, palette::kPanelInset, "rounded:40", {380, 620});
-  ui::Place(RectOf(panel), {0.5f, 1}, {0.5f, 1}, {380, 620}, {x, -20});
-  panel->GetComponent<eng::Image>()->raycastTarget = false;
-  eng::Text* heading =
-      ui::Label(engine, &panel->transform(), "caption", caption, font::kSmall, palette::kTextMuted);
-  ui::TopStrip(RectOf(heading->gameObject()), 60.0f, 16.0f);
-  card.modelContainer = ui::Group(engine, &panel->transform(), containerName, {10, 10});
-  ui::Place(RectOf(card.modelContainer), {0.5f, 0.5f}, {10, 10}, {0, 10});
-  card.name = ui::Label(engine, &panel->transform(), textName, "", font::kBody, palette::kText);
-  ui::BottomStrip(RectOf(card.name->gameObject()), 80.0f, 20.0f);
-  card.name->bold = true;
-  card.name->wrap = false;
-  card.name->bestFit = true;
+  eng::Image* panel = ui::Icon(engine, body, name, palette::kPanelInset, "rounded:40", kCardSize,
+                               {0.5f, 1}, {x, -20});
+  Transform* t = panel->transform();
+  eng::Text* heading = ui::Label(engine, t, "caption", caption, font::kSmall, palette::kTextMuted);
+  ui::TopStrip(RectOf(heading->gameObject()), kCaptionBand, 16.0f);
+  // The model stands on its base: its foot goes low enough that the enlarged model is centred
+  // between the caption and the name.
+  card.modelContainer = ui::Group(engine, t, containerName, {10, 10});
+  ui::Place(RectOf(card.modelContainer), {0.5f, 0.5f}, {10, 10}, {0, -130});
+  card.modelContainer->transform().localScale = glm::vec3(ui::kPreviewScale);
+  card.name = ui::OneLineLabel(engine, t, textName, "", font::kBody, palette::kText);
+  ui::BottomStrip(RectOf(card.name->gameObject()), kNameBand, 20.0f);
   return card;
 }
 
 ui::ButtonParts OfferButton(eng::Engine& engine, Transform* body, const std::string& name,
                             const std::string& caption, glm::vec4 color,
                             const std::string& iconSprite, float x) {
-  ui::ButtonParts b =
-      ui::MakeButton(engine, body, name, caption, color, {380, 150}, "pill", font::kLarge);
-  ui::Place(RectOf(b.object), {0.5f, 0}, {0.5f, 0}, {380, 150}, {x, 60});
-  GameObject* icon =
-      ui::Panel(engine, &b.object->transform(), "icon", palette::kTextLight, iconSprite, {80, 80});
-  ui::Place(RectOf(icon), {0, 0.5f}, {0, 0.5f}, {80, 80}, {30, 0});
-  icon->GetComponent<eng::Image>()->raycastTarget = false;
-  ui::Stretch(RectOf(b.label->gameObject()), eng::Padding{120, 20, 0, 0});
-  b.label->bold = true;
-  b.label->wrap = false;
+  ui::ButtonParts b = ui::MakeIconCaptionButton(engine, body, name, caption, color, kOfferSize,
+                                                iconSprite, palette::kTextLight, font::kLarge);
+  ui::Place(RectOf(b.object), {0.5f, 0}, {0.5f, 0}, kOfferSize, {x, 60});
   b.object->AddComponent<eng::CanvasGroup>();
   return b;
 }
@@ -70,21 +68,21 @@ void BuildUpgradeRocketWindow(eng::Engine& engine, eng::Transform* uiRoot) {
       ui::MakeWindowSkeleton(engine, uiRoot, UpgradeRocketWindow::kName, "Upgrade!", style);
   Transform* body = &w.body->gameObject()->transform();
 
-  RocketCard current = Card(engine, body, "currentRocket", "Your pick", -220, "txtCurrentRocket",
+  RocketCard current = Card(engine, body, "currentRocket", "Your pick", -kCardX, "txtCurrentRocket",
                             "modelContainerCurrentRocket");
-  RocketCard upgrade = Card(engine, body, "upgradeRocket", "Take instead", 220, "txtUpgradeRocket",
-                            "modelUpgradeCurrentRocket");
-  GameObject* arrow = ui::Panel(engine, body, "arrow", palette::kAction, "play", {90, 90});
-  ui::Place(RectOf(arrow), {0.5f, 1}, {0.5f, 0.5f}, {90, 90}, {0, -330});
-  arrow->GetComponent<eng::Image>()->raycastTarget = false;
+  RocketCard upgrade = Card(engine, body, "upgradeRocket", "Take instead", kCardX,
+                            "txtUpgradeRocket", "modelUpgradeCurrentRocket");
+  // Between the cards, on their middle line.
+  constexpr float kArrow = 2 * kCardX - kCardSize.x - 20;  // the gap between the cards
+  ui::Icon(engine, body, "arrow", palette::kAction, "play", {kArrow, kArrow}, {0.5f, 1},
+           {0, -(20 + kCardSize.y / 2 - kArrow / 2)});
 
-  ui::ButtonParts ad = OfferButton(engine, body, "btnAd", "Free", palette::kAdvert, "play", -220);
+  ui::ButtonParts ad =
+      OfferButton(engine, body, "btnAd", "Free", palette::kAdvert, "play", -kCardX);
   ui::ButtonParts crystals =
-      OfferButton(engine, body, "btnCrystals", "X0", palette::kCrystal, "crystal", 220);
+      OfferButton(engine, body, "btnCrystals", "X0", palette::kCrystal, "crystal", kCardX);
 
-  auto* window = w.root->AddComponent<UpgradeRocketWindow>();
-  window->container = w.container;
-  window->btnClose = w.btnClose;
+  auto* window = ui::AddWindow<UpgradeRocketWindow>(w);
   window->txtCurrentRocket = current.name;
   window->modelContainerCurrentRocket = current.modelContainer;
   window->txtUpgradeRocket = upgrade.name;

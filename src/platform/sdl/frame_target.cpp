@@ -98,8 +98,10 @@ void FrameTarget::BlitToWindow(int windowWidth, int windowHeight) {
   if (!resolveFbo_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  // Filtering only matters when the window is scaled; a one-to-one copy stays a plain copy.
+  const bool sameSize = windowWidth == width_ && windowHeight == height_;
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
+                    sameSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

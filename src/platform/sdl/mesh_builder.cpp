@@ -19,6 +19,8 @@ class Builder {
  public:
   explicit Builder(MeshData& out) : out_(out) {}
 
+  std::size_t VertexCount() const { return out_.vertices.size(); }
+
   std::uint32_t Vertex(const glm::vec3& p, const glm::vec3& n) {
     out_.vertices.push_back({p, glm::normalize(n)});
     return static_cast<std::uint32_t>(out_.vertices.size() - 1);
@@ -123,6 +125,55 @@ void BuildWedge(Builder& b) {
   }
 }
 
+// Walls around a rounded-rectangle outline and flat caps over it; the bottom outline is the top
+// one scaled by `bottomScale` about the axis (1: upright walls). The outline runs round the four
+// corner arcs; a straight side is the gap between two arcs, whose end normals agree, so the walls
+// shade flat there and round on the corners.
+void BuildRoundedBox(Builder& b, float radius, int segments, float bottomScale) {
+  const float r = std::clamp(radius, 0.01f, 0.5f);
+  const int steps = std::max(segments / 4, 1);
+  const float inner = 0.5f - r;
+  const glm::vec2 centres[4] = {{inner, inner}, {-inner, inner}, {-inner, -inner}, {inner, -inner}};
+  std::vector<glm::vec2> outline, normals;
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int k = 0; k <= steps; ++k) {
+      const float a = glm::half_pi<float>() * (static_cast<float>(corner) +
+                                               static_cast<float>(k) / static_cast<float>(steps));
+      const glm::vec2 n(std::cos(a), std::sin(a));
+      outline.push_back(centres[corner] + r * n);
+      normals.push_back(n);
+    }
+  }
+  const std::size_t count = outline.size();
+  // A wall from the bottom point k·P up to P leans by (1 − k)·P per unit of height; its normal
+  // tips down by as much as the lean runs along the outline's normal.
+  auto wallNormal = [&](std::size_t i) {
+    const float down = (1.0f - bottomScale) * glm::dot(outline[i], normals[i]);
+    return glm::vec3(normals[i].x, -down, normals[i].y);
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t j = (i + 1) % count;
+    const glm::vec3 ni = wallNormal(i), nj = wallNormal(j);
+    const glm::vec2 bi = outline[i] * bottomScale, bj = outline[j] * bottomScale;
+    b.Quad(b.Vertex({bi.x, -0.5f, bi.y}, ni), b.Vertex({bj.x, -0.5f, bj.y}, nj),
+           b.Vertex({outline[j].x, 0.5f, outline[j].y}, nj),
+           b.Vertex({outline[i].x, 0.5f, outline[i].y}, ni));
+  }
+  for (float y : {0.5f, -0.5f}) {
+    const float scale = y > 0.0f ? 1.0f : bottomScale;
+    const glm::vec3 n(0.0f, y > 0.0f ? 1.0f : -1.0f, 0.0f);
+    const std::uint32_t centre = b.Vertex({0.0f, y, 0.0f}, n);
+    const std::uint32_t first = static_cast<std::uint32_t>(b.VertexCount());
+    for (std::size_t i = 0; i < count; ++i)
+      b.Vertex({outline[i].x * scale, y, outline[i].y * scale}, n);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto a = static_cast<std::uint32_t>(first + i);
+      const auto c = static_cast<std::uint32_t>(first + (i + 1) % count);
+      b.Triangle(centre, a, c);
+    }
+  }
+}
+
 }  // namespace
 
 MeshKey MakeMeshKey(const eng::MeshRenderer& renderer) {
@@ -143,6 +194,12 @@ MeshKey MakeMeshKey(const eng::MeshRenderer& renderer) {
                            ? std::clamp(renderer.tubeRadius, 0.01f, 0.25f)
                            : 0.12f;
       break;
+    case MeshShape::RoundedBox:
+    case MeshShape::TaperedBox:
+      key.segments = std::clamp(renderer.segments, 4, 128);
+      key.tubeRadius =
+          std::isfinite(renderer.tubeRadius) ? std::clamp(renderer.tubeRadius, 0.01f, 0.5f) : 0.12f;
+      break;
     default:
       key.segments = 0;
       key.tubeRadius = 0.0f;
@@ -162,6 +219,12 @@ MeshData BuildMesh(const MeshKey& key) {
       break;
     case MeshShape::Wedge:
       BuildWedge(b);
+      break;
+    case MeshShape::RoundedBox:
+      BuildRoundedBox(b, key.tubeRadius, seg, 1.0f);
+      break;
+    case MeshShape::TaperedBox:
+      BuildRoundedBox(b, key.tubeRadius, seg, eng::kTaperedBoxBottom);
       break;
     case MeshShape::Plane:
       b.FlatQuad({0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0});

@@ -10,6 +10,8 @@
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/render.h"
+#include "platform/sdl/mesh_batch.h"
+#include "platform/sdl/mesh_detail.h"
 
 namespace platform::sdl {
 namespace {
@@ -63,6 +65,46 @@ void main() {
 }
 )";
 
+// The batched scene: vertices arrive in world space with their material baked in, and are lit
+// per vertex. The scene's faces are flat or gently curved, so per-pixel lighting would change
+// little, while every value passed on to the pixels costs set-up time for each triangle on a
+// software rasteriser.
+const char* kBatchVs = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec3 aEmission;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 vColor;
+void main() {
+  vec4 eye = uView * vec4(aPosition, 1.0);
+  float diffuse = max(dot(aNormal, -uLightDirection), 0.0);
+  vec3 color = aColor.rgb * (uAmbient + uLightColor * diffuse) + aEmission;
+  if (uFog != 0) {
+    float f = clamp((length(eye.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0,
+                    1.0);
+    color = mix(color, uFogColor, f);
+  }
+  vColor = vec4(color, aColor.a);
+  gl_Position = uProjection * eye;
+}
+)";
+
+const char* kBatchFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// The sky lies on the far plane: drawn after the opaque meshes with a less-or-equal depth test,
+// it only shades the pixels they left.
 const char* kSkyVs = R"(#version 330 core
 out float vHeight;
 void main() {
@@ -104,9 +146,25 @@ std::size_t ScenePass::KeyHash::operator()(const MeshKey& k) const {
 bool ScenePass::Init() {
   if (ready_) return true;
   if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs) || !skyProgram_.Build("sky", kSkyVs, kSkyFs) ||
-      !particles_.Init())
+      !batchProgram_.Build("mesh batch", kBatchVs, kBatchFs) || !particles_.Init())
     return false;
   glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &batchVao_);
+  glGenBuffers(1, &batchVbo_);
+  glGenBuffers(1, &batchEbo_);
+  glBindVertexArray(batchVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchEbo_);
+  const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(offset));
+  };
+  attribute(0, 3, offsetof(BatchVertex, position));
+  attribute(1, 3, offsetof(BatchVertex, normal));
+  attribute(2, 4, offsetof(BatchVertex, color));
+  attribute(3, 3, offsetof(BatchVertex, emission));
+  glBindVertexArray(0);
   ready_ = gl::CheckErrors("scene pass init");
   return ready_;
 }
@@ -118,8 +176,13 @@ void ScenePass::Shutdown() {
     glDeleteBuffers(1, &m.ebo);
   }
   meshes_.clear();
+  shapes_.clear();
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-  emptyVao_ = 0;
+  if (batchVao_) glDeleteVertexArrays(1, &batchVao_);
+  if (batchVbo_) glDeleteBuffers(1, &batchVbo_);
+  if (batchEbo_) glDeleteBuffers(1, &batchEbo_);
+  emptyVao_ = batchVao_ = batchVbo_ = batchEbo_ = 0;
+  batchProgram_.Reset();
   meshProgram_.Reset();
   skyProgram_.Reset();
   particles_.Shutdown();
@@ -154,9 +217,17 @@ const ScenePass::GpuMesh& ScenePass::MeshFor(const MeshKey& key) {
   return meshes_.emplace(key, m).first->second;
 }
 
+const MeshData& ScenePass::ShapeFor(const MeshKey& key) {
+  auto it = shapes_.find(key);
+  if (it != shapes_.end()) return it->second;
+  return shapes_.emplace(key, BuildMesh(key)).first->second;
+}
+
 void ScenePass::DrawSky(eng::Engine& engine) {
   eng::RenderSettings& settings = engine.Sys<eng::RenderSettings>();
-  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);  // the meshes' winding rule means nothing to a screen triangle
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(skyProgram_.id());
@@ -167,8 +238,10 @@ void ScenePass::DrawSky(eng::Engine& engine) {
 }
 
 void ScenePass::BeginMeshes(const glm::mat4& view, const glm::mat4& projection,
-                            const MeshLighting& light) {
+                            const MeshLighting& light, float viewportHeight) {
   view_ = view;
+  projection_ = projection;
+  viewportHeight_ = viewportHeight;
   glUseProgram(meshProgram_.id());
   glUniformMatrix4fv(meshProgram_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
   glUniformMatrix4fv(meshProgram_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
@@ -190,7 +263,8 @@ bool ScenePass::DrawMesh(const eng::MeshRenderer& renderer, const glm::mat4& mod
   const glm::mat3 linear(model);
   const float det = glm::determinant(linear);
   if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;  // zero scale: nothing to see
-  const GpuMesh& mesh = MeshFor(MakeMeshKey(renderer));
+  const GpuMesh& mesh = MeshFor(DetailKey(
+      MakeMeshKey(renderer), ScreenRadiusPixels(model, view_, projection_, viewportHeight_)));
   // The camera's view mirrors z, and a negative scale mirrors again: the winding that faces the
   // viewer follows the sign of the whole linear map.
   glFrontFace(glm::determinant(glm::mat3(view_) * linear) > 0.0f ? GL_CCW : GL_CW);
@@ -211,20 +285,38 @@ bool ScenePass::DrawMesh(const eng::MeshRenderer& renderer, const glm::mat4& mod
   return true;
 }
 
+void ScenePass::DrawBatch(const MeshBatch& batch) {
+  if (batch.empty()) return;
+  glBindVertexArray(batchVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(batch.vertices().size() * sizeof(BatchVertex)),
+               batch.vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(batch.indices().size() * sizeof(std::uint32_t)),
+               batch.indices().data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices().size()), GL_UNSIGNED_INT,
+                 nullptr);
+  stats_.triangles += static_cast<int>(batch.triangleCount());
+}
+
 void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   stats_ = {};
   (void)width;
-  (void)height;
   if (!ready_) return;
   glClearDepth(1.0);
   glClear(GL_DEPTH_BUFFER_BIT);
-  DrawSky(engine);
 
   eng::Camera* camera = eng::Camera::main(engine);
-  if (!camera) return;
+  if (!camera) {
+    DrawSky(engine);
+    glDepthMask(GL_TRUE);
+    return;
+  }
   stats_.hadCamera = true;
   const glm::mat4 view = camera->ViewMatrix();
   const glm::mat4 projection = camera->ProjectionMatrix();
+  const float viewportHeight = static_cast<float>(height);
 
   std::vector<DrawItem> opaque, blended;
   for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
@@ -241,8 +333,23 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
     bool seeThrough = m.color1().a < 0.999f || m.color2().a < 0.999f;
     (seeThrough ? blended : opaque).push_back({r, model, depth});
   }
+  // Near to far lets the depth test turn away hidden pixels before they are shaded; see-through
+  // meshes go far to near so each blends over what lies behind it.
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
   std::stable_sort(blended.begin(), blended.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+  auto fill = [&](const std::vector<DrawItem>& items, MeshBatch& batch) {
+    batch.Clear();
+    for (const DrawItem& item : items) {
+      const MeshKey key =
+          DetailKey(MakeMeshKey(*item.renderer),
+                    ScreenRadiusPixels(item.model, view, projection, viewportHeight));
+      if (batch.Add(ShapeFor(key), item.model, item.renderer->material)) ++stats_.meshesDrawn;
+    }
+  };
+  fill(opaque, opaqueBatch_);
+  fill(blended, blendedBatch_);
 
   eng::RenderSettings& settings = engine.Sys<eng::RenderSettings>();
   MeshLighting light;
@@ -257,21 +364,35 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
     light.color = glm::vec3(sun->color) * std::max(sun->intensity, 0.0f);
     break;
   }
-  BeginMeshes(view, projection, light);
-  auto drawItem = [&](const DrawItem& item) {
-    if (DrawMesh(*item.renderer, item.model)) ++stats_.meshesDrawn;
-  };
+  glUseProgram(batchProgram_.id());
+  glUniformMatrix4fv(batchProgram_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+  glUniformMatrix4fv(batchProgram_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+  SetVec3(batchProgram_.Uniform("uLightDirection"), light.direction);
+  SetVec3(batchProgram_.Uniform("uLightColor"), light.color);
+  SetVec3(batchProgram_.Uniform("uAmbient"), light.ambient);
+  glUniform1i(batchProgram_.Uniform("uFog"), light.fog ? 1 : 0);
+  SetVec3(batchProgram_.Uniform("uFogColor"), light.fogColor);
+  glUniform2f(batchProgram_.Uniform("uFogRange"), light.fogRange.x, light.fogRange.y);
+  // The batch is wound counter-clockwise in world space; the camera's view may mirror that.
+  glFrontFace(glm::determinant(glm::mat3(view)) > 0.0f ? GL_CCW : GL_CW);
+  glEnable(GL_CULL_FACE);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (const DrawItem& item : opaque) drawItem(item);
+  DrawBatch(opaqueBatch_);
 
+  DrawSky(engine);
+
+  glUseProgram(batchProgram_.id());
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const DrawItem& item : blended) drawItem(item);
+  DrawBatch(blendedBatch_);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);

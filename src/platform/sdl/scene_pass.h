@@ -1,12 +1,15 @@
 // ScenePass: draws the 3D world as the main camera sees it.
 //
-// Every frame it draws the sky gradient of eng::RenderSettings, then every active, enabled,
-// visible eng::MeshRenderer whose object's layer is in the main camera's culling mask (the "UI"
-// layer never; it belongs to the UI pass): opaque ones first, see-through ones after, farthest
-// first, then the particles (ParticlePass). One shader: one directional light (the first active
-// eng::Light, else a default from above-front) + ambient + emission, the two-colour gradient rule
-// of render.h, optional fog. Meshes are built once per shape key and kept until Shutdown. Without a
-// main camera only the sky is drawn. Needs a current GL 3.3 context between Init and Shutdown.
+// Every frame it draws every active, enabled, visible eng::MeshRenderer whose object's layer is in
+// the main camera's culling mask (the "UI" layer never; it belongs to the UI pass): opaque ones
+// first, then the sky gradient of eng::RenderSettings behind them, then see-through ones,
+// farthest first, then the particles (ParticlePass). The world's meshes are gathered into two
+// MeshBatches (opaque near to far, see-through far to near), each one draw call, with round shapes
+// at the detail their size on screen needs (mesh_detail.h). Lighting: one directional light (the
+// first active eng::Light, else a default from above-front) + ambient + emission, the two-colour
+// gradient rule of render.h, optional fog. Shapes are built once per key and kept until Shutdown.
+// Without a main camera only the sky is drawn. Needs a current GL 3.3 context between Init and
+// Shutdown.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -17,6 +20,7 @@
 
 #include "engine/engine.h"
 #include "platform/sdl/gl_util.h"
+#include "platform/sdl/mesh_batch.h"
 #include "platform/sdl/mesh_builder.h"
 #include "platform/sdl/particle_pass.h"
 
@@ -26,6 +30,7 @@ struct ScenePassStats {
   int meshesDrawn = 0;   // renderers drawn this frame
   int meshesCulled = 0;  // skipped for their layer
   int particles = 0;     // billboards drawn
+  int triangles = 0;     // world triangles sent to the GPU
   bool hadCamera = false;
 };
 
@@ -55,7 +60,9 @@ class ScenePass {
   // matrices (the view must map to a right-handed eye space looking down -Z) and light; DrawMesh
   // then draws one renderer, its material's alpha times `alpha`, with the caller's depth and
   // blend state. False when the model matrix has no area.
-  void BeginMeshes(const glm::mat4& view, const glm::mat4& projection, const MeshLighting& light);
+  // `viewportHeight` (pixels) lets round shapes drop segments they are too small on screen for.
+  void BeginMeshes(const glm::mat4& view, const glm::mat4& projection, const MeshLighting& light,
+                   float viewportHeight);
   bool DrawMesh(const eng::MeshRenderer& renderer, const glm::mat4& model, float alpha = 1.0f);
 
   const ScenePassStats& stats() const { return stats_; }
@@ -72,14 +79,22 @@ class ScenePass {
   };
 
   const GpuMesh& MeshFor(const MeshKey& key);
+  const MeshData& ShapeFor(const MeshKey& key);
   void DrawSky(eng::Engine& engine);
+  void DrawBatch(const MeshBatch& batch);
 
   gl::Program meshProgram_;
   gl::Program skyProgram_;
+  gl::Program batchProgram_;
+  GLuint batchVao_ = 0, batchVbo_ = 0, batchEbo_ = 0;
+  MeshBatch opaqueBatch_, blendedBatch_;
+  std::unordered_map<MeshKey, MeshData, KeyHash> shapes_;  // CPU copies for the batches
   ParticlePass particles_;
   GLuint emptyVao_ = 0;
   std::unordered_map<MeshKey, GpuMesh, KeyHash> meshes_;
   glm::mat4 view_{1.0f};
+  glm::mat4 projection_{1.0f};
+  float viewportHeight_ = 1.0f;
   struct {
     GLint model = -1, normal = -1, color1 = -1, color2 = -1, emission = -1, alpha = -1;
   } loc_;

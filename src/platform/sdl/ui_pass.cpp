@@ -428,7 +428,7 @@ void UiPass::Flush(int width, int height, ScenePass* meshes, const glm::vec3& am
     MeshLighting light;
     light.direction = glm::normalize(glm::vec3(0.4f, -0.6f, 1.0f));
     light.ambient = ambient;
-    meshes->BeginMeshes(mirror, ortho, light);
+    meshes->BeginMeshes(mirror, ortho, light, fh);
   };
 
   beginQuads();

@@ -30,7 +30,10 @@ namespace platform::sdl {
 
 class VendorOverlays {
  public:
+  // A press under way on the screens of services that are replaced is forgotten: its release
+  // must not act on the new ones.
   void Attach(AdsSdk* ads, StoreService* store) {
+    if (ads != ads_ || store != store_) press_.reset();
     ads_ = ads;
     store_ = store;
   }

@@ -10,13 +10,8 @@
 #include "engine/log.h"
 
 namespace platform::sdl {
-namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// Closing the video subsystem unloads the GL driver; memory its globals still hold would then
-// show up as leaks of an unknown module at exit. Keeping every library loaded keeps those
-// pointers visible to the leak checker. Sanitizer builds only.
-void KeepLibrariesLoaded() {
+void PinLoadedLibraries() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
         if (info->dlpi_name && *info->dlpi_name)
@@ -25,11 +20,6 @@ void KeepLibrariesLoaded() {
       },
       nullptr);
 }
-#else
-void KeepLibrariesLoaded() {}
-#endif
-
-}  // namespace
 
 bool Window::Open(const WindowOptions& options) {
   if (window_) return true;
@@ -91,7 +81,9 @@ bool Window::Open(const WindowOptions& options) {
 }
 
 void Window::Close() {
-  KeepLibrariesLoaded();
+#if defined(__SANITIZE_ADDRESS__)
+  PinLoadedLibraries();  // only the leak checker needs the driver kept
+#endif
   if (context_) SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);

@@ -17,6 +17,12 @@ typedef void* SDL_GLContext;
 
 namespace platform::sdl {
 
+// Keeps every shared library loaded now (the GL driver among them) loaded until the process
+// ends. Closing the video subsystem unloads the GL driver, and memory its globals still point to
+// would then be reported as leaked by LeakSanitizer; pinning keeps those pointers visible.
+// Window::Close does it in sanitizer builds; tests that open windows may call it themselves.
+void PinLoadedLibraries();
+
 struct WindowOptions {
   std::string title = "Tallow Beacon";
   int width = 540;  // points

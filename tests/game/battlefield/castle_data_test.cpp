@@ -141,6 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"type": "Castle", "phases": [{"maxHP": 10}],
                           "monument": [{"shape": "Box", "color1": [0, 0, 2]}]})",
                       "field 'monument[0].color1' has a colour component outside 0..1"},
+        MalformedCase{"FlatModel",
+                      R"({"type": "Castle", "phases": [{"maxHP": 10}], "modelScale": 0})",
+                      "field 'modelScale' should be above 0 and at most 4"},
+        MalformedCase{"HugeModel",
+                      R"({"type": "Castle", "phases": [{"maxHP": 10}], "modelScale": 40})",
+                      "field 'modelScale' should be above 0 and at most 4"},
         MalformedCase{"NotAnObject", R"([1])", "the component entry should be an object"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.label; });
 

@@ -121,6 +121,32 @@ TEST_F(CastleReaderTest, ACastleWithItsOwnColliderGetsNoPhaseBoxes) {
     EXPECT_EQ(phase->GetComponent<eng::Collider>(), nullptr);
 }
 
+// A model scale draws every phase larger about its ground point; the castle's own collider, and so
+// where rockets and taps find it, stays as the scene gives it.
+TEST_F(CastleReaderTest, AModelScaleDrawsThePhasesLargerAndLeavesTheCollidersAlone) {
+  std::string scaled =
+      std::string(kTwoPhases).insert(1, R"({"type": "BoxCollider", "size": [20, 30, 20]}, )");
+  scaled.insert(scaled.rfind('}'), R"(, "modelScale": 1.5)");
+  LogWatch log;
+  eng::GameObject* building = Load("Grand", scaled);
+  ASSERT_NE(building, nullptr);
+  EXPECT_TRUE(log.Problems().empty()) << log.Problems().front();
+  Castle* castle = building->GetComponent<Castle>();
+  ASSERT_NE(castle, nullptr);
+  for (CastlePhase* phase : castle->phases) {
+    EXPECT_EQ(phase->model->transform().localScale, glm::vec3(1.5f));
+    EXPECT_EQ(phase->transform()->localPosition, glm::vec3(0.0f));
+  }
+  auto parts = castle->phases[0]->model->GetComponentsInChildren<eng::MeshRenderer>(true);
+  ASSERT_FALSE(parts.empty());
+  EXPECT_EQ(parts[0]->transform()->localScale, glm::vec3(4, 10, 4));  // as the data gives it
+  EXPECT_NEAR(parts[0]->transform()->position().y - building->transform().position().y, 7.5f,
+              1e-4f);  // 5 up in the data, drawn 1.5 times as far from the ground
+  auto* box = building->GetComponent<eng::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->size, glm::vec3(20, 30, 20));
+}
+
 TEST_F(CastleReaderTest, AnEntryWithoutPhasesAddsNothingAndNamesTheFile) {
   LogWatch log;
   eng::GameObject* building = Load("Empty", R"([{"type": "Castle", "phases": []}])");

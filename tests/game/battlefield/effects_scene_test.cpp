@@ -71,9 +71,12 @@ TEST(EffectsSceneTest, ThePlatformWearsTheCastlesColoursSinksOnNarrowScreensAndB
   ASSERT_NE(stage, nullptr);
   EXPECT_NE(stage->GetComponent<PlatformPositionCorrector>(), nullptr);
   EXPECT_NE(stage->GetComponent<ShakePlatform>(), nullptr);
-  for (const char* part : {"Top", "Column"}) {
+  // The deck under the board and its two insets wear the castle's colours.
+  eng::GameObject* platform = w.engine().FindAnyByName("Platform");
+  ASSERT_NE(platform, nullptr);
+  for (const char* part : {"Deck", "Board", "PadRail"}) {
     SCOPED_TRACE(part);
-    eng::Transform* t = stage->transform().Find(part);
+    eng::Transform* t = platform->transform().Find(part);
     ASSERT_NE(t, nullptr);
     ASSERT_NE(t->gameObject()->GetComponent<PlatformColorizer>(), nullptr);
     const eng::Material& m = t->gameObject()->GetComponent<eng::MeshRenderer>()->material;

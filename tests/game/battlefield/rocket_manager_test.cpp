@@ -278,5 +278,63 @@ TEST(RocketTemplateTest, TheTemplateFollowsTheLook) {
   EXPECT_EQ(RocketGameMaterial(data.look).color1(), data.look.noseColor);
 }
 
+// Rockets read on the board: the body is drawn larger than the catalog sizes it, the large ones no
+// wider than their slot and pad allow, while the rocket's collider keeps the catalog size (hits
+// happen where they always did) and the board shows the body at the drawn size.
+TEST(RocketTemplateTest, TheBodyIsDrawnLargerThanTheCatalogWithinItsSlot) {
+  // Half the width of the body across its fins: the farthest corner of any part from the axis.
+  auto halfWidth = [](const eng::GameObject* body) {
+    float out = 0.0f;
+    for (const eng::MeshRenderer* r : body->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+      if (r->gameObject()->name != "Fin") continue;
+      for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 c(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                          corner & 4 ? 0.5f : -0.5f);
+        const glm::vec3 p = r->transform()->TransformPoint(c) - body->transform().position();
+        out = std::max(out, std::sqrt(p.x * p.x + p.z * p.z));
+      }
+    }
+    return out;
+  };
+  struct LookCase {
+    const char* name;
+    float radius, fin, length, nose;
+  };
+  for (const LookCase& c :
+       {LookCase{"small", 0.22f, 0.3f, 1.0f, 0.35f}, LookCase{"large", 0.45f, 0.6f, 2.2f, 0.7f}}) {
+    SCOPED_TRACE(c.name);
+    eng::Engine engine;
+    RocketData data;
+    data.look.bodyRadius = c.radius;
+    data.look.finSize = c.fin;
+    data.look.bodyLength = c.length;
+    data.look.noseLength = c.nose;
+    data.look.finCount = 4;
+    eng::GameObject* root = BuildRocketTemplate(engine, data, 0);
+    auto* rocket = root->GetComponent<Rocket>();
+    ASSERT_NE(rocket, nullptr);
+    const float catalogWidth = 2.0f * (c.radius + c.fin);
+    const float drawn = rocket->body->transform().localScale.x;
+    EXPECT_GT(drawn, 1.0f);
+    EXPECT_LE(drawn, kRocketBodyScale + 1e-5f);
+    EXPECT_LT(2.0f * halfWidth(rocket->body), kRocketMaxBodyWidth + 0.1f);  // fins are thin boxes
+    EXPECT_GT(2.0f * halfWidth(rocket->body), catalogWidth * drawn * 0.95f);
+
+    auto* col = root->GetComponent<eng::BoxCollider>();
+    ASSERT_NE(col, nullptr);
+    EXPECT_NEAR(col->size.x, catalogWidth, 1e-5f);
+    EXPECT_NEAR(col->size.y, c.length + c.nose, 1e-5f);
+    EXPECT_EQ(root->transform().localScale, glm::vec3(1.0f));
+  }
+
+  // The cell's copy keeps the drawn size.
+  Board b;
+  b.Put(0, 1);
+  ASSERT_NE(b.CellAt(0)->model(), nullptr);
+  EXPECT_EQ(b.CellAt(0)->model()->transform().localScale,
+            b.rm->GetModelBody(1)->transform().localScale);
+  EXPECT_GT(b.CellAt(0)->model()->transform().lossyScale().x, 1.0f);
+}
+
 }  // namespace
 }  // namespace game::test

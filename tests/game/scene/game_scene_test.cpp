@@ -22,6 +22,7 @@
 #include "engine/object.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/scenes.h"
 #include "game/battlefield/booster_manager.h"
 #include "game/battlefield/castle.h"
@@ -30,6 +31,7 @@
 #include "game/battlefield/cell_place.h"
 #include "game/battlefield/langolier.h"
 #include "game/battlefield/launcher.h"
+#include "game/battlefield/platform_position_corrector.h"
 #include "game/battlefield/rocket.h"
 #include "game/battlefield/rocket_manager.h"
 #include "game/battlefield/rocket_pool.h"
@@ -467,6 +469,158 @@ TEST_F(GameSceneTest, TheGamesResetRebuildsTheSceneInTheSameEngine) {
   EXPECT_NE(fresh->Coins(), 123.0f);  // a first launch again
   ASSERT_NE(fresh->cells[0]->cell->rocketData(), nullptr);
   EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+// Volumes that only catch rays, take drags, kill strays or mark a border are invisible: nothing
+// of theirs may draw over the board or the castle.
+TEST_F(GameSceneTest, VolumesThatOnlyCatchRaysOrMarkABorderDrawNothing) {
+  for (const char* name : {"DragPlane", "Langolier", "CameraDragArea", "PropHorizon"}) {
+    eng::GameObject* go = engine().FindAnyByName(name);
+    ASSERT_NE(go, nullptr) << name;
+    EXPECT_TRUE(go->GetComponentsInChildren<eng::MeshRenderer>(true).empty()) << name;
+  }
+}
+
+// The glass cap that a cell puts over its rocket while the rocket is on a pad holds every rocket
+// the board can show, as drawn: none pokes through its top or sides.
+TEST_F(GameSceneTest, TheCapHoldsEveryRocketAsTheBoardDrawsIt) {
+  Cell* cell = gc().cells[0]->cell;
+  ASSERT_NE(cell->capsule, nullptr);
+  eng::Transform* glass = cell->capsule->transform().Find("Glass");
+  ASSERT_NE(glass, nullptr);
+  const glm::vec3 foot = cell->transform()->position();
+  // The capsule shape is 1 tall and 0.5 wide in its own units.
+  const float capTop = glass->TransformPoint({0.0f, 0.5f, 0.0f}).y - foot.y;
+  const float capRadius = 0.25f * glass->lossyScale().x;
+  const float rocketFoot = cell->transform()->Find("Rocket")->position().y - foot.y;
+
+  RocketManager* rm = gc().GetRocketManager();
+  for (int level = 0; level < static_cast<int>(rm->models.size()); ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const eng::GameObject* body = rm->GetModelBody(level);
+    ASSERT_NE(body, nullptr);
+    const glm::vec3 base = body->transform().position();
+    float top = 0.0f, reach = 0.0f;
+    for (const eng::MeshRenderer* r : body->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+      // Box corners, or for the round shapes eight points round their rim, top and bottom.
+      std::vector<glm::vec3> points;
+      for (int k = 0; k < 8; ++k) {
+        const float a = 0.7853982f * static_cast<float>(k);
+        const glm::vec2 rim = r->shape == eng::MeshShape::Box
+                                  ? glm::vec2(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f)
+                                  : 0.5f * glm::vec2(std::cos(a), std::sin(a));
+        for (float y : {-0.5f, 0.5f}) points.push_back({rim.x, y, rim.y});
+      }
+      for (const glm::vec3& local : points) {
+        const glm::vec3 p = r->transform()->TransformPoint(local) - base;
+        top = std::max(top, p.y);
+        reach = std::max(reach, std::sqrt(p.x * p.x + p.z * p.z));
+      }
+    }
+    EXPECT_LT(rocketFoot + top, capTop - 0.2f);
+    EXPECT_LT(reach, capRadius);
+  }
+}
+
+// The drum's trees and rocks turn with it; one standing on its side towards the camera or hanging
+// under the drum would show below the board, so each shows only while it stands up, at rest and
+// part way through a turn.
+TEST_F(GameSceneTest, DrumPropsShowOnlyWhileTheyStandUp) {
+  eng::Transform* enviro = gc().GetCastleManager()->enviro;
+  ASSERT_NE(enviro, nullptr);
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int shown = 0, hidden = 0;
+    for (eng::Transform* prop : enviro->children()) {
+      const std::string& name = prop->gameObject()->name;
+      if (name.rfind("Tree", 0) != 0 && name.rfind("Rock", 0) != 0) continue;
+      eng::Transform* model = prop->Find("Model");
+      ASSERT_NE(model, nullptr) << name;
+      const float upright = (prop->rotation() * glm::vec3(0.0f, 1.0f, 0.0f)).y;
+      if (model->gameObject()->activeSelf()) {
+        ++shown;
+        EXPECT_GT(upright, 0.25f) << name << " shows lying or hanging";
+      } else {
+        ++hidden;
+        EXPECT_LT(upright, 0.35f) << name << " is hidden while it stands up";
+      }
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0);
+  };
+  Step(1);
+  check("at rest");
+  for (float degrees : {-30.0f, -40.0f}) {
+    enviro->localRotation =
+        glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)) * enviro->localRotation;
+    Step(1);
+    check("during a turn");
+  }
+}
+
+// The stage under the board sinks on narrow screens and bobs for ever, while the deck the board
+// stands on stays put: on every phone screen down to 9:21, through a whole bob, the stage's top
+// stays inside the deck, never showing through its top and never parting from it below.
+TEST(GameSceneScreensTest, TheDeckHoldsTheStageOnEveryPhoneScreen) {
+  eng::Log::SetStderr(false);
+  struct ScreenCase {
+    const char* name;
+    int width, height;
+  };
+  // The wide screen first: the stage does not sink there, the others sink from its height.
+  float unsunk = 0.0f;
+  for (const ScreenCase& screen :
+       {ScreenCase{"3:4", 1536, 2048}, ScreenCase{"9:16", 1080, 1920},
+        ScreenCase{"9:19.5", 1080, 2340}, ScreenCase{"9:21", 1080, 2520}}) {
+    SCOPED_TRACE(screen.name);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("tb_game_scene_screen_" + std::to_string(::getpid()) + "_" +
+                                       std::to_string(screen.height));
+    std::filesystem::remove_all(dir);
+    app::AppOptions options;
+    options.headless = true;
+    options.dataDir = dir.string();
+    options.now = "2024-05-01T09:00:00Z";
+    options.seed = 7;
+    {
+      app::GameApp app(options);
+      ASSERT_TRUE(app.Start());
+      app.engine().screen.SetSize(screen.width, screen.height);
+      app.Step(kFrame);
+      eng::GameObject* deck = app.engine().FindAnyByName("Deck");
+      eng::GameObject* stage = app.engine().FindAnyByName("Stage");
+      ASSERT_NE(deck, nullptr);
+      ASSERT_NE(stage, nullptr);
+      eng::Transform* rock = stage->transform().Find("Rock");
+      ASSERT_NE(rock, nullptr);
+      const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+      if (unsunk == 0.0f) unsunk = stage->transform().position().y;
+      EXPECT_NEAR(stage->transform().position().y - unsunk,
+                  PlatformPositionCorrector::HeightOffset(aspect), 0.01f);
+
+      float lowest = 1e9f, highest = -1e9f;
+      for (int frame = 0; frame < 400; ++frame) {
+        app.Step(kFrame);
+        // The rim of the rock's wide top: the cone's base, tip down.
+        for (const glm::vec3 rim : {glm::vec3(0.5f, -0.5f, 0.0f), glm::vec3(-0.5f, -0.5f, 0.0f),
+                                    glm::vec3(0.0f, -0.5f, 0.5f), glm::vec3(0.0f, -0.5f, -0.5f)}) {
+          const glm::vec3 world = rock->TransformPoint(rim);
+          const glm::vec3 in = deck->transform().InverseTransformPoint(world);
+          lowest = std::min(lowest, in.y);
+          highest = std::max(highest, in.y);
+          // The deck's sides slope in from its top to its bottom, kTaperedBoxBottom as wide.
+          const float half =
+              0.5f * (eng::kTaperedBoxBottom + (1.0f - eng::kTaperedBoxBottom) * (in.y + 0.5f));
+          ASSERT_LT(std::abs(in.x), half) << "frame " << frame;
+          ASSERT_LT(std::abs(in.z), half) << "frame " << frame;
+        }
+      }
+      EXPECT_GT(lowest, -0.5f) << "the stage parts from the deck";
+      EXPECT_LT(highest, 0.5f) << "the stage shows through the deck";
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
 }
 
 }  // namespace

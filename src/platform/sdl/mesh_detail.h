@@ -1,0 +1,26 @@
+// Level of detail for the round procedural shapes.
+//
+// A rocket's nose a few pixels across does not need the 24 segments its renderer asks for: on a
+// software rasteriser every extra sliver triangle costs setup time while changing no pixel. The
+// renderer picks the segment count from how large the mesh is on screen, never more than the
+// renderer asked for, from a short ladder of counts so that the mesh cache stays small.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/sdl/mesh_builder.h"
+
+namespace platform::sdl {
+
+// Radius in pixels of the bounding sphere of a unit-cube mesh placed by `model`, seen through
+// `view` and `projection` in a viewport `viewportHeight` pixels tall. Infinity when the mesh's
+// centre is at or behind the eye (it may fill the screen).
+float ScreenRadiusPixels(const glm::mat4& model, const glm::mat4& view, const glm::mat4& projection,
+                         float viewportHeight);
+
+// The key with its segment count lowered to what a mesh of this on-screen radius needs (its
+// outline stays within a pixel of the true circle). Shapes without segments come back
+// unchanged.
+MeshKey DetailKey(const MeshKey& wanted, float screenRadiusPixels);
+
+}  // namespace platform::sdl

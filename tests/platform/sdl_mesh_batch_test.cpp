@@ -1,0 +1,131 @@
+// The scene's batching and level of detail: what the one-draw-call scene must keep true of each
+// mesh (facing, colours, order) and how coarse a round shape may get.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <limits>
+
+#include "platform/sdl/mesh_batch.h"
+#include "platform/sdl/mesh_detail.h"
+
+namespace {
+
+using eng::MeshShape;
+using platform::sdl::BuildMesh;
+using platform::sdl::DetailKey;
+using platform::sdl::MeshBatch;
+using platform::sdl::MeshKey;
+using platform::sdl::ScreenRadiusPixels;
+
+// Positive when every triangle of the batch faces away from the origin-centred solid it wraps.
+double SignedVolume(const MeshBatch& b, glm::vec3 centre) {
+  double v = 0.0;
+  const auto& ix = b.indices();
+  for (std::size_t i = 0; i + 2 < ix.size(); i += 3) {
+    glm::dvec3 p = b.vertices()[ix[i]].position - centre;
+    glm::dvec3 q = b.vertices()[ix[i + 1]].position - centre;
+    glm::dvec3 r = b.vertices()[ix[i + 2]].position - centre;
+    v += glm::dot(p, glm::cross(q, r)) / 6.0;
+  }
+  return v;
+}
+
+TEST(MeshBatch, MirroredModelsStillFaceOutwardsWithUnitNormals) {
+  const glm::vec3 at(3.0f, 1.0f, -2.0f);
+  for (glm::vec3 scale : {glm::vec3(2.0f, 1.0f, 1.0f), glm::vec3(-2.0f, 1.0f, 1.0f),
+                          glm::vec3(-1.0f, -1.0f, -1.0f)}) {
+    MeshBatch batch;
+    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), at), scale);
+    ASSERT_TRUE(batch.Add(BuildMesh({MeshShape::Sphere, 16, 0.0f}), model, eng::Material()));
+    EXPECT_GT(SignedVolume(batch, at), 0.0) << scale.x << "," << scale.y << "," << scale.z;
+    for (const auto& v : batch.vertices()) {
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      // A sphere's normal points away from its centre, whatever the mirror.
+      EXPECT_GT(glm::dot(v.normal, v.position - at), -1e-4f);
+    }
+  }
+}
+
+TEST(MeshBatch, DoubleSidedPlanesGetABackFaceAndFlatModelsNothing) {
+  MeshBatch batch;
+  const platform::sdl::MeshData plane = BuildMesh({MeshShape::Plane, 0, 0.0f});
+  ASSERT_TRUE(batch.Add(plane, glm::mat4(1.0f), eng::Material()));
+  EXPECT_EQ(batch.triangleCount(), 2 * plane.indices.size() / 3);
+  int up = 0, down = 0;
+  for (const auto& v : batch.vertices()) (v.normal.y > 0.5f ? up : down)++;
+  EXPECT_EQ(up, down);
+
+  const std::size_t before = batch.indices().size();
+  EXPECT_FALSE(
+      batch.Add(plane, glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 0.0f, 1.0f)), eng::Material()));
+  EXPECT_FALSE(
+      batch.Add(plane, glm::mat4(std::numeric_limits<float>::quiet_NaN()), eng::Material()));
+  EXPECT_EQ(batch.indices().size(), before);
+}
+
+TEST(MeshBatch, BakesTheGradientAndAlphaAndKeepsTheOrderOfAdding) {
+  MeshBatch batch;
+  eng::Material m(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), glm::vec4(0.0f, 0.0f, 1.0f, 0.5f));
+  m.SetColor("_EmissionColor", glm::vec4(0.2f, 0.3f, 0.4f, 1.0f));
+  ASSERT_TRUE(batch.Add(BuildMesh({MeshShape::Box, 0, 0.0f}), glm::mat4(1.0f), m, 0.5f));
+  const std::size_t firstCount = batch.indices().size();
+  ASSERT_TRUE(batch.Add(BuildMesh({MeshShape::Box, 0, 0.0f}),
+                        glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f)), m));
+  for (std::size_t i = 0; i < batch.vertices().size(); ++i) {
+    const auto& v = batch.vertices()[i];
+    const bool first = i < 24;  // a box has 24 corners, four per face
+    const glm::vec4 expected = v.position.y > 0.0f
+                                   ? glm::vec4(1.0f, 0.0f, 0.0f, first ? 0.5f : 1.0f)
+                                   : glm::vec4(0.0f, 0.0f, 1.0f, first ? 0.25f : 0.5f);
+    EXPECT_EQ(v.color, expected);
+    EXPECT_EQ(v.emission, glm::vec3(0.2f, 0.3f, 0.4f));
+  }
+  for (std::size_t i = 0; i < batch.indices().size(); ++i)
+    EXPECT_EQ(batch.vertices()[batch.indices()[i]].position.x > 5.0f, i >= firstCount);
+}
+
+TEST(MeshDetail, RoundShapesGetCoarserWhenSmallButNeverFinerThanAsked) {
+  struct Case {
+    MeshShape shape;
+    int wanted;
+    float radiusPixels;
+    int expected;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {MeshShape::Sphere, 24, 2.0f, 6},      {MeshShape::Sphere, 24, 10.0f, 8},
+      {MeshShape::Cylinder, 128, 50.0f, 16}, {MeshShape::Cone, 24, 1000.0f, 24},
+      {MeshShape::Sphere, 24, inf, 24},      {MeshShape::Torus, 8, 0.0f, 6},
+      {MeshShape::Capsule, 5, 0.0f, 5},      {MeshShape::Sphere, 24, std::nanf(""), 24},
+  };
+  for (const Case& c : cases) {
+    MeshKey key{c.shape, c.wanted, c.shape == MeshShape::Torus ? 0.1f : 0.0f};
+    const MeshKey got = DetailKey(key, c.radiusPixels);
+    EXPECT_EQ(got.segments, c.expected) << c.wanted << " at " << c.radiusPixels << " px";
+    EXPECT_EQ(got.shape, key.shape);
+    EXPECT_EQ(got.tubeRadius, key.tubeRadius);
+  }
+  const MeshKey box{MeshShape::Box, 0, 0.0f};
+  EXPECT_EQ(DetailKey(box, 1.0f), box);
+}
+
+TEST(MeshDetail, ScreenRadiusFollowsDistanceAndTheOrthographicScale) {
+  // 90 degrees of vertical view: one unit at distance d spans half the viewport over d.
+  const glm::mat4 perspective = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 100.0f);
+  const glm::mat4 view(1.0f);  // the eye at the origin looking down -Z
+  const glm::mat4 at10 = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -10.0f));
+  const glm::mat4 at20 = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -20.0f));
+  EXPECT_NEAR(ScreenRadiusPixels(at10, view, perspective, 1000.0f), 0.8660254f * 500.0f / 10.0f,
+              0.01f);
+  EXPECT_NEAR(ScreenRadiusPixels(at20, view, perspective, 1000.0f),
+              0.5f * ScreenRadiusPixels(at10, view, perspective, 1000.0f), 0.01f);
+  const glm::mat4 behind = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 5.0f));
+  EXPECT_TRUE(std::isinf(ScreenRadiusPixels(behind, view, perspective, 1000.0f)));
+
+  const glm::mat4 ortho = glm::ortho(0.0f, 500.0f, 0.0f, 1000.0f, -10.0f, 10.0f);
+  const glm::mat4 big = glm::scale(glm::mat4(1.0f), glm::vec3(100.0f));
+  EXPECT_NEAR(ScreenRadiusPixels(big, view, ortho, 1000.0f), 86.60254f, 0.01f);
+}
+
+}  // namespace
