@@ -129,6 +129,19 @@ void SetVec4(GLint loc, const glm::vec4& v) {
   glUniform4f(loc, v.x, v.y, v.z, v.w);
 }
 
+// The camera and light uniforms both mesh programs share; the program must be in use.
+void SetViewAndLight(const gl::Program& program, const glm::mat4& view, const glm::mat4& projection,
+                     const MeshLighting& light) {
+  glUniformMatrix4fv(program.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+  glUniformMatrix4fv(program.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+  SetVec3(program.Uniform("uLightDirection"), light.direction);
+  SetVec3(program.Uniform("uLightColor"), light.color);
+  SetVec3(program.Uniform("uAmbient"), light.ambient);
+  glUniform1i(program.Uniform("uFog"), light.fog ? 1 : 0);
+  SetVec3(program.Uniform("uFogColor"), light.fogColor);
+  glUniform2f(program.Uniform("uFogRange"), light.fogRange.x, light.fogRange.y);
+}
+
 struct DrawItem {
   const eng::MeshRenderer* renderer;
   glm::mat4 model;
@@ -243,14 +256,7 @@ void ScenePass::BeginMeshes(const glm::mat4& view, const glm::mat4& projection,
   projection_ = projection;
   viewportHeight_ = viewportHeight;
   glUseProgram(meshProgram_.id());
-  glUniformMatrix4fv(meshProgram_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
-  glUniformMatrix4fv(meshProgram_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-  SetVec3(meshProgram_.Uniform("uLightDirection"), light.direction);
-  SetVec3(meshProgram_.Uniform("uLightColor"), light.color);
-  SetVec3(meshProgram_.Uniform("uAmbient"), light.ambient);
-  glUniform1i(meshProgram_.Uniform("uFog"), light.fog ? 1 : 0);
-  SetVec3(meshProgram_.Uniform("uFogColor"), light.fogColor);
-  glUniform2f(meshProgram_.Uniform("uFogRange"), light.fogRange.x, light.fogRange.y);
+  SetViewAndLight(meshProgram_, view, projection, light);
   loc_.model = meshProgram_.Uniform("uModel");
   loc_.normal = meshProgram_.Uniform("uNormalMatrix");
   loc_.color1 = meshProgram_.Uniform("uColor1");
@@ -365,14 +371,7 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
     break;
   }
   glUseProgram(batchProgram_.id());
-  glUniformMatrix4fv(batchProgram_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
-  glUniformMatrix4fv(batchProgram_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-  SetVec3(batchProgram_.Uniform("uLightDirection"), light.direction);
-  SetVec3(batchProgram_.Uniform("uLightColor"), light.color);
-  SetVec3(batchProgram_.Uniform("uAmbient"), light.ambient);
-  glUniform1i(batchProgram_.Uniform("uFog"), light.fog ? 1 : 0);
-  SetVec3(batchProgram_.Uniform("uFogColor"), light.fogColor);
-  glUniform2f(batchProgram_.Uniform("uFogRange"), light.fogRange.x, light.fogRange.y);
+  SetViewAndLight(batchProgram_, view, projection, light);
   // The batch is wound counter-clockwise in world space; the camera's view may mirror that.
   glFrontFace(glm::determinant(glm::mat3(view)) > 0.0f ? GL_CCW : GL_CW);
   glEnable(GL_CULL_FACE);
