@@ -7,7 +7,8 @@
 //    and 10 pads of high-level rockets firing under both advert boosts, rockets in flight,
 //    explosions, damage pop-ups and the heads-up display. Only the drawing is timed (the game's
 //    step is paused out); glFinish ends each frame, so the GL work is counted where it happens.
-//    Goal: under 8 ms. BM_FullBoardFrame is the same with the game's step included.
+//    Goal: under 8 ms. BM_FullBoardFrame is the same with the game's step included, and
+//    BM_FullBoardFramePeriod runs such frames back to back without waiting for each.
 // Each reports peak_rss_mb (VmHWM of this process): goal under 200 MB.
 //
 // The full board is the same saved game as game_frame_bench's (full_board.h); the castle's phase
@@ -134,6 +135,7 @@ void ReportStats(benchmark::State& state, FullBoardWindow& w) {
   const auto& s = w.stats();
   state.counters["meshes"] = s.scene.meshesDrawn;
   state.counters["particles"] = s.scene.particles;
+  state.counters["triangles"] = s.scene.triangles;
   state.counters["ui_images"] = s.ui.images;
   state.counters["ui_texts"] = s.ui.texts;
   state.counters["ui_models"] = s.ui.models;
@@ -169,5 +171,20 @@ void BM_FullBoardFrame(benchmark::State& state) {
   ReportStats(state, w);
 }
 BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Frames back to back as the game loop runs them, without waiting for each to finish: the driver
+// rasterises one frame while the next is stepped and drawn, so this is the frame period a player
+// sees. The GL work still queued at the end is waited for and counted.
+void BM_FullBoardFramePeriod(benchmark::State& state) {
+  FullBoardWindow w;
+  if (!w.ok()) {
+    state.SkipWithError("no window, or the game did not reach play with the full board");
+    return;
+  }
+  for (auto _ : state) w.Step();
+  glFinish();
+  ReportStats(state, w);
+}
+BENCHMARK(BM_FullBoardFramePeriod)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/sdl/mesh_batch.h"
 #include "platform/sdl/mesh_detail.h"
+#include "platform/sdl/view_frustum.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using platform::sdl::DetailKey;
 using platform::sdl::MeshBatch;
 using platform::sdl::MeshKey;
 using platform::sdl::ScreenRadiusPixels;
+using platform::sdl::ViewFrustum;
 
 // Positive when every triangle of the batch faces away from the origin-centred solid it wraps.
 double SignedVolume(const MeshBatch& b, glm::vec3 centre) {
@@ -94,8 +96,8 @@ TEST(MeshDetail, RoundShapesGetCoarserWhenSmallButNeverFinerThanAsked) {
   };
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {MeshShape::Sphere, 24, 2.0f, 6},      {MeshShape::Sphere, 24, 10.0f, 8},
-      {MeshShape::Cylinder, 128, 50.0f, 16}, {MeshShape::Cone, 24, 1000.0f, 24},
+      {MeshShape::Sphere, 24, 2.0f, 6},      {MeshShape::Sphere, 24, 20.0f, 8},
+      {MeshShape::Cylinder, 128, 50.0f, 12}, {MeshShape::Cone, 24, 1000.0f, 24},
       {MeshShape::Sphere, 24, inf, 24},      {MeshShape::Torus, 8, 0.0f, 6},
       {MeshShape::Capsule, 5, 0.0f, 5},      {MeshShape::Sphere, 24, std::nanf(""), 24},
   };
@@ -126,6 +128,37 @@ TEST(MeshDetail, ScreenRadiusFollowsDistanceAndTheOrthographicScale) {
   const glm::mat4 ortho = glm::ortho(0.0f, 500.0f, 0.0f, 1000.0f, -10.0f, 10.0f);
   const glm::mat4 big = glm::scale(glm::mat4(1.0f), glm::vec3(100.0f));
   EXPECT_NEAR(ScreenRadiusPixels(big, view, ortho, 1000.0f), 86.60254f, 0.01f);
+}
+
+TEST(ViewFrustum, DropsOnlySpheresWhollyOutsideTheView) {
+  // The eye at z = 10 looking at the origin with 90 degrees of view: at the origin the view
+  // reaches 10 units to each side.
+  const glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0), glm::vec3(0, 1, 0));
+  const ViewFrustum perspective(glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 50.0f) * view);
+  const ViewFrustum ortho(glm::ortho(-5.0f, 5.0f, -5.0f, 5.0f, 1.0f, 50.0f) * view);
+  struct Case {
+    const ViewFrustum* frustum;
+    glm::vec3 centre;
+    float radius;
+    bool seen;
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+      {&perspective, {0, 0, 0}, 0.5f, true},       // in the middle
+      {&perspective, {0, 0, 20}, 1.0f, false},     // behind the eye
+      {&perspective, {0, 0, 20}, 15.0f, true},     // behind, but large enough to reach in
+      {&perspective, {12, 0, 0}, 1.0f, false},     // past the right edge
+      {&perspective, {10.5f, 0, 0}, 1.0f, true},   // straddles the right edge
+      {&perspective, {0, 0, -40.5f}, 1.0f, true},  // straddles the far plane (z = -40)
+      {&perspective, {0, 0, -42}, 1.0f, false},    // beyond it
+      {&ortho, {7, 0, 0}, 1.0f, false},            // an orthographic view has parallel sides
+      {&ortho, {5.5f, 0, 0}, 1.0f, true},
+      {&perspective, {nan, 0, 0}, 1.0f, true},  // no reason to drop what may show
+      {&perspective, {0, 0, 0}, nan, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.frustum->Sees(c.centre, c.radius), c.seen)
+        << c.centre.x << "," << c.centre.y << "," << c.centre.z << " r " << c.radius;
 }
 
 }  // namespace

@@ -373,6 +373,43 @@ TEST_F(RenderTest, TextIsDrawnInItsColourInsideItsRectangle) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST_F(RenderTest, UiQuadsAreLeftOutOnlyWhenNoneOfTheirPixelsCanShow) {
+  // 4 canvas units per pixel; positions are from the screen's centre.
+  eng::GameObject* canvas = AddCanvas();
+  AddUi(canvas, {200, 200}, {540, 0})->AddComponent<eng::Image>()->color = {1, 0, 0, 1};
+  AddUi(canvas, {200, 200}, {900, 0})->AddComponent<eng::Image>();  // wholly off the screen
+  // Two alike quads in a row share one draw; both show.
+  for (float y : {-400.0f, -600.0f})
+    AddUi(canvas, {160, 160}, {0, y})->AddComponent<eng::Image>()->color = {0, 1, 0, 1};
+  // A one-line text much wider than its small rectangle, which lies off the left edge: the text
+  // reaches well into the screen.
+  auto* text = AddUi(canvas, {40, 40}, {-660, 400})->AddComponent<eng::Text>();
+  text->text = "MERGE 128 MERGE";
+  text->fontSize = 120;
+  text->wrap = false;
+  text->color = {1, 0.5f, 0, 1};
+  text->alignment = eng::TextAnchor::MiddleCenter;
+  // Inside a mask, a child placed beyond it.
+  eng::GameObject* panel = AddUi(canvas, {400, 400}, {0, 300});
+  panel->AddComponent<eng::RectMask2D>();
+  AddUi(panel, {100, 100}, {400, 0})->AddComponent<eng::Image>()->color = {0, 0, 1, 1};
+
+  RgbaImage img = Frame();
+  EXPECT_EQ(renderer_->stats().ui.images, 3) << "the one off the screen and the masked one";
+  EXPECT_EQ(renderer_->stats().ui.texts, 1);
+  EXPECT_GT(At(img, kW - 5, kH / 2).r, 250) << "the half on the screen";
+  EXPECT_GT(At(img, kW / 2, kH / 2 - 100).g, 250);
+  EXPECT_GT(At(img, kW / 2, kH / 2 - 150).g, 250);
+  int orange = 0;
+  for (int y = kH / 2 + 80; y < kH / 2 + 120; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const Rgb c = At(img, x, y);
+      orange += c.r > 150 && c.g > 60 && c.b < 40 ? 1 : 0;
+    }
+  EXPECT_GT(orange, 50);
+  EXPECT_TRUE(IsSky(At(img, kW / 2 + 100, kH / 2 + 75))) << "the masked child stays hidden";
+}
+
 TEST_F(RenderTest, AScreenshotIsAPngOfTheFrameSize) {
   AddCamera();
   AddMesh(eng::MeshShape::Sphere, {0, 0, 1, 1});

@@ -9,9 +9,10 @@ namespace {
 
 // Segment counts the renderer builds; a mesh gets the first that is fine enough.
 constexpr int kLadder[] = {6, 8, 12, 16, 24, 32, 48, 64, 96, 128};
-// How far a chord may fall inside the true outline, in pixels. A pixel's worth keeps small round
-// things round to the eye; finer would double the triangles of a board full of rockets.
-constexpr float kMaxChordGap = 1.0f;
+// How far a chord may fall inside the true outline, in pixels. Two pixels keep small round things
+// round to the eye (the edges are not smoothed by multisampling on a software rasteriser anyway);
+// one pixel made a third more triangles on a full board for no change one could point at.
+constexpr float kMaxChordGap = 2.0f;
 
 }  // namespace
 

@@ -19,7 +19,7 @@ float ScreenRadiusPixels(const glm::mat4& model, const glm::mat4& view, const gl
                          float viewportHeight);
 
 // The key with its segment count lowered to what a mesh of this on-screen radius needs (its
-// outline stays within a pixel of the true circle). Shapes without segments come back
+// outline stays within two pixels of the true circle). Shapes without segments come back
 // unchanged.
 MeshKey DetailKey(const MeshKey& wanted, float screenRadiusPixels);
 

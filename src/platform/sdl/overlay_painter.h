@@ -1,6 +1,7 @@
 // OverlayPainter: draws an OverlayScene (rounded rectangles and texts) over the frame.
 //
-// Rectangles are signed-distance rounded boxes with a one-pixel smooth edge; texts come from the
+// Rectangles are signed-distance rounded boxes with a one-pixel smooth edge, drawn with the UI's
+// programs (ui_shaders.h: only the rectangle, rounded rectangle and text ones); texts come from the
 // renderer's TextCache, centred vertically in their rectangle and aligned left, centre or right.
 // Without a text cache the texts are skipped. Needs a current GL 3.3 context between Init and
 // Shutdown; Draw leaves blending on and depth testing off, as the UI pass does.
@@ -13,6 +14,7 @@
 #include "platform/sdl/gl_util.h"
 #include "platform/sdl/overlay_model.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/sdl/ui_shaders.h"
 
 namespace platform::sdl {
 
@@ -29,13 +31,16 @@ class OverlayPainter {
   void Draw(const OverlayScene& scene, int width, int height, TextCache* text);
 
  private:
-  struct Vertex {
-    float x, y, u, v;
+  struct Command {
+    int first = 0;
+    UiQuadStyle style;
+    GLuint texture = 0;  // of a text
   };
 
-  gl::Program program_;
+  UiShaders shaders_;
   GLuint vao_ = 0, vbo_ = 0;
-  std::vector<Vertex> vertices_;
+  std::vector<UiVertex> vertices_;
+  std::vector<Command> commands_;
   bool ready_ = false;
 };
 

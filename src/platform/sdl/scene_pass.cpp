@@ -12,6 +12,7 @@
 #include "engine/render.h"
 #include "platform/sdl/mesh_batch.h"
 #include "platform/sdl/mesh_detail.h"
+#include "platform/sdl/view_frustum.h"
 
 namespace platform::sdl {
 namespace {
@@ -311,7 +312,11 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   (void)width;
   if (!ready_) return;
   glClearDepth(1.0);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  glClearStencil(0);
+  // Depth and stencil are cleared together even though nothing reads the stencil: with a packed
+  // depth-stencil buffer a depth-only clear must keep every stencil byte, a read-modify-write of
+  // the whole buffer that costs a software rasteriser more than a plain fill.
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   eng::Camera* camera = eng::Camera::main(engine);
   if (!camera) {
@@ -324,6 +329,7 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   const glm::mat4 projection = camera->ProjectionMatrix();
   const float viewportHeight = static_cast<float>(height);
 
+  const ViewFrustum frustum(projection * view);
   std::vector<DrawItem> opaque, blended;
   for (eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>()) {
     if (!r->enabled() || !r->visible) continue;
@@ -334,6 +340,10 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
       continue;
     }
     glm::mat4 model = go->transform().LocalToWorld();
+    if (!frustum.Sees(glm::vec3(model[3]), BoundingRadius(model))) {
+      ++stats_.meshesCulled;
+      continue;
+    }
     float depth = -(view * model[3]).z;
     const eng::Material& m = r->material;
     bool seeThrough = m.color1().a < 0.999f || m.color2().a < 0.999f;

@@ -28,7 +28,7 @@ namespace platform::sdl {
 
 struct ScenePassStats {
   int meshesDrawn = 0;   // renderers drawn this frame
-  int meshesCulled = 0;  // skipped for their layer
+  int meshesCulled = 0;  // skipped for their layer or for lying outside the view
   int particles = 0;     // billboards drawn
   int triangles = 0;     // world triangles sent to the GPU
   bool hadCamera = false;

@@ -30,13 +30,14 @@ void TextCache::EvictTo(std::size_t count, std::size_t bytes) {
 
 TextTexture TextCache::Get(const std::string& text, const TextStyle& style) {
   if (text.empty()) return {};
-  Key key{text, style};
-  if (auto it = index_.find(key); it != index_.end()) {
+  if (auto it = index_.find(std::pair<std::string_view, TextStyle>(text, style));
+      it != index_.end()) {
     entries_.splice(entries_.begin(), entries_, it->second);
     it->second->frame = frame_;
     return it->second->texture;
   }
   TextBitmap bitmap = rasterizer_.Rasterize(text, style);
+  Key key{text, style};
   Entry entry{key, {}, 0, frame_};
   if (!bitmap.empty()) {
     GLuint id = 0;

@@ -16,6 +16,8 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/sdl/text_raster.h"
 
@@ -47,6 +49,16 @@ class TextCache {
 
  private:
   using Key = std::pair<std::string, TextStyle>;
+  // Orders keys by text, then style; also takes a (string_view, style) pair, so a lookup that
+  // finds its entry copies no string.
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const int c = std::string_view(a.first).compare(std::string_view(b.first));
+      return c != 0 ? c < 0 : a.second < b.second;
+    }
+  };
   struct Entry {
     Key key;
     TextTexture texture;
@@ -61,7 +73,7 @@ class TextCache {
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 1;
   std::list<Entry> entries_;  // most recently used first
-  std::map<Key, std::list<Entry>::iterator> index_;
+  std::map<Key, std::list<Entry>::iterator, KeyLess> index_;
 };
 
 }  // namespace platform::sdl

@@ -19,135 +19,7 @@
 namespace platform::sdl {
 namespace {
 
-const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;  // screen pixels, origin bottom-left
-layout(location = 1) in vec2 aUv;
-uniform vec2 uScreen;
-out vec2 vUv;
-void main() {
-  vUv = aUv;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Shapes are signed distance functions in pixels, so every edge gets one pixel of smoothing
-// whatever the element's size.
-const char* kUiFs = R"(#version 330 core
-in vec2 vUv;
-uniform int uText;
-uniform sampler2D uTexture;
-uniform int uShape;
-uniform vec2 uSize;
-uniform float uRadius;
-uniform int uKeepAspect;
-uniform vec4 uColor;
-uniform int uFillMethod;
-uniform int uFillOrigin;
-uniform int uFillClockwise;
-uniform float uFillAmount;
-out vec4 fragColor;
-
-float sdBox(vec2 p, vec2 b, float r) {
-  vec2 q = abs(p) - b + r;
-  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-}
-float sdEllipse(vec2 p, vec2 h) { return (length(p / h) - 1.0) * min(h.x, h.y); }
-float sdSegment(vec2 p, vec2 a, vec2 b) {
-  vec2 pa = p - a, ba = b - a;
-  return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
-}
-float sdStar5(vec2 p, float r, float rf) {
-  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
-  const vec2 k2 = vec2(-k1.x, k1.y);
-  p.x = abs(p.x);
-  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
-  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
-  p.x = abs(p.x);
-  p.y -= r;
-  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
-  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
-  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
-}
-float sdTriangle(vec2 p, float r) {  // equilateral, tip up
-  const float k = sqrt(3.0);
-  p.x = abs(p.x) - r;
-  p.y = p.y + r / k;
-  if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
-  p.x -= clamp(p.x, -2.0 * r, 0.0);
-  return -length(p) * sign(p.y);
-}
-
-bool Filled() {
-  if (uFillMethod < 0) return true;
-  if (uFillMethod == 0) return (uFillOrigin == 1 ? 1.0 - vUv.x : vUv.x) <= uFillAmount;
-  if (uFillMethod == 1) return (uFillOrigin == 1 ? 1.0 - vUv.y : vUv.y) <= uFillAmount;
-  vec2 d = uFillOrigin == 1 ? vec2(1, 0) : uFillOrigin == 2 ? vec2(0, 1)
-         : uFillOrigin == 3 ? vec2(-1, 0) : vec2(0, -1);
-  vec2 v = vUv - 0.5;
-  float a = atan(d.x * v.y - d.y * v.x, dot(d, v));  // counter-clockwise from the origin
-  if (uFillClockwise != 0) a = -a;
-  return mod(a, 6.28318530718) / 6.28318530718 <= uFillAmount;
-}
-
-void main() {
-  if (!Filled()) discard;
-  if (uText != 0) {
-    fragColor = vec4(uColor.rgb, uColor.a * texture(uTexture, vUv).r);
-    return;
-  }
-  vec2 h = uSize * 0.5;
-  vec2 p = (vUv - 0.5) * uSize;
-  float s = max(min(h.x, h.y), 1e-3);  // icons live in the centred square
-  vec2 q = p / s;
-  vec2 eh = uKeepAspect != 0 ? vec2(s) : h;
-  float d;
-  vec3 shade = vec3(1.0);
-  if (uShape == 0) d = sdBox(p, h, 0.0);
-  else if (uShape == 1) d = sdBox(p, h, min(uRadius, s));
-  else if (uShape == 2) d = sdEllipse(p, eh);
-  else if (uShape == 3) d = abs(sdEllipse(p, eh) + 0.1 * s) - 0.1 * s;
-  else if (uShape == 4) d = (abs(q.x) / 0.78 + abs(q.y) - 1.0) * 0.62 * s;
-  else if (uShape == 5) d = sdStar5(q, 0.95, 0.45) * s;
-  else if (uShape == 6) d = sdTriangle(q + vec2(0.0, 0.15), 0.85) * s;
-  else if (uShape == 7) d = sdTriangle(vec2(-q.y, q.x) + vec2(0.0, 0.15), 0.85) * s;
-  else if (uShape == 8)
-    d = (min(sdSegment(q, vec2(-0.62), vec2(0.62)), sdSegment(q, vec2(-0.62, 0.62), vec2(0.62, -0.62))) - 0.16) * s;
-  else if (uShape == 9)
-    d = (min(sdSegment(q, vec2(-0.7, 0.0), vec2(0.7, 0.0)), sdSegment(q, vec2(0.0, -0.7), vec2(0.0, 0.7))) - 0.16) * s;
-  else if (uShape == 10)
-    d = (min(sdSegment(q, vec2(-0.62, 0.02), vec2(-0.18, -0.45)), sdSegment(q, vec2(-0.18, -0.45), vec2(0.66, 0.52))) - 0.14) * s;
-  else {
-    d = sdEllipse(p, eh);
-    float inner = sdEllipse(p, eh * 0.72);
-    if (abs(inner) < 0.06 * s) shade = vec3(0.78);
-  }
-  float coverage = clamp(0.5 - d, 0.0, 1.0);
-  if (coverage <= 0.0) discard;
-  fragColor = vec4(uColor.rgb * shade, uColor.a * coverage);
-}
-)";
-
 constexpr float kDefaultCornerUnits = 24.0f;
-
-eng::Rect Grow(const eng::Rect& r, float px) {
-  return {r.x - px, r.y - px, r.width + 2 * px, r.height + 2 * px};
-}
-
-bool Overlaps(const eng::Rect& a, float w, float h) {
-  return a.x < w && a.y < h && a.x + a.width > 0 && a.y + a.height > 0;
-}
-
-// Hierarchy order of everything the UI draws: pre-order through the active root canvases, in
-// their draw order, skipping what UiSystem skips (inactive objects, disabled nested canvases).
-void Number(const eng::GameObject* go, bool root, int& next,
-            std::unordered_map<const eng::GameObject*, int>& order) {
-  if (!go->activeInHierarchy()) return;
-  if (!root)
-    if (auto* c = go->GetComponent<eng::Canvas>(); c && !c->enabled()) return;
-  order[go] = next++;
-  for (const eng::Transform* child : go->transform().children())
-    Number(child->gameObject(), false, next, order);
-}
 
 // Depth range of UI models, in pixels either side of the screen plane.
 constexpr float kModelDepth = 100000.0f;
@@ -156,15 +28,15 @@ constexpr float kModelDepth = 100000.0f;
 
 bool UiPass::Init() {
   if (ready_) return true;
-  if (!program_.Build("ui", kUiVs, kUiFs)) return false;
+  if (!shaders_.Init("ui")) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<void*>(2 * sizeof(float)));
   glBindVertexArray(0);
   ready_ = gl::CheckErrors("ui pass init");
@@ -175,11 +47,13 @@ void UiPass::Shutdown() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   vbo_ = vao_ = 0;
-  program_.Reset();
+  shaders_.Shutdown();
+  sprites_.clear();
+  bestFit_.clear();
   ready_ = false;
 }
 
-void UiPass::AddQuad(const eng::UiDrawItem& item, const eng::Rect& r, bool flipV) {
+bool UiPass::AddQuad(const eng::UiDrawItem& item, const eng::Rect& r, bool flipV) {
   glm::vec2 corners[4] = {
       {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
   const glm::vec2 uvs[4] = {{0, flipV ? 1.f : 0.f},
@@ -194,30 +68,48 @@ void UiPass::AddQuad(const eng::UiDrawItem& item, const eng::Rect& r, bool flipV
       p = item.pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
     }
   }
+  // A pixel is drawn only if its centre is inside the quad, so a quad whose bounds miss the
+  // visible area (the screen, and the clip's scissor box) draws nothing.
+  glm::vec2 lo = corners[0], hi = corners[0];
+  for (const glm::vec2& p : corners) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  if (!(lo.x < visible_.z && lo.y < visible_.w && hi.x > visible_.x && hi.y > visible_.y))
+    return false;
   for (int i : {0, 1, 2, 0, 2, 3})
     vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y});
+  return true;
+}
+
+const UiSprite& UiPass::SpriteOf(const std::string& name) {
+  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  if (sprites_.size() >= 512) sprites_.clear();  // names made up at run time stay bounded
+  return sprites_.emplace(name, ParseSpriteName(name)).first->second;
 }
 
 void UiPass::AddImage(const eng::UiDrawItem& item) {
   const auto* image = static_cast<const eng::Image*>(item.graphic);
+  if (!(item.rect.width > 0.0f) || !(item.rect.height > 0.0f)) return;
   Command cmd;
-  const UiSprite sprite = ParseSpriteName(image->sprite);
-  cmd.shape = static_cast<int>(sprite.shape);
-  cmd.color = item.color;
-  cmd.size = {item.rect.width, item.rect.height};
+  UiQuadStyle& style = cmd.style;
+  const UiSprite& sprite = SpriteOf(image->sprite);
+  style.shape = sprite.shape;
+  style.color = item.color;
+  style.size = {item.rect.width, item.rect.height};
   const float unit = std::max(item.pixelsPerUnit.y, 0.0f);
-  cmd.radius = (sprite.radiusUnits >= 0.0f ? sprite.radiusUnits : kDefaultCornerUnits) * unit;
-  cmd.keepAspect = image->preserveAspect;
+  style.radius = (sprite.radiusUnits >= 0.0f ? sprite.radiusUnits : kDefaultCornerUnits) * unit;
+  style.keepAspect = image->preserveAspect;
   if (image->type == eng::Image::Type::Filled) {
     if (image->fillAmount() <= 0.0f) return;
-    cmd.fillMethod = static_cast<int>(image->fillMethod);
-    cmd.fillOrigin = image->fillOrigin;
-    cmd.fillClockwise = image->fillClockwise;
-    cmd.fillAmount = image->fillAmount();
+    style.fill = static_cast<UiFill>(image->fillMethod);
+    style.fillOrigin = image->fillOrigin;
+    style.fillClockwise = image->fillClockwise;
+    style.fillAmount = image->fillAmount();
   }
   cmd.firstVertex = static_cast<int>(vertices_.size());
+  if (!AddQuad(item, item.rect, false)) return;
   commands_.push_back(cmd);
-  AddQuad(item, item.rect, false);
   ++stats_.images;
 }
 
@@ -226,10 +118,16 @@ int UiPass::BestFitSize(const eng::Text& t, const eng::Rect& rect, float unitsTo
   const int lo = std::max(4, static_cast<int>(std::floor(t.minFontSize * unitsToPixels)));
   const int hi = std::max(lo, static_cast<int>(std::floor(t.maxFontSize * unitsToPixels)));
   const int wrap = t.wrap ? static_cast<int>(rect.width) : 0;
-  std::string key = t.text;
-  key += '\x1f' + std::to_string(lo) + ',' + std::to_string(hi) + ',' + std::to_string(wrap) + ',' +
-         std::to_string(static_cast<int>(rect.height)) + (t.bold ? "b" : "");
-  if (auto it = bestFit_.find(key); it != bestFit_.end()) return it->second;
+  const int height = static_cast<int>(rect.height);
+  // The size depends only on these inputs, so an entry left by a destroyed Text whose address
+  // is reused is right whenever they match.
+  auto found = bestFit_.find(&t);
+  if (found != bestFit_.end()) {
+    const BestFit& f = found->second;
+    if (f.lo == lo && f.hi == hi && f.wrap == wrap && f.height == height && f.bold == t.bold &&
+        f.text == t.text)
+      return f.size;
+  }
   // Largest size whose block fits; sizes are monotonic, so a binary search will do.
   int a = lo, b = hi;
   while (a < b) {
@@ -242,8 +140,11 @@ int UiPass::BestFitSize(const eng::Text& t, const eng::Rect& rect, float unitsTo
     else
       b = mid - 1;
   }
-  if (bestFit_.size() > 1024) bestFit_.clear();
-  bestFit_[key] = a;
+  if (found == bestFit_.end()) {
+    if (bestFit_.size() >= 1024) bestFit_.clear();
+    found = bestFit_.try_emplace(&t).first;
+  }
+  found->second = {t.text, lo, hi, wrap, height, t.bold, a};
   return a;
 }
 
@@ -273,13 +174,13 @@ void UiPass::AddText(const eng::UiDrawItem& item, TextCache& cache) {
     r.y = std::round(r.y);
   }
   Command cmd;
-  cmd.text = true;
+  cmd.style.text = true;
+  cmd.style.color = item.color;
+  cmd.style.size = {w, h};
   cmd.texture = tex.id;
-  cmd.color = item.color;
-  cmd.size = {w, h};
   cmd.firstVertex = static_cast<int>(vertices_.size());
+  if (!AddQuad(item, r, true)) return;
   commands_.push_back(cmd);
-  AddQuad(item, r, true);
   ++stats_.texts;
 }
 
@@ -314,7 +215,7 @@ void UiPass::AddModel(const eng::MeshRenderer& mesh) {
   Command cmd;
   cmd.mesh = &mesh;
   cmd.model = place * rel;
-  cmd.color.a = alpha;
+  cmd.style.color.a = alpha;
   bool clipped = false;
   eng::Rect clip;
   for (const eng::Transform* t = go->transform().parent(); t; t = t->parent()) {
@@ -332,6 +233,34 @@ void UiPass::AddModel(const eng::MeshRenderer& mesh) {
   ++stats_.models;
 }
 
+// Pre-order through the active root canvases, in their draw order, skipping what UiSystem skips
+// (inactive objects, disabled nested canvases): the order everything the UI draws is in. UI models
+// are found on the way, so the rest of the scene is never searched for them.
+void UiPass::Number(const eng::GameObject* go, bool root, int& next) {
+  if (!go->activeInHierarchy()) return;
+  if (!root)
+    if (auto* c = go->GetComponent<eng::Canvas>(); c && !c->enabled()) return;
+  if (go->layer == eng::Layers::kUI) {
+    for (const auto& part : go->components()) {
+      auto* r = dynamic_cast<const eng::MeshRenderer*>(part.get());
+      if (r && r->IsAlive() && r->enabled() && r->visible) models_.emplace_back(next, r);
+    }
+  }
+  walked_.emplace_back(go, next++);
+  for (const eng::Transform* child : go->transform().children())
+    Number(child->gameObject(), false, next);
+}
+
+void UiPass::GatherModels(eng::UiSystem& ui) {
+  models_.clear();
+  walked_.clear();
+  order_.clear();
+  int next = 0;
+  for (const eng::Canvas* c : ui.ActiveCanvases()) Number(c->gameObject(), true, next);
+  if (models_.empty()) return;
+  for (const auto& [go, at] : walked_) order_[go] = at;
+}
+
 void UiPass::Draw(eng::Engine& engine, int width, int height, TextCache* text, ScenePass* meshes) {
   stats_ = {};
   if (!ready_) return;
@@ -340,41 +269,29 @@ void UiPass::Draw(eng::Engine& engine, int width, int height, TextCache* text, S
   const std::vector<eng::UiDrawItem> items = ui->BuildDrawList();
   vertices_.clear();
   commands_.clear();
-
-  // UI models, in hierarchy order, to be merged among the graphics.
-  std::vector<std::pair<int, const eng::MeshRenderer*>> models;
-  std::unordered_map<const eng::GameObject*, int> order;
-  if (meshes) {
-    for (const eng::MeshRenderer* r : engine.FindObjectsOfType<eng::MeshRenderer>())
-      if (r->enabled() && r->visible && r->gameObject()->layer == eng::Layers::kUI)
-        models.emplace_back(0, r);
-  }
-  if (!models.empty()) {
-    int next = 0;
-    for (const eng::Canvas* c : ui->ActiveCanvases()) Number(c->gameObject(), true, next, order);
-    std::erase_if(models, [&](auto& m) {
-      auto it = order.find(m.second->gameObject());
-      if (it == order.end()) return true;  // not inside an active canvas
-      m.first = it->second;
-      return false;
-    });
-    std::stable_sort(models.begin(), models.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-  }
+  models_.clear();
+  if (meshes) GatherModels(*ui);
   std::size_t nextModel = 0;
 
   const float fw = static_cast<float>(width), fh = static_cast<float>(height);
   for (const eng::UiDrawItem& item : items) {
-    if (nextModel < models.size() && item.graphic) {
-      auto it = order.find(item.graphic->gameObject());
-      const int at = it == order.end() ? 0 : it->second;
-      while (nextModel < models.size() && models[nextModel].first < at)
-        AddModel(*models[nextModel++].second);
+    if (nextModel < models_.size() && item.graphic) {
+      auto it = order_.find(item.graphic->gameObject());
+      const int at = it == order_.end() ? 0 : it->second;
+      while (nextModel < models_.size() && models_[nextModel].first < at)
+        AddModel(*models_[nextModel++].second);
     }
     if (!item.graphic || item.color.a <= 0.001f) continue;
-    if (item.clipped && (item.clip.width <= 0.0f || item.clip.height <= 0.0f)) continue;
-    // Rotated items may swing outside their rectangle; a generous margin keeps them.
-    if (!Overlaps(Grow(item.rect, std::max(item.rect.width, item.rect.height)), fw, fh)) continue;
+    visible_ = {0.0f, 0.0f, fw, fh};
+    if (item.clipped) {
+      if (!(item.clip.width > 0.0f) || !(item.clip.height > 0.0f)) continue;
+      // The scissor box SetClip makes: whole pixels around the clip.
+      visible_.x = std::max(visible_.x, std::floor(item.clip.x));
+      visible_.y = std::max(visible_.y, std::floor(item.clip.y));
+      visible_.z = std::min(visible_.z, std::ceil(item.clip.x + item.clip.width));
+      visible_.w = std::min(visible_.w, std::ceil(item.clip.y + item.clip.height));
+      if (!(visible_.x < visible_.z && visible_.y < visible_.w)) continue;
+    }
     const std::size_t before = commands_.size();
     if (dynamic_cast<const eng::Image*>(item.graphic))
       AddImage(item);
@@ -382,20 +299,18 @@ void UiPass::Draw(eng::Engine& engine, int width, int height, TextCache* text, S
       AddText(item, *text);
     if (commands_.size() > before && item.clipped) SetClip(commands_.back(), item.clip);
   }
-  while (nextModel < models.size()) AddModel(*models[nextModel++].second);
+  while (nextModel < models_.size()) AddModel(*models_[nextModel++].second);
   if (commands_.empty()) return;
   Flush(width, height, meshes, glm::vec3(engine.Sys<eng::RenderSettings>().ambientLight));
 }
 
 void UiPass::Flush(int width, int height, ScenePass* meshes, const glm::vec3& ambient) {
   const float fw = static_cast<float>(width), fh = static_cast<float>(height);
-  const GLint uText = program_.Uniform("uText"), uShape = program_.Uniform("uShape");
-  const GLint uSize = program_.Uniform("uSize"), uRadius = program_.Uniform("uRadius");
-  const GLint uColor = program_.Uniform("uColor"), uKeep = program_.Uniform("uKeepAspect");
-  const GLint uFillMethod = program_.Uniform("uFillMethod");
-  const GLint uFillOrigin = program_.Uniform("uFillOrigin");
-  const GLint uFillCw = program_.Uniform("uFillClockwise");
-  const GLint uFillAmount = program_.Uniform("uFillAmount");
+  // GL state as last set here, so that runs of alike draws set nothing; -1: not known.
+  int scissorOn = -1;
+  int scissor[4] = {0, 0, 0, 0};
+  GLuint texture = 0;
+  bool textureKnown = false;
 
   auto beginQuads = [&] {
     glDisable(GL_DEPTH_TEST);
@@ -404,17 +319,17 @@ void UiPass::Flush(int width, int height, ScenePass* meshes, const glm::vec3& am
     glFrontFace(GL_CCW);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_.id());
-    glUniform2f(program_.Uniform("uScreen"), fw, fh);
-    glUniform1i(program_.Uniform("uTexture"), 0);
+    shaders_.Begin(width, height);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    textureKnown = false;
   };
   auto beginModels = [&] {
     // Each run of models sees only itself in depth: UI drawn before it is painted over, the
     // scene's depth is gone.
     glDisable(GL_SCISSOR_TEST);
+    scissorOn = 0;
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -430,37 +345,52 @@ void UiPass::Flush(int width, int height, ScenePass* meshes, const glm::vec3& am
     light.ambient = ambient;
     meshes->BeginMeshes(mirror, ortho, light, fh);
   };
+  auto setScissor = [&](const Command& c) {
+    if (!c.clipped) {
+      if (scissorOn != 0) glDisable(GL_SCISSOR_TEST);
+      scissorOn = 0;
+      return;
+    }
+    if (scissorOn != 1) glEnable(GL_SCISSOR_TEST);
+    if (scissorOn != 1 || !std::equal(scissor, scissor + 4, c.clip)) {
+      glScissor(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+      std::copy(c.clip, c.clip + 4, scissor);
+    }
+    scissorOn = 1;
+  };
 
   beginQuads();
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
                vertices_.data(), GL_STREAM_DRAW);
   bool inModels = false;
-  for (const Command& c : commands_) {
+  for (std::size_t i = 0; i < commands_.size();) {
+    const std::size_t first = i;
+    const Command& c = commands_[first];
     if (c.mesh && !inModels) beginModels();
     if (!c.mesh && inModels) beginQuads();
     inModels = c.mesh != nullptr;
-    if (c.clipped) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
+    setScissor(c);
     if (c.mesh) {
-      meshes->DrawMesh(*c.mesh, c.model, c.color.a);
+      meshes->DrawMesh(*c.mesh, c.model, c.style.color.a);
+      ++i;
       continue;
     }
-    glUniform1i(uText, c.text ? 1 : 0);
-    glUniform1i(uShape, c.shape);
-    glUniform2f(uSize, c.size.x, c.size.y);
-    glUniform1f(uRadius, c.radius);
-    glUniform1i(uKeep, c.keepAspect ? 1 : 0);
-    glUniform4f(uColor, c.color.r, c.color.g, c.color.b, c.color.a);
-    glUniform1i(uFillMethod, c.fillMethod);
-    glUniform1i(uFillOrigin, c.fillOrigin);
-    glUniform1i(uFillCw, c.fillClockwise ? 1 : 0);
-    glUniform1f(uFillAmount, c.fillAmount);
-    glBindTexture(GL_TEXTURE_2D, c.text ? c.texture : 0);
-    glDrawArrays(GL_TRIANGLES, c.firstVertex, 6);
+    // Quads that follow with the very same look and clip are one draw: the quads of a draw are
+    // blended in their order too.
+    std::size_t end = i + 1;
+    while (end < commands_.size() && !commands_[end].mesh && commands_[end].style == c.style &&
+           commands_[end].texture == c.texture && commands_[end].clipped == c.clipped &&
+           (!c.clipped || std::equal(c.clip, c.clip + 4, commands_[end].clip)) &&
+           commands_[end].firstVertex == c.firstVertex + static_cast<int>(end - first) * 6)
+      ++end;
+    i = end;
+    if (!shaders_.Use(c.style)) continue;
+    if (c.style.text && (!textureKnown || texture != c.texture)) {
+      glBindTexture(GL_TEXTURE_2D, c.texture);
+      texture = c.texture;
+      textureKnown = true;
+    }
+    glDrawArrays(GL_TRIANGLES, c.firstVertex, static_cast<GLsizei>((end - first) * 6));
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);

@@ -9,6 +9,9 @@
 // its width when `wrap` is on, and shrunk to fit with `bestFit`. UI models (MeshRenderers on
 // the "UI" layer inside a canvas, see render.h) are drawn through the ScenePass's mesh shader at
 // their place in hierarchy order, each run of them on a fresh depth buffer. No canvas, no drawing.
+// Each quad draws with the small program made for its kind (ui_shaders.h), still in hierarchy
+// order; quads that cannot change a pixel (no alpha, no area, nothing filled, off the screen or
+// outside their clip) are not drawn at all.
 // Needs a current GL 3.3 context between Init and Shutdown.
 #pragma once
 
@@ -19,12 +22,14 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "platform/sdl/gl_util.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/sdl/ui_shaders.h"
+#include "platform/sdl/ui_sprites.h"
 
 namespace eng {
 class MeshRenderer;
 class Text;
+class UiSystem;
 struct UiDrawItem;
 }  // namespace eng
 
@@ -54,42 +59,49 @@ class UiPass {
   const UiPassStats& stats() const { return stats_; }
 
  private:
-  struct Vertex {
-    float x, y, u, v;
-  };
   struct Command {
     int firstVertex = 0;
     const eng::MeshRenderer* mesh = nullptr;  // a UI model instead of a quad
     glm::mat4 model{1.0f};
-    int shape = 0;
-    bool text = false;
-    GLuint texture = 0;
-    glm::vec4 color{1.0f};
-    glm::vec2 size{0.0f};  // rectangle in pixels
-    float radius = 0.0f;
-    int fillMethod = -1;  // -1 none, 0 horizontal, 1 vertical, 2 radial
-    int fillOrigin = 0;
-    bool fillClockwise = true;
-    float fillAmount = 1.0f;
-    bool keepAspect = false;
+    UiQuadStyle style;
+    GLuint texture = 0;  // of a text
     bool clipped = false;
     int clip[4] = {0, 0, 0, 0};
   };
+  // The last best-fit size worked out for a Text, with what it was worked out from.
+  struct BestFit {
+    std::string text;
+    int lo = 0, hi = 0, wrap = 0, height = 0;
+    bool bold = false;
+    int size = 0;
+  };
 
-  void AddQuad(const eng::UiDrawItem& item, const eng::Rect& rect, bool flipV);
+  // Appends the quad's vertices unless it misses `visible_`; false: nothing to draw.
+  bool AddQuad(const eng::UiDrawItem& item, const eng::Rect& rect, bool flipV);
   void AddImage(const eng::UiDrawItem& item);
   void AddText(const eng::UiDrawItem& item, TextCache& text);
   void AddModel(const eng::MeshRenderer& mesh);
+  void GatherModels(eng::UiSystem& ui);
+  void Number(const eng::GameObject* go, bool root, int& next);
+  const UiSprite& SpriteOf(const std::string& name);
   void SetClip(Command& c, const eng::Rect& clip);
   void Flush(int width, int height, ScenePass* meshes, const glm::vec3& ambient);
   int BestFitSize(const eng::Text& t, const eng::Rect& rect, float unitsToPixels,
                   TextRasterizer& raster);
 
-  gl::Program program_;
+  UiShaders shaders_;
   GLuint vao_ = 0, vbo_ = 0;
-  std::vector<Vertex> vertices_;
+  std::vector<UiVertex> vertices_;
   std::vector<Command> commands_;
-  std::unordered_map<std::string, int> bestFit_;  // key → pixel size
+  // UI models of this frame in hierarchy order, the hierarchy number of every object the walk
+  // passed, and those numbers by object (filled only when there are models to merge).
+  std::vector<std::pair<int, const eng::MeshRenderer*>> models_;
+  std::vector<std::pair<const eng::GameObject*, int>> walked_;
+  std::unordered_map<const eng::GameObject*, int> order_;
+  // Sprite names parse to the same shape every frame.
+  std::unordered_map<std::string, UiSprite> sprites_;
+  std::unordered_map<const eng::Text*, BestFit> bestFit_;  // never dereferenced: a lookup key
+  glm::vec4 visible_{0.0f};  // x0, y0, x1, y1 in pixels: the screen and the item's clip
   UiPassStats stats_;
   bool ready_ = false;
 };

@@ -1,0 +1,36 @@
+#include "platform/sdl/view_frustum.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::sdl {
+
+ViewFrustum::ViewFrustum(const glm::mat4& m) {
+  // Rows of the matrix: a point is inside when -w <= x, y, z <= w in clip space.
+  const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes_ = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+  for (glm::vec4& p : planes_) {
+    const float length = glm::length(glm::vec3(p));
+    if (length > 0.0f && std::isfinite(length)) p /= length;
+  }
+}
+
+bool ViewFrustum::Sees(const glm::vec3& centre, float radius) const {
+  for (const glm::vec4& p : planes_) {
+    // A NaN distance compares false and keeps the sphere.
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  }
+  return true;
+}
+
+float BoundingRadius(const glm::mat4& model) {
+  const float longest =
+      std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                glm::length(glm::vec3(model[2]))});
+  return 0.8660254f * longest;
+}
+
+}  // namespace platform::sdl
