@@ -41,6 +41,7 @@ bool GameApp::StartAt(eng::WallTime wallStart) {
   if (options_.headless || options_.automation) platform::UseHeadlessAudio(e);
   services_ = std::make_unique<Services>(e);
   services_->store().SetInitializationFailure(storeInitFailure_);
+  services_->haptics().SetHook(hapticsHook_);
   // Without a window nothing is opened: the request is logged and kept for the automation.
   if (options_.headless || options_.automation)
     e.app.openUrl = [urls = &services_->urls()](const std::string& url) { return urls->Open(url); };
@@ -88,6 +89,11 @@ bool GameApp::Restart() {
 void GameApp::SetStoreInitFailure(std::optional<platform::InitializationFailureReason> reason) {
   storeInitFailure_ = reason;
   if (services_) services_->store().SetInitializationFailure(reason);
+}
+
+void GameApp::SetHapticsHook(std::function<void(platform::HapticImpact)> hook) {
+  hapticsHook_ = std::move(hook);
+  if (services_) services_->haptics().SetHook(hapticsHook_);
 }
 
 void GameApp::SetServicesWatcher(std::function<void(Services*)> watcher) {

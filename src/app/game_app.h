@@ -54,6 +54,11 @@ class GameApp {
     return storeInitFailure_;
   }
 
+  // Gives the haptics device of this run, and of every run a Restart makes, `hook` (see
+  // platform::Haptics::SetHook); an empty function removes it. Kept across Restart like the
+  // store's failure, so a window run keeps its camera nudge after `app restart`.
+  void SetHapticsHook(std::function<void(platform::HapticImpact)> hook);
+
   // `watcher` is told of every set of services: at once with the current one (when the game
   // runs), with each new one as Start or Restart makes it, and with null just before the old one
   // is torn down (Shutdown, Restart). One watcher at a time; null stops watching. Whoever sets
@@ -70,6 +75,7 @@ class GameApp {
   std::function<void(Services*)> servicesWatcher_;
   bool quitSent_ = false;
   std::optional<platform::InitializationFailureReason> storeInitFailure_;
+  std::function<void(platform::HapticImpact)> hapticsHook_;
 };
 
 }  // namespace app

@@ -18,8 +18,7 @@ float NudgeStrength(platform::HapticImpact kind) {
 }
 
 void ConnectHapticsNudge(GameApp& game) {
-  if (!game.running()) return;
-  game.services().haptics().SetHook([&game](platform::HapticImpact kind) {
+  game.SetHapticsHook([&game](platform::HapticImpact kind) {
     if (!game.running()) return;
     if (auto* brain = game.engine().FindObjectOfType<eng::CameraBrain>())
       brain->Nudge(NudgeStrength(kind));

@@ -70,9 +70,12 @@ class LineReader {
   bool ended_ = false;
 };
 
-// `--automation` in a window: the driver's frames go through the window, commands come on
-// standard input, answers go to standard output.
-int RunWindowAutomation(const AppOptions& options) {
+#endif
+
+}  // namespace
+
+#ifdef TB_HAS_WINDOW
+int RunWindowAutomation(const AppOptions& options, int input, std::ostream& output) {
   if (!options.screenshotPath.empty())
     eng::Log::Warning("APP: --screenshot is ignored with --automation; use the screenshot command");
   GameApp game(options);
@@ -92,22 +95,23 @@ int RunWindowAutomation(const AppOptions& options) {
     }
   }
   if (!game.Start()) return 1;
+  // Impacts nudge the camera as in the plain window run: the frames are the window's.
+  ConnectHapticsNudge(game);
   AutomationDriver driver(game);
   driver.SetWindow(&session);
-  LineReader input(STDIN_FILENO);
+  LineReader lines(input);
   std::string line;
   while (!driver.finished()) {
-    const LineReader::Got got = input.Next(line, 15);
+    const LineReader::Got got = lines.Next(line, 15);
     if (got == LineReader::Got::End) break;
     if (got == LineReader::Got::Nothing) {
       if (!session.Idle()) break;  // the window was closed between commands
       continue;
     }
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    std::cout << driver.HandleLine(line).dump(-1, ' ', false,
-                                              nlohmann::json::error_handler_t::replace)
-              << "\n";
-    std::cout.flush();
+    output << driver.HandleLine(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+           << "\n";
+    output.flush();
   }
   // End of input or a closed window quits as the game does (it saves).
   if (!driver.finished() && game.running()) game.Quit();
@@ -115,13 +119,9 @@ int RunWindowAutomation(const AppOptions& options) {
   session.Close();
   return 0;
 }
-#endif
 
-}  // namespace
-
-#ifdef TB_HAS_WINDOW
 int RunWindow(const AppOptions& options) {
-  if (options.automation) return RunWindowAutomation(options);
+  if (options.automation) return RunWindowAutomation(options, STDIN_FILENO, std::cout);
   platform::sdl::FrontendOptions fo;
   fo.window.width = options.windowWidth;
   fo.window.height = options.windowHeight;
@@ -165,6 +165,11 @@ int RunWindow(const AppOptions& options) {
   return 0;
 }
 #else
+int RunWindowAutomation(const AppOptions&, int, std::ostream&) {
+  SayNoWindow("this build has no window support");
+  return 1;
+}
+
 int RunWindow(const AppOptions&) {
   SayNoWindow("this build has no window support");
   return 1;

@@ -1,7 +1,8 @@
 // Restarting the game through the automation interface ("app restart": quit as the game does,
 // then a fresh scene on the same data directory) brings back everything the player had: coins,
 // crystals, level, the board and the pads, the castle's phase and hit points, the boosters, the
-// price steps and the advert boosts' time left.
+// price steps and the advert boosts' time left. A castle beaten just before comes back as the
+// next castle, its reward paid once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +127,84 @@ TEST(Restart, EverythingThePlayerHadComesBack) {
   // And a second restart changes nothing more.
   game.Restart();
   ExpectSameGame(after, WaitForPlay(game));
+}
+
+// The last phase of castle 1 with little left, and two rockets on pads to bring it down.
+json LastPhaseOfCastleOne() {
+  json r = PlayedGame();
+  r["castlePhase"] = 2;
+  r["castleHP"] = 300.0;
+  r["dpsBoostTimer"] = 0.0;
+  r["launchTimeBoostTimer"] = 0.0;
+  return r;
+}
+
+// A game that quits (and saves) with the level-complete window up comes back where pressing on
+// would have taken it: at the next castle, fresh, with the window's reward counted once.
+TEST(Restart, AGameQuitOnTheLevelCompleteWindowGoesOnAtTheNextCastle) {
+  TempDir dir("restart_level_complete");
+  WriteSavedGame(dir.path(), LastPhaseOfCastleOne());
+  InProcessGame game(dir.path());
+  ASSERT_TRUE(game.started());
+  WaitForPlay(game);
+  json s = game.StepUntil(
+      [](const json& x) {
+        return x["state"] == "LevelCompleteState" &&
+               x["windows"] == json::array({"LevelCompleteWindow"});
+      },
+      30.0, 1);
+  ASSERT_TRUE(s["castle"]["destroyed"].get<bool>());
+  EXPECT_EQ(s["crystals"], 11 + 5) << "the window pays as it opens";
+  const json beaten = s;
+  json saved = ReadSavedGame(dir.path());
+  EXPECT_EQ(saved["castleLevel"], 2) << "the window's payment saved the way on";
+  EXPECT_EQ(saved["needLevelRewarded"], false);
+
+  game.Restart();
+  s = WaitForPlay(game);
+  EXPECT_EQ(s["castle"]["index"], 2);
+  EXPECT_EQ(s["castle"]["phase"], 0);
+  EXPECT_EQ(s["castle"]["hp"], s["castle"]["maxHp"]);
+  EXPECT_FALSE(s["castle"]["destroyed"].get<bool>());
+  EXPECT_EQ(s["crystals"], 16) << "paid once: by the window, not again by the load";
+  EXPECT_EQ(s["coins"], beaten["coins"]);
+  EXPECT_EQ(PadRockets(s), PadRockets(beaten));
+  EXPECT_EQ(s["windows"], json::array());
+
+  // The pads fire at the new castle, and a second restart pays nothing more.
+  game.Advance(4.0);
+  EXPECT_LT(game.State()["castle"]["hp"].get<double>(), s["castle"]["maxHp"].get<double>());
+  game.Restart();
+  s = WaitForPlay(game);
+  EXPECT_EQ(s["castle"]["index"], 2);
+  EXPECT_EQ(s["crystals"], 16);
+}
+
+// The fall of the last phase saves at once, before the window has paid: the next castle, fresh,
+// and the reward owed. A game ended there (killed before the window's first frame) pays the
+// reward at the next start, once, and goes on at the next castle.
+TEST(Restart, AGameEndedBeforeTheLevelCompleteWindowPaysItsRewardOnTheNextStart) {
+  TempDir dir("restart_before_window");
+  json fallen = PlayedGame();
+  fallen["castleLevel"] = 2;
+  fallen["castlePhase"] = 0;
+  fallen["castleHP"] = 0.0;
+  fallen["needLevelRewarded"] = true;
+  WriteSavedGame(dir.path(), fallen);
+
+  InProcessGame game(dir.path());
+  ASSERT_TRUE(game.started());
+  json s = WaitForPlay(game);
+  EXPECT_EQ(s["castle"]["index"], 2);
+  EXPECT_EQ(s["castle"]["phase"], 0);
+  EXPECT_EQ(s["castle"]["hp"], s["castle"]["maxHp"]);
+  EXPECT_EQ(s["crystals"], 11 + 5);
+  EXPECT_EQ(s["coins"], 50000.0);
+  game.Restart();
+  s = WaitForPlay(game);
+  EXPECT_EQ(s["crystals"], 16) << "paid once";
+  EXPECT_EQ(s["castle"]["index"], 2);
+  EXPECT_EQ(ReadSavedGame(dir.path())["needLevelRewarded"], false);
 }
 
 TEST(Restart, ANewGameComesBackAfterItsFirstMerge) {

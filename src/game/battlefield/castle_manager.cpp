@@ -116,6 +116,15 @@ void CastleManager::InitialLevelLoaded(const eng::SceneOperation& /*operation*/)
   EventManager::TriggerEvent(GameEvent::CASTLE_MANAGER_INIT);
 }
 
+CastleManager::SavedCastle CastleManager::CastleToSave() const {
+  const Castle* castle = m_castle.get();
+  if (!castle) return {buildingIndex, 0, 0.0f};
+  // NextCastle has already moved buildingIndex on while the old castle waits for the new scene.
+  if (m_loading) return {buildingIndex, 0, 0.0f};
+  if (castle->destroyed) return {NextBuildingIndex(buildingIndex), 0, 0.0f};
+  return {buildingIndex, castle->currentPhase, castle->Phase() ? castle->Phase()->HP : 0.0f};
+}
+
 void CastleManager::NextCastle() {
   if (m_loading || m_isChanging) {
     eng::Log::Warning("CASTLE MANAGER: Next Castle refused: a change of castle is under way");
@@ -199,6 +208,10 @@ void CastleManager::ShowWinDialog() {
   eng::Log::Info("showWinDialog");
   GameController* gc = GameController::Instance();
   if (!gc) return;
+  // Owed until the level-complete window pays it; the save this makes already records the next
+  // castle, so a game ended before the window comes neither replays the castle nor loses the
+  // reward.
+  gc->SetNeedLevelRewarded(true);
   gc->ClearLaunchers();
   gc->GoToLevelComplete();
 }

@@ -10,6 +10,12 @@
 // the end, after 1 s + 5 s). Meanwhile `IsChanging` is set, the old castle's monument pops up,
 // and at the end the old scene is unloaded: two level scenes are loaded only during a change-over.
 //
+// What a save records of the castles (`CastleToSave`): the castle being fought, its phase and the
+// hit points left. Once the last phase has fallen nothing but the level-complete window stands
+// between the player and the next castle, so from then on a save records the castle that comes
+// next, in its first phase with no hit points given (read back as fresh): a game saved while the
+// window is up, or while the next scene loads, starts at that castle instead of a beaten one.
+//
 // Saved values the scene cannot hold (a castle index outside 0..7, a phase the castle does not
 // have, hit points that are not a number, negative or above the phase's maximum) are corrected
 // with a warning. A second NextCastle while a change-over is under way is refused with a warning,
@@ -47,6 +53,15 @@ class CastleManager : public eng::Component {
   bool IsChanging() const { return m_isChanging; }
   // A level scene is being loaded (start-up or the next castle).
   bool IsLoading() const { return m_loading; }
+
+  // The castle part of a save record: scene number, phase index, hit points of that phase.
+  struct SavedCastle {
+    int level = 0;
+    int phase = 0;
+    float hp = 0.0f;  // 0: the phase starts fresh
+  };
+  // What a save records now (see the top of this file). Only meaningful while GetCastle() is set.
+  SavedCastle CastleToSave() const;
 
   eng::Ref<Castle> prevCastle;
   int prevBuildingIndex = 0;

@@ -207,27 +207,33 @@ void Cell::ChooseTarget(const glm::vec2& pointer) {
   GameController* controller = gc();
   eng::Camera* cam = eng::Camera::main(engine());
   if (!controller || !cam) return;
-  const glm::vec3 at(pointer, 0.0f);
   const std::vector<CellPlace*>& holders = controller->cells;
+  // Screen point of `t` in pixels, and its depth along the view (not positive: behind the camera).
+  auto screenOf = [cam](const eng::Transform* t, float& depth) {
+    const glm::vec3 s = cam->WorldToScreenPoint(t->position());
+    depth = s.z;
+    return glm::vec2(s);
+  };
+  float depth = 0.0f;
 
   // About one slot spacing: nothing farther than that from every slot is chosen.
   float best = std::numeric_limits<float>::infinity();
   if (holders.size() >= 2 && holders[0] && holders[1])
-    best = glm::length(cam->WorldToScreenPoint(holders[0]->transform()->position()) -
-                       cam->WorldToScreenPoint(holders[1]->transform()->position()));
+    best = glm::length(screenOf(holders[0]->transform(), depth) -
+                       screenOf(holders[1]->transform(), depth));
   target_.reset();
   for (CellPlace* holder : holders) {
     if (!holder || !holder->gameObject()->activeInHierarchy()) continue;
-    const float d = glm::length(cam->WorldToScreenPoint(holder->transform()->position()) - at);
-    if (d < best && holder->cell && holder->cell != this) {
+    const float d = glm::length(screenOf(holder->transform(), depth) - pointer);
+    if (depth > 0.0f && d < best && holder->cell && holder->cell != this) {
       target_ = holder->cell->gameObject();
       best = d;
     }
   }
   for (Launcher* pad : controller->launchers) {
     if (!pad || !pad->gameObject()->activeInHierarchy()) continue;
-    const float d = glm::length(cam->WorldToScreenPoint(pad->transform()->position()) - at);
-    if (d < best && d > kMinPadDistance) {
+    const float d = glm::length(screenOf(pad->transform(), depth) - pointer);
+    if (depth > kMinPadDepth && d < best) {
       target_ = pad->gameObject();
       best = d;
     }

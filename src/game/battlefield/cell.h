@@ -11,6 +11,10 @@
 //    list every time, so a list handed over by a later load is never read through a stale
 //    pointer.
 //  - A drop that fits no rule slides the rocket home (0.25 s, OutBack) and changes nothing else.
+//  - The drop target is what the pointer is over: the cell or pad whose screen point is nearest
+//    to it in pixels, within about one slot spacing. The distance from the camera (tens of world
+//    units) is left out of the measure: on a small window it would outweigh the pixels between
+//    two slots and pick a nearer cell, or nothing.
 //  - A pad takes a drop only when it is free: no rocket assigned and no rocket object. Every
 //    release forgets its drop target, so no later drag can drop on a target it never chose.
 //  - A merge or a swap saves the game; a swap refused by the controller's `allowMove` does not.
@@ -43,8 +47,9 @@ class Cell : public eng::Cloneable<Cell> {
   static constexpr float kStreakWindow = 2.5f;
   // World distance the rocket must leave its slot by before drop targets are searched.
   static constexpr float kTargetSearchRadius = 1.2f;
-  // Pads closer than this to the pointer (screen pixels, with depth) are never chosen.
-  static constexpr float kMinPadDistance = 5.0f;
+  // Pads nearer the camera than this (world units along the view), or behind it, are never
+  // chosen: they are not part of the board the player sees.
+  static constexpr float kMinPadDepth = 5.0f;
   static constexpr float kDragRayLength = 100.0f;
 
   // ---- scene-set ----

@@ -174,6 +174,11 @@ void GameController::SetNeedLevelRewarded(bool value) {
   Save();
 }
 
+void GameController::PayLevelReward() {
+  SetCrystals(crystals + kLevelRewardCrystals);
+  SetNeedLevelRewarded(false);
+}
+
 // ---- damage per second and boosters ----
 
 float GameController::BaseDPS() {

@@ -40,6 +40,8 @@ class GameController : public eng::StateMachine {
   static GameController* Instance();
   // Base period between two launches of one pad, seconds.
   static float timeBetweenLaunches;
+  // Crystals a beaten castle pays.
+  static constexpr int kLevelRewardCrystals = 5;
 
   // ---- scene-set references ----
   std::vector<CellPlace*> cells;
@@ -76,6 +78,8 @@ class GameController : public eng::StateMachine {
   void SetCrystals(int value);
   int Level() const { return level; }
   void SetLevel(int value);
+  // Set from the fall of a castle's last phase until its reward is paid; writing saves. A record
+  // loaded with it set pays the reward at once (the window that would have paid it is gone).
   bool NeedLevelRewarded() const { return needLevelRewarded; }
   void SetNeedLevelRewarded(bool value);
 
@@ -106,6 +110,9 @@ class GameController : public eng::StateMachine {
   void NewRocket(int index);
   void NewRocketCheat(int index);
   void PayReward(float reward);
+  // The level-complete reward: kLevelRewardCrystals crystals, and the reward is no longer owed
+  // (which saves).
+  void PayLevelReward();
   void TakeOfflineReward(float multiplier);
   void TakeOfflineRewardOnly(float multiplier);
   void GiveMoneyCheat();

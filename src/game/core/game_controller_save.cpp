@@ -105,9 +105,10 @@ void GameController::Save() {
       if (it != launchers.end()) s.LauncherCell[it - launchers.begin()] = static_cast<int>(i);
     }
   }
-  s.castleLevel = castles->BuildingIndex();
-  s.castlePhase = castle->currentPhase;
-  s.castleHP = castle->Phase() ? castle->Phase()->HP : 0.0f;
+  const CastleManager::SavedCastle saved = castles->CastleToSave();
+  s.castleLevel = saved.level;
+  s.castlePhase = saved.phase;
+  s.castleHP = saved.hp;
   const std::int64_t now = DateTimeBinary::Now(engine().clock());
   s.lastTimeSaved = now;
   LastTimeSaved = now;
@@ -308,6 +309,14 @@ bool GameController::Load() {
     }
     TutorialStep = loadedData.tutorialStep;
     needLevelRewarded = loadedData.needLevelRewarded;
+    if (needLevelRewarded) {
+      // The last run ended after a castle fell and before its window paid; the record already
+      // puts the game at the next castle, so the reward is paid here, once.
+      eng::Log::Info(std::string(kTag) + "the reward of the castle beaten last time is paid: " +
+                     std::to_string(kLevelRewardCrystals) + " crystals");
+      SetCrystals(crystals + kLevelRewardCrystals);
+      needLevelRewarded = false;
+    }
     Save();
     return true;
   }

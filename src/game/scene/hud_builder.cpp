@@ -98,11 +98,22 @@ GameObject* BuildHeader(eng::Engine& engine, Transform* hud, InGameUI* in) {
   return header;
 }
 
+// The castle's hit-point bar, below the header.
+constexpr float kHpBarTop = 320.0f;
+constexpr float kHpBarHeight = 80.0f;
+// The two side columns of the right-hand panel start this far below the top of the safe area:
+// under the hit-point bar, which spans most of a narrow screen's width.
+constexpr float kColumnTop = kHpBarTop + kHpBarHeight + 20.0f;
+constexpr float kColumnMargin = 20.0f;
+constexpr glm::vec2 kColumnSize{220, 440};
+constexpr float kAdBoostSize = 200.0f;
+constexpr float kAdBoostGap = 20.0f;
+
 GameObject* BuildBuildingHp(eng::Engine& engine, Transform* hud, InGameUI* in) {
-  GameObject* building = ui::Group(engine, hud, "buildingHP", {720, 80});
-  ui::Place(RectOf(building), {0.5f, 1}, {0.5f, 1}, {720, 80}, {0, -320});
+  GameObject* building = ui::Group(engine, hud, "buildingHP", {720, kHpBarHeight});
+  ui::Place(RectOf(building), {0.5f, 1}, {0.5f, 1}, {720, kHpBarHeight}, {0, -kHpBarTop});
   ui::BarStyle style;
-  style.size = {720, 80};
+  style.size = {720, kHpBarHeight};
   style.withFill = true;
   style.background = palette::kBarBack;
   style.fontSize = font::kSmall;
@@ -180,12 +191,21 @@ void BoosterRow(eng::Engine& engine, Transform* parent, const std::string& name,
   panel->m_label = label;
 }
 
+// The right-hand panel covers the safe area and holds two columns that stand at its sides, from
+// under the hit-point bar down: the boosters' readout (and the damage-boost mark) on the left,
+// the two advert boost buttons on the right, at the screen's edge that the launch-rate button
+// slides out of. The launch pads stand just above the middle of the screen at every shape the
+// game supports and reach almost to the sides on tall screens; each column ends well above them,
+// even under a notch, so neither ever covers a pad or the rocket standing on it.
 GameObject* BuildRightPanel(eng::Engine& engine, Transform* hud, InGameUI* in) {
-  GameObject* right = ui::Group(engine, hud, "RightPanel", {220, 820});
-  ui::Place(RectOf(right), {1, 0.5f}, {1, 0.5f}, {220, 820}, {-20, 60});
+  GameObject* right = ui::Group(engine, hud, "RightPanel");
+  ui::Stretch(RectOf(right));
   Transform* r = &right->transform();
 
-  ui::ButtonParts boosters = ui::MakeButton(engine, r, "btnBoosterPanel", "", palette::kChip,
+  GameObject* readout = ui::Group(engine, r, "BoostersColumn", kColumnSize);
+  ui::Place(RectOf(readout), {0, 1}, {0, 1}, kColumnSize, {kColumnMargin, -kColumnTop});
+  Transform* c = &readout->transform();
+  ui::ButtonParts boosters = ui::MakeButton(engine, c, "btnBoosterPanel", "", palette::kChip,
                                             {220, 330}, "rounded:36", font::kSmall, false);
   ui::Place(RectOf(boosters.object), {0.5f, 1}, {0.5f, 1}, {220, 330}, {0, 0});
   Transform* b = &boosters.object->transform();
@@ -195,8 +215,8 @@ GameObject* BuildRightPanel(eng::Engine& engine, Transform* hud, InGameUI* in) {
   BoosterRow(engine, b, "earningBooster", BoostersType::Earning, "%", "coin", palette::kCoin, -220);
 
   // The damage-boost mark: drawn only while a damage boost runs.
-  GameObject* mark = ui::Group(engine, r, "BoosterCheker", {200, 100});
-  ui::Place(RectOf(mark), {0.5f, 1}, {0.5f, 1}, {200, 100}, {0, -350});
+  GameObject* mark = ui::Group(engine, c, "BoosterCheker", {200, 100});
+  ui::Place(RectOf(mark), {0.5f, 1}, {0.5f, 1}, {200, 100}, {0, -340});
   GameObject* markIcon =
       ui::Panel(engine, &mark->transform(), "icon", palette::kAlert, "pill", {200, 100});
   ui::Stretch(RectOf(markIcon));
@@ -210,10 +230,14 @@ GameObject* BuildRightPanel(eng::Engine& engine, Transform* hud, InGameUI* in) {
   cheker->label = markLabel;
 
   // Where the two advert boost buttons stand.
-  GameObject* damageAd = ui::Group(engine, r, "DamageBoostForAd", {200, 200});
-  ui::Place(RectOf(damageAd), {0.5f, 1}, {0.5f, 1}, {200, 200}, {0, -470});
-  GameObject* launchAd = ui::Group(engine, r, "LaunchTimeBoostForAd", {200, 200});
-  ui::Place(RectOf(launchAd), {0.5f, 1}, {0.5f, 1}, {200, 200}, {0, -690});
+  GameObject* ads = ui::Group(engine, r, "AdBoostsColumn", kColumnSize);
+  ui::Place(RectOf(ads), {1, 1}, {1, 1}, kColumnSize, {-kColumnMargin, -kColumnTop});
+  Transform* a = &ads->transform();
+  const glm::vec2 place{kAdBoostSize, kAdBoostSize};
+  GameObject* damageAd = ui::Group(engine, a, "DamageBoostForAd", place);
+  ui::Place(RectOf(damageAd), {0.5f, 1}, {0.5f, 1}, place, {0, 0});
+  GameObject* launchAd = ui::Group(engine, a, "LaunchTimeBoostForAd", place);
+  ui::Place(RectOf(launchAd), {0.5f, 1}, {0.5f, 1}, place, {0, -(kAdBoostSize + kAdBoostGap)});
   BuildDamageBoostButton(engine, &damageAd->transform());
   BuildLaunchTimeBoostButton(engine, &launchAd->transform());
 

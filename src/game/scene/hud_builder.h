@@ -9,14 +9,16 @@
 //       BannerSafeArea  UIBannerSafeAreaPanel: its bottom rises above a banner advert
 //         FooterPanel   btnShop (+ rocketForAdAvailableBadge), btnBuyRocket (+ rocketPriceLabel),
 //                       btnUpgrade
-//       RightPanel      btnBoosterPanel (three BoosterPanel readouts), BoosterCheker,
-//                       DamageBoostForAd and LaunchTimeBoostForAd (the places of the advert
-//                       boosts)
+//       RightPanel      over the whole safe area, two columns below the hit-point bar:
+//         BoostersColumn  (left) btnBoosterPanel (three BoosterPanel readouts), BoosterCheker
+//         AdBoostsColumn  (right edge) DamageBoostForAd and LaunchTimeBoostForAd (the places of
+//                         the advert boosts); both columns end above the launch pads
 //     blocker           full-screen input blocker, last so it covers the rest
 //
 // The footer sits kBannerRoom above the bottom of the safe area and rises above the banner while
-// one is shown (its panel adds the banner's height), so the two never stack gaps. Builds inside a creation batch of its own (nested in the caller's, if any), so
-// the components wake only once every reference is set.
+// one is shown (its panel adds the banner's height), so the two never stack gaps. Builds inside
+// a creation batch of its own (nested in the caller's, if any), so the components wake only once
+// every reference is set.
 #pragma once
 
 #include "engine/engine.h"

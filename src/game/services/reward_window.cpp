@@ -148,7 +148,7 @@ eng::Routine RewardWindow::animateUIObject(float startAlpha, float endAlpha, flo
 void LevelCompleteWindow::SetReward() {
   if (rewardIcon) rewardIcon->sprite = defaultIcon;
   amount = kReward;
-  if (GameController* gc = GameController::Instance()) gc->SetCrystals(gc->Crystals() + kReward);
+  if (GameController* gc = GameController::Instance()) gc->PayLevelReward();
 }
 
 void LevelCompleteWindow::OnClickClose() {

@@ -27,6 +27,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/ui_widgets.h"
+#include "game/core/game_controller.h"
 #include "game/ui/ui_base_window.h"
 
 namespace game {
@@ -97,7 +98,7 @@ class RewardWindow : public UIBaseWindow {
 class LevelCompleteWindow : public RewardWindow {
  public:
   static constexpr const char* kName = "LevelCompleteWindow";
-  static constexpr int kReward = 5;
+  static constexpr int kReward = GameController::kLevelRewardCrystals;
   void OnClickClose() override;
 
  protected:

@@ -272,8 +272,9 @@ TEST(CellTest, ATapOnAnAssignedCellTakesTheRocketBackWithoutADrag) {
   EXPECT_FALSE(cell->capsule->activeSelf());
 }
 
-// Pads are measured in screen pixels plus depth: one within 5 of the pointer is never chosen.
-TEST(CellTest, APadWithinFiveOfThePointerIsNeverChosen) {
+// A pad within 5 world units of the camera is not on the board the player sees: never chosen,
+// even with the pointer right over it.
+TEST(CellTest, APadWithinFiveOfTheCameraIsNeverChosen) {
   struct Case {
     float depth;
     bool chosen;

@@ -356,7 +356,6 @@ TEST(GameSaveTest, ASavedGameIsAppliedAndSharesItsListsWithTheManagers) {
     s.launchersUnlocked = 8;
     s.tutorialStep = 6;
     s.isSoundEnabled = false;
-    s.needLevelRewarded = true;
     s.boostersData = std::make_shared<BoosterUserList>(
         BoosterUserList{{BoostersType::Laser, 2}, {BoostersType::Rocket, 1}});
   });
@@ -368,11 +367,77 @@ TEST(GameSaveTest, ASavedGameIsAppliedAndSharesItsListsWithTheManagers) {
   EXPECT_EQ(w.ActiveHolders(), 12);
   EXPECT_EQ(w.ActivePads(), 8);
   EXPECT_FALSE(w.gc->IsSoundEnabled);
-  EXPECT_TRUE(w.gc->NeedLevelRewarded());
   // A non-empty booster list is used as it is: the missing type is not added.
   EXPECT_EQ(w.bm->BoostersData().get(), w.gc->loadedData.boostersData.get());
   EXPECT_EQ(w.bm->BoostersData()->size(), 2u);
   EXPECT_EQ(w.rm->RocketList().get(), w.gc->loadedData.rocketData.get());
+}
+
+// From the fall of a castle's last phase, only the level-complete window (which pays the reward
+// and, closed, brings the next castle) stands between the player and the next castle. A game
+// saved at any moment of that road starts again at the next castle, fresh, with the reward paid
+// exactly once: by the window if it got so far, else by the load.
+TEST(GameSaveTest, ASaveAfterTheLastPhaseFellStartsAtTheNextCastleWithTheRewardPaidOnce) {
+  struct Moment {
+    const char* what;
+    std::function<void(ControllerWorld&)> reach;
+  };
+  const Moment moments[] = {
+      {"the castle has just fallen", [](ControllerWorld&) {}},
+      {"the window has paid", [](ControllerWorld& w) { w.gc->PayLevelReward(); }},
+      {"the window has closed and the next scene loads",
+       [](ControllerWorld& w) {
+         w.gc->PayLevelReward();
+         w.cm->NextCastle();
+       }},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.what);
+    WorldOptions o;
+    {
+      ControllerWorld w;
+      Castle* castle = w.cm->GetCastle();
+      castle->Hit(castle->GetHP());
+      ASSERT_TRUE(castle->destroyed);
+      m.reach(w);
+      w.gc->Save();
+      const nlohmann::json saved = w.SavedJson();
+      EXPECT_EQ(saved["castleLevel"], 1);
+      EXPECT_EQ(saved["castlePhase"], 0);
+      EXPECT_EQ(saved["castleHP"], 0.0);
+      o.savedRecord = saved.dump();
+    }
+    {
+      ControllerWorld again(o);
+      Castle* next = again.cm->GetCastle();
+      ASSERT_NE(next, nullptr);
+      EXPECT_EQ(again.cm->BuildingIndex(), 1);
+      EXPECT_EQ(next->currentPhase, 0);
+      EXPECT_FLOAT_EQ(next->Phase()->HP, 1000.0f);
+      EXPECT_FALSE(next->destroyed);
+      EXPECT_EQ(again.gc->Crystals(), 6 + GameController::kLevelRewardCrystals);
+      EXPECT_FALSE(again.gc->NeedLevelRewarded());
+      again.gc->Save();
+      o.savedRecord = again.SavedJson().dump();
+    }
+    // Paid for good: the game saved from there loads with nothing more to pay.
+    ControllerWorld third(o);
+    EXPECT_EQ(third.gc->Crystals(), 6 + GameController::kLevelRewardCrystals);
+    EXPECT_EQ(third.cm->BuildingIndex(), 1);
+  }
+}
+
+TEST(GameSaveTest, TheFallOfTheLastSceneCastleIsSavedAsTheFirstSceneWithItsRewardOwed) {
+  WorldOptions o;
+  o.savedRecord = Record([](SaveGame& s) {
+    s.castleLevel = 7;
+    s.castlePhase = 1;
+    s.castleHP = 10.0f;
+  });
+  ControllerWorld w(o);
+  w.cm->GetCastle()->Hit(10.0f);
+  EXPECT_EQ(w.SavedJson()["castleLevel"], 0);
+  EXPECT_EQ(w.SavedJson()["needLevelRewarded"], true);
 }
 
 TEST(GameSaveTest, SecondsSinceTheLastSaveRoundHalvesToEvenAndNeverOverflow) {
