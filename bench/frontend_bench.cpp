@@ -174,7 +174,8 @@ BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Frames back to back as the game loop runs them, without waiting for each to finish: the driver
 // rasterises one frame while the next is stepped and drawn, so this is the frame period a player
-// sees. The GL work still queued at the end is waited for and counted.
+// sees. The renderer lets at most two frames be unfinished, so the work still queued when the
+// loop ends (waited for, not timed) is a rounding over hundreds of frames.
 void BM_FullBoardFramePeriod(benchmark::State& state) {
   FullBoardWindow w;
   if (!w.ok()) {

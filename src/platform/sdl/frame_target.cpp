@@ -39,12 +39,17 @@ void FrameTarget::Release() {
   width_ = height_ = 0;
 }
 
-bool FrameTarget::Create(int width, int height) {
-  Release();
+int FrameTarget::plannedSamples() const {
+  if (wantSamples_ < 2) return 0;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = wantSamples_ > 1 ? std::min(wantSamples_, static_cast<int>(maxSamples)) : 0;
-  if (samples_ < 2) samples_ = 0;
+  const int samples = std::min(wantSamples_, static_cast<int>(maxSamples));
+  return samples < 2 ? 0 : samples;
+}
+
+bool FrameTarget::Create(int width, int height) {
+  Release();
+  samples_ = plannedSamples();
 
   glGenFramebuffers(1, &resolveFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
@@ -92,6 +97,16 @@ void FrameTarget::Finish() {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+}
+
+bool FrameTarget::CopyFromWindow(int width, int height) {
+  if (!Begin(width, height) || msaaFbo_) return false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  return true;
 }
 
 void FrameTarget::BlitToWindow(int windowWidth, int windowHeight) {

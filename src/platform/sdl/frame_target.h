@@ -1,9 +1,10 @@
-// FrameTarget: the off-screen framebuffer every frame is drawn into before it reaches the window.
+// FrameTarget: an off-screen framebuffer a frame can be drawn into, then read or copied to the
+// window.
 //
-// Drawing off-screen keeps the last finished frame readable at any time (screenshots, tests)
-// without depending on what a swap leaves in the window's back buffer. With multisampling the
-// frame is drawn into a multisampled buffer and resolved into the readable one at Finish().
-// Needs a current GL context; sizes follow the drawable on every Begin().
+// A frame drawn here stays readable at any time (screenshots, tests) without depending on what a
+// swap leaves in the window's back buffer, and it can be copied to a window of another size. With
+// multisampling the frame is drawn into a multisampled buffer and resolved into the readable one
+// at Finish(). Needs a current GL context; sizes follow the caller's on every Begin().
 #pragma once
 
 #include <epoxy/gl.h>
@@ -21,11 +22,16 @@ class FrameTarget {
 
   // Samples 0 or 1 = no multisampling; more is clamped to what the driver allows.
   void SetSamples(int samples) { wantSamples_ = samples; }
+  // The samples the next buffers will have (0 = none): the wish, within what the driver allows.
+  int plannedSamples() const;
   // Binds the drawing buffer at this size (re-creating buffers when it changed). False if the
   // framebuffer cannot be made complete (logged).
   bool Begin(int width, int height);
   // Resolves the drawing buffer into the readable one.
   void Finish();
+  // Makes the window's back buffer (this size, from its bottom-left corner) the readable frame,
+  // as a plain copy. False if the buffers cannot be made (logged). Needs no multisampling.
+  bool CopyFromWindow(int width, int height);
   // Copies the readable frame to the window's framebuffer (0), same size.
   void BlitToWindow(int windowWidth, int windowHeight);
 

@@ -81,8 +81,7 @@ void Frontend::Render(eng::Engine& engine) {
   const glm::ivec2 size = window_.drawableSize();
   if (size.x > 0 && size.y > 0) {  // nothing to draw while minimised
     const OverlayScene overlay = overlays_.Build(engine);
-    renderer_.Render(engine, size.x, size.y, &overlay);
-    renderer_.Present(size.x, size.y);
+    renderer_.RenderToWindow(engine, size.x, size.y, size.x, size.y, &overlay);
     window_.Swap();
   }
   if (options_.paceFrames) Pace(engine);
@@ -121,11 +120,10 @@ void Frontend::PresentAgain() {
   if (!ready_ || closed_) return;
   const glm::ivec2 size = window_.drawableSize();
   if (size.x <= 0 || size.y <= 0) return;
-  renderer_.Present(size.x, size.y);
-  window_.Swap();
+  if (renderer_.PresentAgain(size.x, size.y)) window_.Swap();
 }
 
-bool Frontend::Screenshot(const std::string& path) const {
+bool Frontend::Screenshot(const std::string& path) {
   return renderer_.Screenshot(path);
 }
 

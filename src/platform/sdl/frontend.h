@@ -19,10 +19,11 @@
 // options.paceFrames is off; with vsync the swap does the waiting — and if a driver claims vsync
 // but its swaps do not wait (frames come at more than twice the rate), pacing takes over, so a
 // minimised or driverless window never spins a core. Screenshot writes the last drawn frame as a
-// PNG. The simulated services' screens (overlays(), vendor_overlays.h) are drawn over the UI,
-// and PumpEvents offers them each pointer event before the game. Init fails (logged) when no
-// window with OpenGL 3.3 can be made; everything else then does nothing and PumpEvents returns
-// false.
+// PNG; a frame drawn straight into the window is drawn again for it (renderer.h), so the engine
+// must be as it was drawn. The simulated services' screens (overlays(), vendor_overlays.h) are
+// drawn over the UI, and PumpEvents offers them each pointer event before the game. Init fails
+// (logged) when no window with OpenGL 3.3 can be made; everything else then does nothing and
+// PumpEvents returns false.
 #pragma once
 
 #include <cstdint>
@@ -57,9 +58,10 @@ class Frontend {
   bool Init(const FrontendOptions& options = {});
   bool PumpEvents(eng::Engine& engine);
   void Render(eng::Engine& engine);
-  // Shows the last drawn frame again without drawing (a window uncovered while no frame runs).
+  // Shows the last frame again without running the game (a window uncovered while no frame
+  // runs); a frame that went straight into the window is drawn once more for it.
   void PresentAgain();
-  bool Screenshot(const std::string& path) const;
+  bool Screenshot(const std::string& path);
   void Shutdown();
   bool ready() const { return ready_; }
 

@@ -34,14 +34,50 @@ bool Window::Open(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 
+  if (!Create(options, options.depthBuffer) && !(options.depthBuffer && Create(options, false))) {
+    Close();
+    return false;
+  }
+  vsync_ = false;
+  if (options.vsync) vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
+  const glm::ivec2 p = size(), d = drawableSize();
+  eng::Log::Info("WINDOW: " + std::to_string(p.x) + "x" + std::to_string(p.y) + " points, " +
+                 std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, video driver " +
+                 SDL_GetCurrentVideoDriver() + (vsync_ ? ", vsync" : ", no vsync"));
+  return true;
+}
+
+// One attempt at the window and its context with these framebuffer attributes. On failure the
+// reason is logged (as a warning when a second attempt without depth follows) and nothing is
+// left open but the video subsystem.
+bool Window::Create(const WindowOptions& options, bool depth) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The frame is drawn off-screen; the window's own buffer needs colour only.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // No alpha asked for: a window with an alpha channel can turn see-through under a compositor.
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  // Frames are drawn straight into the window when it has the depth buffer the off-screen frame
+  // would have; no stencil is used anywhere, and multisampling is the off-screen frame's job.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  const bool retry = depth;  // a failure with depth is followed by an attempt without
+  auto fail = [&](const std::string& what) {
+    const std::string line = "WINDOW: " + what + (retry ? " (with a depth buffer)" : "");
+    if (retry)
+      eng::Log::Warning(line);
+    else
+      eng::Log::Error(line);
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  };
 
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -51,32 +87,13 @@ bool Window::Open(const WindowOptions& options) {
   const int w = std::clamp(options.width, 64, 16384), h = std::clamp(options.height, 64, 16384);
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, flags);
-  if (!window_) {
-    eng::Log::Error(std::string("WINDOW: cannot create the window: ") + SDL_GetError());
-    Close();
-    return false;
-  }
+  if (!window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
   fullscreen_ = options.fullscreen;
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    eng::Log::Error(std::string("WINDOW: cannot create an OpenGL 3.3 core context: ") +
-                    SDL_GetError());
-    Close();
-    return false;
-  }
+  if (!context_)
+    return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(window_, context_);
-  if (epoxy_gl_version() < 33) {
-    eng::Log::Error("WINDOW: the OpenGL context is older than 3.3");
-    Close();
-    return false;
-  }
-  vsync_ = false;
-  if (options.vsync) vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-  if (!vsync_) SDL_GL_SetSwapInterval(0);
-  glm::ivec2 d = drawableSize();
-  eng::Log::Info("WINDOW: " + std::to_string(w) + "x" + std::to_string(h) + " points, " +
-                 std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, video driver " +
-                 SDL_GetCurrentVideoDriver() + (vsync_ ? ", vsync" : ", no vsync"));
+  if (epoxy_gl_version() < 33) return fail("the OpenGL context is older than 3.3");
   return true;
 }
 

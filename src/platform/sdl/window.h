@@ -4,9 +4,12 @@
 // be larger than the window (points), and everything that draws or reads the pointer works in
 // drawable pixels. Vsync is asked for (adaptive first, then plain); vsync() says whether the
 // driver took it, so the caller knows whether it must pace frames itself. Fullscreen uses the
-// desktop resolution. Open fails (logged with SDL's reason) when no video driver or no 3.3 core
-// context is available; the window then stays closed. One SDL video user among possibly several:
-// Open/Close pair SDL_InitSubSystem/SDL_QuitSubSystem.
+// desktop resolution. The window's own framebuffer is asked for single-sampled, without alpha,
+// with a 24-bit depth buffer, so a frame can be drawn straight into it; a driver that cannot give
+// the depth buffer gets a window without one (the renderer then draws off-screen). Open fails
+// (logged with SDL's reason) when no video driver or no 3.3 core context is available; the window
+// then stays closed. One SDL video user among possibly several: Open/Close pair
+// SDL_InitSubSystem/SDL_QuitSubSystem.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -31,7 +34,8 @@ struct WindowOptions {
   bool resizable = true;
   bool highDpi = true;
   bool vsync = true;
-  bool hidden = false;  // for tests and tools that only read frames back
+  bool hidden = false;      // for tests and tools that only read frames back
+  bool depthBuffer = true;  // off: colour only, every frame then goes through an off-screen copy
 };
 
 class Window {
@@ -60,6 +64,8 @@ class Window {
   void Swap();
 
  private:
+  bool Create(const WindowOptions& options, bool depth);
+
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool fullscreen_ = false;
