@@ -16,13 +16,17 @@ constexpr float kMaxChordGap = 2.0f;
 
 }  // namespace
 
+float BoundingRadius(const glm::mat4& model) {
+  const float longest =
+      std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                glm::length(glm::vec3(model[2]))});
+  return 0.8660254f * longest;
+}
+
 float ScreenRadiusPixels(const glm::mat4& model, const glm::mat4& view, const glm::mat4& projection,
                          float viewportHeight) {
   const glm::mat4 modelView = view * model;
-  const float longest =
-      std::max({glm::length(glm::vec3(modelView[0])), glm::length(glm::vec3(modelView[1])),
-                glm::length(glm::vec3(modelView[2]))});
-  const float radius = 0.8660254f * longest;  // half the unit cube's diagonal
+  const float radius = BoundingRadius(modelView);
   const float pixelsPerUnit = std::abs(projection[1][1]) * 0.5f * viewportHeight;
   const bool perspective = projection[3][3] == 0.0f;
   if (!perspective) return radius * pixelsPerUnit;

@@ -12,6 +12,10 @@
 
 namespace platform::sdl {
 
+// Half the diagonal of the unit cube every procedural mesh fits in, scaled by the longest axis
+// of `model`: the radius of a sphere around the placed mesh.
+float BoundingRadius(const glm::mat4& model);
+
 // Radius in pixels of the bounding sphere of a unit-cube mesh placed by `model`, seen through
 // `view` and `projection` in a viewport `viewportHeight` pixels tall. Infinity when the mesh's
 // centre is at or behind the eye (it may fill the screen).

@@ -1,6 +1,5 @@
 #include "platform/sdl/view_frustum.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace platform::sdl {
@@ -24,13 +23,6 @@ bool ViewFrustum::Sees(const glm::vec3& centre, float radius) const {
     if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
   }
   return true;
-}
-
-float BoundingRadius(const glm::mat4& model) {
-  const float longest =
-      std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                glm::length(glm::vec3(model[2]))});
-  return 0.8660254f * longest;
 }
 
 }  // namespace platform::sdl

@@ -24,8 +24,4 @@ class ViewFrustum {
   std::array<glm::vec4, 6> planes_{};  // xyz: inward unit normal, w: offset
 };
 
-// Half the diagonal of the unit cube every procedural mesh fits in, scaled by the longest axis
-// of the model matrix: a sphere around the placed mesh.
-float BoundingRadius(const glm::mat4& model);
-
 }  // namespace platform::sdl
