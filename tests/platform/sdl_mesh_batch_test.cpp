@@ -2,7 +2,9 @@
 // mesh (facing, colours, order) and how coarse a round shape may get.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
@@ -15,6 +17,7 @@ namespace {
 using eng::MeshShape;
 using platform::sdl::BuildMesh;
 using platform::sdl::DetailKey;
+using platform::sdl::DetailKeyOnScreen;
 using platform::sdl::MeshBatch;
 using platform::sdl::MeshKey;
 using platform::sdl::ScreenRadiusPixels;
@@ -110,6 +113,55 @@ TEST(MeshDetail, RoundShapesGetCoarserWhenSmallButNeverFinerThanAsked) {
   }
   const MeshKey box{MeshShape::Box, 0, 0.0f};
   EXPECT_EQ(DetailKey(box, 1.0f), box);
+}
+
+// The count must keep the round outline itself within two pixels where the mesh comes nearest
+// the eye: a long thin rocket body is judged by its narrow circle, not by the sphere around its
+// whole length, and a wide deck by its front corners.
+TEST(MeshDetail, SegmentsFollowTheRoundOutlineNotTheLongestAxis) {
+  const glm::mat4 perspective = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 100.0f);
+  const glm::mat4 view(1.0f);
+  struct Case {
+    MeshShape shape;
+    float tube;
+    glm::vec3 scale;
+    float outlineUnits;  // radius of the circle the segments approximate, before scaling
+  };
+  const Case cases[] = {
+      {MeshShape::Cylinder, 0.0f, {0.4f, 6.0f, 0.4f}, 0.2f},   // x and z set the circle
+      {MeshShape::Cone, 0.0f, {3.0f, 0.2f, 3.0f}, 1.5f},       // a flat wide cone keeps detail
+      {MeshShape::Sphere, 0.0f, {1.0f, 4.0f, 1.0f}, 2.0f},     // its profile arc spans y
+      {MeshShape::Capsule, 0.0f, {0.5f, 3.0f, 0.5f}, 0.75f},   // caps of radius a quarter
+      {MeshShape::RoundedBox, 0.1f, {8.0f, 1.0f, 8.0f}, 0.8f}, // the corner arcs
+      {MeshShape::Torus, 0.05f, {4.0f, 1.0f, 4.0f}, 2.0f},     // the ring
+  };
+  constexpr int kLadder[] = {6, 8, 12, 16, 24, 32, 48, 64, 96, 128};
+  for (const Case& c : cases) {
+    const glm::mat4 model =
+        glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -10.0f}), c.scale);
+    const MeshKey wanted{c.shape, 128, c.tube};
+    const int got = DetailKeyOnScreen(wanted, model, view, perspective, 1000.0f).segments;
+    const float longest = std::max({c.scale.x, c.scale.y, c.scale.z});
+    const float radiusPx = c.outlineUnits * 500.0f / (10.0f - 0.8660254f * longest);
+    const auto gap = [&](int n) { return radiusPx * (1.0f - std::cos(3.14159265f / n)); };
+    EXPECT_LE(gap(got), 2.0f) << static_cast<int>(c.shape) << " got " << got;
+    const int* step = std::find(std::begin(kLadder), std::end(kLadder), got);
+    ASSERT_NE(step, std::end(kLadder)) << got;
+    if (step != std::begin(kLadder)) {
+      EXPECT_GT(gap(*(step - 1)), 2.0f) << static_cast<int>(c.shape) << " finer than needed";
+    }
+  }
+  // The thin body: the sphere round its whole length would have asked for far more.
+  const glm::mat4 thin = glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -10.0f}),
+                                    {0.4f, 6.0f, 0.4f});
+  const MeshKey cylinder{MeshShape::Cylinder, 128, 0.0f};
+  EXPECT_LT(DetailKeyOnScreen(cylinder, thin, view, perspective, 1000.0f).segments,
+            DetailKey(cylinder, ScreenRadiusPixels(thin, view, perspective, 1000.0f)).segments);
+  // A mesh reaching the eye keeps what it asked for; shapes without segments pass through.
+  const glm::mat4 atEye = glm::scale(glm::mat4(1.0f), glm::vec3(4.0f));
+  EXPECT_EQ(DetailKeyOnScreen(cylinder, atEye, view, perspective, 1000.0f), cylinder);
+  const MeshKey box{MeshShape::Box, 0, 0.0f};
+  EXPECT_EQ(DetailKeyOnScreen(box, thin, view, perspective, 1000.0f), box);
 }
 
 TEST(MeshDetail, ScreenRadiusFollowsDistanceAndTheOrthographicScale) {

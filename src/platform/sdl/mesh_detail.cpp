@@ -23,6 +23,45 @@ float BoundingRadius(const glm::mat4& model) {
   return 0.8660254f * longest;
 }
 
+float OutlineRadius(const MeshKey& key, const glm::mat4& model) {
+  const float x = glm::length(glm::vec3(model[0])), y = glm::length(glm::vec3(model[1])),
+              z = glm::length(glm::vec3(model[2]));
+  const float across = std::max(x, z), longest = std::max({x, y, z});
+  switch (key.shape) {
+    case eng::MeshShape::Cylinder:
+    case eng::MeshShape::Cone:
+      return 0.5f * across;
+    case eng::MeshShape::Sphere:
+      return 0.5f * longest;  // its rings follow the profile arc too, at the same angle step
+    case eng::MeshShape::Capsule:
+      return 0.25f * longest;  // caps of radius 0.25, a quarter circle per segments / 4 steps
+    case eng::MeshShape::RoundedBox:
+    case eng::MeshShape::TaperedBox:
+      return key.tubeRadius * across;  // four quarter arcs of segments / 4 steps each
+    case eng::MeshShape::Torus:
+      // The tube's circle gets half the ring's steps: its chords fall in about four times as
+      // far as the ring's would on a circle of the same radius.
+      return std::max(0.5f * across, 4.0f * key.tubeRadius * longest);
+    default:
+      return 0.0f;
+  }
+}
+
+MeshKey DetailKeyOnScreen(const MeshKey& wanted, const glm::mat4& model, const glm::mat4& view,
+                          const glm::mat4& projection, float viewportHeight) {
+  if (wanted.segments <= 0) return wanted;
+  const glm::mat4 modelView = view * model;
+  const float bound = BoundingRadius(modelView);
+  const float outline = OutlineRadius(wanted, modelView);
+  const float pixelsPerUnit = std::abs(projection[1][1]) * 0.5f * viewportHeight;
+  if (projection[3][3] != 0.0f) return DetailKey(wanted, outline * pixelsPerUnit);  // orthographic
+  // A large mesh is seen closer at its near side than at its centre (the front corners of the
+  // deck): its outline is judged at the nearest depth it may reach.
+  const float nearest = -modelView[3].z - bound;
+  if (!(nearest > 0.0f)) return DetailKey(wanted, std::numeric_limits<float>::infinity());
+  return DetailKey(wanted, outline * pixelsPerUnit / nearest);
+}
+
 float ScreenRadiusPixels(const glm::mat4& model, const glm::mat4& view, const glm::mat4& projection,
                          float viewportHeight) {
   const glm::mat4 modelView = view * model;

@@ -22,7 +22,19 @@ float BoundingRadius(const glm::mat4& model);
 float ScreenRadiusPixels(const glm::mat4& model, const glm::mat4& view, const glm::mat4& projection,
                          float viewportHeight);
 
-// The key with its segment count lowered to what a mesh of this on-screen radius needs (its
+// Radius, in the units of `model`'s target space, of the round outline whose smoothness the key's
+// segment count sets: the circle a cylinder, cone or capsule is revolved around (a thin rocket
+// body has a small one however long it is), a sphere's largest circle, a rounded box's corner
+// arcs, a torus's ring (or its tube, when that needs more). 0 for shapes without segments.
+float OutlineRadius(const MeshKey& key, const glm::mat4& model);
+
+// The key with its segment count lowered to what its outline needs where `model` puts it on
+// screen: DetailKey for the outline's radius in pixels at the nearest depth the mesh reaches, or
+// for infinity when that is at or behind the eye.
+MeshKey DetailKeyOnScreen(const MeshKey& wanted, const glm::mat4& model, const glm::mat4& view,
+                          const glm::mat4& projection, float viewportHeight);
+
+// The key with its segment count lowered to what a round outline of this on-screen radius needs (its
 // outline stays within two pixels of the true circle). Shapes without segments come back
 // unchanged.
 MeshKey DetailKey(const MeshKey& wanted, float screenRadiusPixels);

@@ -270,8 +270,8 @@ bool ScenePass::DrawMesh(const eng::MeshRenderer& renderer, const glm::mat4& mod
   const glm::mat3 linear(model);
   const float det = glm::determinant(linear);
   if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;  // zero scale: nothing to see
-  const GpuMesh& mesh = MeshFor(DetailKey(
-      MakeMeshKey(renderer), ScreenRadiusPixels(model, view_, projection_, viewportHeight_)));
+  const GpuMesh& mesh = MeshFor(
+      DetailKeyOnScreen(MakeMeshKey(renderer), model, view_, projection_, viewportHeight_));
   // The camera's view mirrors z, and a negative scale mirrors again: the winding that faces the
   // viewer follows the sign of the whole linear map.
   glFrontFace(glm::determinant(glm::mat3(view_) * linear) > 0.0f ? GL_CCW : GL_CW);
@@ -359,8 +359,8 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
     batch.Clear();
     for (const DrawItem& item : items) {
       const MeshKey key =
-          DetailKey(MakeMeshKey(*item.renderer),
-                    ScreenRadiusPixels(item.model, view, projection, viewportHeight));
+          DetailKeyOnScreen(MakeMeshKey(*item.renderer), item.model, view, projection,
+                            viewportHeight);
       if (batch.Add(ShapeFor(key), item.model, item.renderer->material)) ++stats_.meshesDrawn;
     }
   };
