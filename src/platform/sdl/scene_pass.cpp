@@ -104,23 +104,32 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// The sky lies on the far plane: drawn after the opaque meshes with a less-or-equal depth test,
-// it only shades the pixels they left.
+// The sky fills the screen first, under everything, with neither depth test nor depth write:
+// a software rasteriser fills screen-aligned rectangles of interpolated colour far faster than
+// it depth-tests a screen triangle, so this costs less than shading only the pixels the meshes
+// leave. It is drawn as kSkyBands horizontal bands, each with the gradient's colours at its edges;
+// the smooth step between them is followed to well within one colour level.
+constexpr int kSkyBands = 16;
 const char* kSkyVs = R"(#version 330 core
-out float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+uniform int uBands;
+out vec3 vColor;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vHeight = p.y * 0.5 + 0.5;
-  gl_Position = vec4(p, 1.0, 1.0);
+  int band = gl_VertexID / 6;
+  int corner = gl_VertexID % 6;  // two triangles: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1)
+  float x = (corner == 1 || corner == 2 || corner == 4) ? 1.0 : 0.0;
+  float up = (corner == 2 || corner == 4 || corner == 5) ? 1.0 : 0.0;
+  float height = (float(band) + up) / float(uBands);
+  vColor = mix(uBottom.rgb, uTop.rgb, smoothstep(0.0, 1.0, height));
+  gl_Position = vec4(x * 2.0 - 1.0, height * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in float vHeight;
-uniform vec4 uTop;
-uniform vec4 uBottom;
+in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(uBottom.rgb, uTop.rgb, smoothstep(0.0, 1.0, vHeight)), 1.0); }
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 void SetVec3(GLint loc, const glm::vec3& v) {
@@ -239,16 +248,16 @@ const MeshData& ScenePass::ShapeFor(const MeshKey& key) {
 
 void ScenePass::DrawSky(eng::Engine& engine) {
   eng::RenderSettings& settings = engine.Sys<eng::RenderSettings>();
-  glDisable(GL_CULL_FACE);  // the meshes' winding rule means nothing to a screen triangle
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // the meshes' winding rule means nothing to a screen band
+  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(skyProgram_.id());
   SetVec4(skyProgram_.Uniform("uTop"), settings.skyTop);
   SetVec4(skyProgram_.Uniform("uBottom"), settings.skyBottom);
+  glUniform1i(skyProgram_.Uniform("uBands"), kSkyBands);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6 * kSkyBands);
 }
 
 void ScenePass::BeginMeshes(const glm::mat4& view, const glm::mat4& projection,
@@ -380,24 +389,22 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
     light.color = glm::vec3(sun->color) * std::max(sun->intensity, 0.0f);
     break;
   }
+  DrawSky(engine);
+
   glUseProgram(batchProgram_.id());
   SetViewAndLight(batchProgram_, view, projection, light);
   // The batch is wound counter-clockwise in world space; the camera's view may mirror that.
   glFrontFace(glm::determinant(glm::mat3(view)) > 0.0f ? GL_CCW : GL_CW);
   glEnable(GL_CULL_FACE);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   DrawBatch(opaqueBatch_);
+  // The rasteriser may start on the sky and the opaque world while the see-through meshes,
+  // the particles and the UI are still being sent.
+  glFlush();
 
-  DrawSky(engine);
-
-  glUseProgram(batchProgram_.id());
-  glEnable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -1,8 +1,8 @@
 // ScenePass: draws the 3D world as the main camera sees it.
 //
 // Every frame it draws every active, enabled, visible eng::MeshRenderer whose object's layer is in
-// the main camera's culling mask (the "UI" layer never; it belongs to the UI pass): opaque ones
-// first, then the sky gradient of eng::RenderSettings behind them, then see-through ones,
+// the main camera's culling mask (the "UI" layer never; it belongs to the UI pass) over the sky
+// gradient of eng::RenderSettings: the sky first, then opaque ones, then see-through ones,
 // farthest first, then the particles (ParticlePass). The world's meshes are gathered into two
 // MeshBatches (opaque near to far, see-through far to near), each one draw call, with round shapes
 // at the detail their size on screen needs (mesh_detail.h). Lighting: one directional light (the
