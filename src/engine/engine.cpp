@@ -47,6 +47,7 @@ void Engine::Register(Component* c) {
   c->slot_ = components_.size();
   c->serial_ = nextSerial_++;
   components_.push_back(c);
+  ++componentsVersion_;
   if (c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
 }
 
@@ -200,7 +201,10 @@ void Engine::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component
     scheduler_.StopAll(c);
     if (c->started_)
       for (std::uint8_t phase : {kPhaseFixed, kPhaseUpdate, kPhaseLate}) RemoveFromPhase(phase, c);
-    if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) {
+      components_[c->slot_] = nullptr;
+      ++componentsVersion_;
+    }
     c->DropLifeToken();
   }
   for (GameObject* go : objects) {
@@ -269,7 +273,21 @@ void Engine::FreeDead() {
       components_[r]->slot_ = w;
       components_[w++] = components_[r];
     }
+  if (w != components_.size()) ++componentsVersion_;
   components_.resize(w);
+}
+
+const std::vector<Engine::TypedComponent>& Engine::ComponentsOf(std::type_index type,
+                                                                CastFn cast) const {
+  TypeList& list = typeLists_[type];
+  if (list.version != componentsVersion_) {
+    list.entries.clear();
+    for (Component* c : components_)
+      if (c)
+        if (void* typed = cast(c)) list.entries.push_back({c, typed});
+    list.version = componentsVersion_;
+  }
+  return list.entries;
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {

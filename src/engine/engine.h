@@ -127,19 +127,24 @@ class Engine {
   GameObject* Find(std::string_view nameOrPath) const;
   // Any object (active or not) with this name, in creation order.
   GameObject* FindAnyByName(std::string_view name) const;
+  // Both walk the components of type T (or derived from it) in creation order; the list of them
+  // is kept per type and rebuilt only after components come or go, so asking every frame does
+  // not cost a cast of every component in the world.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : components_)
-      if (c && c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const TypedComponent& e : ComponentsOf(typeid(T), &CastTo<T>))
+      if (e.component->IsAlive() &&
+          (includeInactive || e.component->gameObject()->activeInHierarchy()))
+        return static_cast<T*>(e.typed);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const TypedComponent& e : ComponentsOf(typeid(T), &CastTo<T>))
+      if (e.component->IsAlive() &&
+          (includeInactive || e.component->gameObject()->activeInHierarchy()))
+        out.push_back(static_cast<T*>(e.typed));
     return out;
   }
   std::vector<GameObject*> RootObjects() const;
@@ -249,6 +254,24 @@ class Engine {
   std::vector<Component*> batchPending_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
+  // Bumped whenever components_ gains, loses or reorders an entry: the per-type lists below are
+  // rebuilt from it on their next use.
+  std::uint64_t componentsVersion_ = 0;
+  struct TypedComponent {
+    Component* component;
+    void* typed;  // the same object as the asked-for type, converted to void* from that type
+  };
+  struct TypeList {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::vector<TypedComponent> entries;
+  };
+  using CastFn = void* (*)(Component*);
+  template <class T>
+  static void* CastTo(Component* c) {
+    return static_cast<void*>(dynamic_cast<T*>(c));
+  }
+  const std::vector<TypedComponent>& ComponentsOf(std::type_index type, CastFn cast) const;
+  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
   std::uint64_t nextSerial_ = 1;
   PhaseList fixedList_, updateList_, lateList_;
   std::uint8_t walkPhase_ = 0;  // the phase being walked, 0 when none
