@@ -104,10 +104,10 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// The sky fills the screen first, under everything, with neither depth test nor depth write:
-// a software rasteriser fills screen-aligned rectangles of interpolated colour far faster than
-// it depth-tests a screen triangle, so this costs less than shading only the pixels the meshes
-// leave. It is drawn as kSkyBands horizontal bands, each with the gradient's colours at its edges;
+// The sky fills the screen first, under everything, and writes the far depth as it goes: it is
+// the frame's depth clear too. A software rasteriser clears a depth buffer tile by tile as a
+// separate sweep over memory; done by the sky's own pixels it costs next to nothing more, and
+// the sky no longer depth-tests pixels the meshes cover. It is drawn as kSkyBands horizontal bands, each with the gradient's colours at its edges;
 // the smooth step between them is followed to well within one colour level.
 constexpr int kSkyBands = 16;
 const char* kSkyVs = R"(#version 330 core
@@ -249,8 +249,9 @@ const MeshData& ScenePass::ShapeFor(const MeshKey& key) {
 void ScenePass::DrawSky(eng::Engine& engine) {
   eng::RenderSettings& settings = engine.Sys<eng::RenderSettings>();
   glDisable(GL_CULL_FACE);  // the meshes' winding rule means nothing to a screen band
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);   // every pixel gets the far plane's depth, 1, as a clear would give
+  glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glUseProgram(skyProgram_.id());
   SetVec4(skyProgram_.Uniform("uTop"), settings.skyTop);
@@ -320,12 +321,6 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   stats_ = {};
   (void)width;
   if (!ready_) return;
-  glClearDepth(1.0);
-  glClearStencil(0);
-  // Depth and stencil are cleared together even though nothing reads the stencil: with a packed
-  // depth-stencil buffer a depth-only clear must keep every stencil byte, a read-modify-write of
-  // the whole buffer that costs a software rasteriser more than a plain fill.
-  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   eng::Camera* camera = eng::Camera::main(engine);
   if (!camera) {
