@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 #include <limits>
 
 #include "platform/sdl/mesh_batch.h"
@@ -128,12 +128,12 @@ TEST(MeshDetail, SegmentsFollowTheRoundOutlineNotTheLongestAxis) {
     float outlineUnits;  // radius of the circle the segments approximate, before scaling
   };
   const Case cases[] = {
-      {MeshShape::Cylinder, 0.0f, {0.4f, 6.0f, 0.4f}, 0.2f},   // x and z set the circle
-      {MeshShape::Cone, 0.0f, {3.0f, 0.2f, 3.0f}, 1.5f},       // a flat wide cone keeps detail
-      {MeshShape::Sphere, 0.0f, {1.0f, 4.0f, 1.0f}, 2.0f},     // its profile arc spans y
-      {MeshShape::Capsule, 0.0f, {0.5f, 3.0f, 0.5f}, 0.75f},   // caps of radius a quarter
-      {MeshShape::RoundedBox, 0.1f, {8.0f, 1.0f, 8.0f}, 0.8f}, // the corner arcs
-      {MeshShape::Torus, 0.05f, {4.0f, 1.0f, 4.0f}, 2.0f},     // the ring
+      {MeshShape::Cylinder, 0.0f, {0.4f, 6.0f, 0.4f}, 0.2f},    // x and z set the circle
+      {MeshShape::Cone, 0.0f, {3.0f, 0.2f, 3.0f}, 1.5f},        // a flat wide cone keeps detail
+      {MeshShape::Sphere, 0.0f, {1.0f, 4.0f, 1.0f}, 2.0f},      // its profile arc spans y
+      {MeshShape::Capsule, 0.0f, {0.5f, 3.0f, 0.5f}, 0.75f},    // caps of radius a quarter
+      {MeshShape::RoundedBox, 0.1f, {8.0f, 1.0f, 8.0f}, 0.8f},  // the corner arcs
+      {MeshShape::Torus, 0.05f, {4.0f, 1.0f, 4.0f}, 2.0f},      // the ring
   };
   constexpr int kLadder[] = {6, 8, 12, 16, 24, 32, 48, 64, 96, 128};
   for (const Case& c : cases) {
@@ -152,8 +152,8 @@ TEST(MeshDetail, SegmentsFollowTheRoundOutlineNotTheLongestAxis) {
     }
   }
   // The thin body: the sphere round its whole length would have asked for far more.
-  const glm::mat4 thin = glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -10.0f}),
-                                    {0.4f, 6.0f, 0.4f});
+  const glm::mat4 thin =
+      glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -10.0f}), {0.4f, 6.0f, 0.4f});
   const MeshKey cylinder{MeshShape::Cylinder, 128, 0.0f};
   EXPECT_LT(DetailKeyOnScreen(cylinder, thin, view, perspective, 1000.0f).segments,
             DetailKey(cylinder, ScreenRadiusPixels(thin, view, perspective, 1000.0f)).segments);

@@ -34,8 +34,8 @@ float OutlineRadius(const MeshKey& key, const glm::mat4& model);
 MeshKey DetailKeyOnScreen(const MeshKey& wanted, const glm::mat4& model, const glm::mat4& view,
                           const glm::mat4& projection, float viewportHeight);
 
-// The key with its segment count lowered to what a round outline of this on-screen radius needs (its
-// outline stays within two pixels of the true circle). Shapes without segments come back
+// The key with its segment count lowered to what a round outline of this on-screen radius needs
+// (its outline stays within two pixels of the true circle). Shapes without segments come back
 // unchanged.
 MeshKey DetailKey(const MeshKey& wanted, float screenRadiusPixels);
 

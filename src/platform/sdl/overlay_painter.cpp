@@ -8,15 +8,7 @@ namespace platform::sdl {
 bool OverlayPainter::Init() {
   if (ready_) return true;
   if (!shaders_.Init("overlay", UiShaders::Set::Basic)) return false;
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(2 * sizeof(float)));
+  CreateUiVertexArray(vao_, vbo_);
   glBindVertexArray(0);
   ready_ = gl::CheckErrors("overlay init");
   return ready_;

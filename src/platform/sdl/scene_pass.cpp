@@ -105,10 +105,10 @@ void main() { fragColor = vColor; }
 )";
 
 // The sky fills the screen first, under everything, and writes the far depth as it goes: it is
-// the frame's depth clear too. A software rasteriser clears a depth buffer tile by tile as a
-// separate sweep over memory; done by the sky's own pixels it costs next to nothing more, and
-// the sky no longer depth-tests pixels the meshes cover. It is drawn as kSkyBands horizontal bands, each with the gradient's colours at its edges;
-// the smooth step between them is followed to well within one colour level.
+// the frame's depth clear too, which spares a software rasteriser a separate sweep over the depth
+// buffer, and it needs no depth test of its own. It is drawn as kSkyBands horizontal bands, each
+// with the gradient's colours at its edges; the smooth step between them is followed to well
+// within one colour level.
 constexpr int kSkyBands = 16;
 const char* kSkyVs = R"(#version 330 core
 uniform vec4 uTop;
@@ -250,7 +250,7 @@ void ScenePass::DrawSky(eng::Engine& engine) {
   eng::RenderSettings& settings = engine.Sys<eng::RenderSettings>();
   glDisable(GL_CULL_FACE);  // the meshes' winding rule means nothing to a screen band
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_ALWAYS);   // every pixel gets the far plane's depth, 1, as a clear would give
+  glDepthFunc(GL_ALWAYS);  // every pixel gets the far plane's depth, 1, as a clear would give
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glUseProgram(skyProgram_.id());
@@ -280,8 +280,8 @@ bool ScenePass::DrawMesh(const eng::MeshRenderer& renderer, const glm::mat4& mod
   const glm::mat3 linear(model);
   const float det = glm::determinant(linear);
   if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;  // zero scale: nothing to see
-  const GpuMesh& mesh = MeshFor(
-      DetailKeyOnScreen(MakeMeshKey(renderer), model, view_, projection_, viewportHeight_));
+  const GpuMesh& mesh =
+      MeshFor(DetailKeyOnScreen(MakeMeshKey(renderer), model, view_, projection_, viewportHeight_));
   // The camera's view mirrors z, and a negative scale mirrors again: the winding that faces the
   // viewer follows the sign of the whole linear map.
   glFrontFace(glm::determinant(glm::mat3(view_) * linear) > 0.0f ? GL_CCW : GL_CW);
@@ -362,9 +362,8 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   auto fill = [&](const std::vector<DrawItem>& items, MeshBatch& batch) {
     batch.Clear();
     for (const DrawItem& item : items) {
-      const MeshKey key =
-          DetailKeyOnScreen(MakeMeshKey(*item.renderer), item.model, view, projection,
-                            viewportHeight);
+      const MeshKey key = DetailKeyOnScreen(MakeMeshKey(*item.renderer), item.model, view,
+                                            projection, viewportHeight);
       if (batch.Add(ShapeFor(key), item.model, item.renderer->material)) ++stats_.meshesDrawn;
     }
   };

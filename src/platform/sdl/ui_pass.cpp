@@ -29,15 +29,7 @@ constexpr float kModelDepth = 100000.0f;
 bool UiPass::Init() {
   if (ready_) return true;
   if (!shaders_.Init("ui")) return false;
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(2 * sizeof(float)));
+  CreateUiVertexArray(vao_, vbo_);
   glBindVertexArray(0);
   ready_ = gl::CheckErrors("ui pass init");
   return ready_;

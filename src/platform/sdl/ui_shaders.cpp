@@ -1,6 +1,7 @@
 #include "platform/sdl/ui_shaders.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "platform/sdl/gl_util.h"
@@ -304,6 +305,18 @@ bool UiShaders::Use(const UiQuadStyle& style) {
   SetUniform(v.fillDir, v.fillDirValue, dir);
   SetUniform(v.fillSign, v.fillSignValue, style.fillClockwise ? -1.0f : 1.0f);
   return true;
+}
+
+void CreateUiVertexArray(GLuint& vao, GLuint& vbo) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, u)));
 }
 
 }  // namespace platform::sdl

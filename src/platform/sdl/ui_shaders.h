@@ -39,6 +39,10 @@ struct UiVertex {
   float x, y, u, v;
 };
 
+// Makes a vertex array that reads UiVertex from a new array buffer in the layout the programs
+// expect; both are left bound, the caller owns and deletes them.
+void CreateUiVertexArray(GLuint& vao, GLuint& vbo);
+
 // Fill methods of a Filled image, as eng::Image numbers them; None draws the whole shape.
 enum class UiFill { None = -1, Horizontal = 0, Vertical = 1, Radial = 2 };
 
