@@ -229,6 +229,23 @@ TEST_F(RenderTest, NearerOpaqueObjectsHideFartherOnesAndSeeThroughOnesBlend) {
   EXPECT_GT(c.b, 40);
 }
 
+// A big world goes to the driver in several parts; the depth the first part leaves must still
+// turn away what later parts put behind it.
+TEST_F(RenderTest, AWorldSentInPartsKeepsNearerMeshesInFront) {
+  AddCamera();
+  AddMesh(eng::MeshShape::Box, {1, 0, 0, 1}, {0, 0, 0}, {1, 1, 1});  // near: the first part
+  for (int i = 0; i < 30; ++i)  // far and finely divided: the parts after it
+    AddMesh(eng::MeshShape::Sphere, {0, 0, 1, 1}, {0, 0, 3.0f + 0.01f * i}, {4, 4, 4});
+  RgbaImage img = Frame();
+  ASSERT_GT(renderer_->stats().scene.triangles, 12000) << "the world fits in one part";
+  Rgb centre = At(img, kW / 2, kH / 2);
+  EXPECT_GT(centre.r, 90);
+  EXPECT_LT(centre.b, 10);
+  Rgb beside = At(img, kW / 2 + 60, kH / 2);
+  EXPECT_GT(beside.b, 90);
+  EXPECT_LT(beside.r, 10);
+}
+
 TEST_F(RenderTest, ParticlesAreSoftDiscsFacingTheCameraAndFadeAtTheEndOfTheirLife) {
   AddCamera();
   eng::GameObject* go = engine_->CreateObject("sparks");

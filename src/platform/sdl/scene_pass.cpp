@@ -104,12 +104,20 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// The opaque world goes to the driver in parts of about this many triangles, each flushed as it
+// is sent: a threaded software rasteriser fills in one part while the next is gathered, shaded
+// per vertex and binned on this thread. One draw for the whole world kept the rasteriser idle
+// until the last triangle was set up, a quarter of the frame on a full board.
+constexpr std::size_t kOpaquePartTriangles = 6000;
+
 // The sky fills the screen first, under everything, and writes the far depth as it goes: it is
 // the frame's depth clear too, which spares a software rasteriser a separate sweep over the depth
-// buffer, and it needs no depth test of its own. It is drawn as kSkyBands horizontal bands, each
-// with the gradient's colours at its edges; the smooth step between them is followed to well
-// within one colour level.
+// buffer, and it needs no depth test of its own. It is sent on its own, before the world is
+// gathered, so a threaded rasteriser fills it in while the CPU builds the batches. It is drawn as
+// kSkyBands horizontal bands, each with the gradient's colours at its edges; the smooth step
+// between them is followed to well within one colour level.
 constexpr int kSkyBands = 16;
+
 const char* kSkyVs = R"(#version 330 core
 uniform vec4 uTop;
 uniform vec4 uBottom;
@@ -322,12 +330,10 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   (void)width;
   if (!ready_) return;
 
+  DrawSky(engine);
+  glFlush();
   eng::Camera* camera = eng::Camera::main(engine);
-  if (!camera) {
-    DrawSky(engine);
-    glDepthMask(GL_TRUE);
-    return;
-  }
+  if (!camera) return;
   stats_.hadCamera = true;
   const glm::mat4 view = camera->ViewMatrix();
   const glm::mat4 projection = camera->ProjectionMatrix();
@@ -359,16 +365,11 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
                    [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
   std::stable_sort(blended.begin(), blended.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
-  auto fill = [&](const std::vector<DrawItem>& items, MeshBatch& batch) {
-    batch.Clear();
-    for (const DrawItem& item : items) {
-      const MeshKey key = DetailKeyOnScreen(MakeMeshKey(*item.renderer), item.model, view,
-                                            projection, viewportHeight);
-      if (batch.Add(ShapeFor(key), item.model, item.renderer->material)) ++stats_.meshesDrawn;
-    }
+  auto add = [&](const DrawItem& item, MeshBatch& batch) {
+    const MeshKey key = DetailKeyOnScreen(MakeMeshKey(*item.renderer), item.model, view, projection,
+                                          viewportHeight);
+    if (batch.Add(ShapeFor(key), item.model, item.renderer->material)) ++stats_.meshesDrawn;
   };
-  fill(opaque, opaqueBatch_);
-  fill(blended, blendedBatch_);
 
   eng::RenderSettings& settings = engine.Sys<eng::RenderSettings>();
   MeshLighting light;
@@ -383,8 +384,6 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
     light.color = glm::vec3(sun->color) * std::max(sun->intensity, 0.0f);
     break;
   }
-  DrawSky(engine);
-
   glUseProgram(batchProgram_.id());
   SetViewAndLight(batchProgram_, view, projection, light);
   // The batch is wound counter-clockwise in world space; the camera's view may mirror that.
@@ -394,14 +393,20 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  DrawBatch(opaqueBatch_);
-  // The rasteriser may start on the sky and the opaque world while the see-through meshes,
-  // the particles and the UI are still being sent.
-  glFlush();
+  opaqueBatch_.Clear();
+  for (std::size_t i = 0; i < opaque.size(); ++i) {
+    add(opaque[i], opaqueBatch_);
+    if (opaqueBatch_.triangleCount() < kOpaquePartTriangles && i + 1 < opaque.size()) continue;
+    DrawBatch(opaqueBatch_);
+    glFlush();
+    opaqueBatch_.Clear();
+  }
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  blendedBatch_.Clear();
+  for (const DrawItem& item : blended) add(item, blendedBatch_);
   DrawBatch(blendedBatch_);
 
   glDepthMask(GL_TRUE);

@@ -4,8 +4,8 @@
 // the main camera's culling mask (the "UI" layer never; it belongs to the UI pass) over the sky
 // gradient of eng::RenderSettings: the sky first, then opaque ones, then see-through ones,
 // farthest first, then the particles (ParticlePass). The world's meshes are gathered into two
-// MeshBatches (opaque near to far, see-through far to near), each one draw call, with round shapes
-// at the detail their size on screen needs (mesh_detail.h). Lighting: one directional light (the
+// MeshBatches (opaque near to far, see-through far to near), a few draw calls in all, with round
+// shapes at the detail their size on screen needs (mesh_detail.h). Lighting: one directional light (the
 // first active eng::Light, else a default from above-front) + ambient + emission, the two-colour
 // gradient rule of render.h, optional fog. Shapes are built once per key and kept until Shutdown.
 // Without a main camera only the sky is drawn. Needs a current GL 3.3 context between Init and
