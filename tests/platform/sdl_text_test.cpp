@@ -1,6 +1,7 @@
 // Text: SDL_ttf rasterisation (no window needed) and the GL texture cache (needs a context).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <numeric>
 
@@ -115,6 +116,39 @@ TEST_F(TextCacheTest, UploadsANonEmptyTextureAndReusesIt) {
   EXPECT_EQ(cache.Get("Coins 1.2M", {32, false, 0, TextAlign::Left}).id, tex.id);
   EXPECT_EQ(cache.size(), 1u);
   EXPECT_EQ(cache.Get("", {}).id, 0u);
+}
+
+// Only the inked part of a text is drawn, so it must hold every covered texel, with the texel of
+// blank around it that filtering reads, and no more than that.
+TEST_F(TextCacheTest, TheInkBoxHoldsEveryCoveredTexelWithOneTexelToSpare) {
+  platform::sdl::TextCache cache(raster, 8);
+  for (const char* text : {"-", "Coins 1.2M", "gyp", "x2\nspeed"}) {
+    SCOPED_TRACE(text);
+    auto tex = cache.Get(text, {32, false, 0, TextAlign::Center});
+    ASSERT_NE(tex.id, 0u);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(tex.width * tex.height));
+    glBindTexture(GL_TEXTURE_2D, tex.id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    int left = tex.width, right = -1, top = tex.height, bottom = -1;
+    for (int y = 0; y < tex.height; ++y)
+      for (int x = 0; x < tex.width; ++x)
+        if (pixels[static_cast<std::size_t>(y * tex.width + x)]) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0);
+    EXPECT_EQ(tex.inkX, std::max(left - 1, 0));
+    EXPECT_EQ(tex.inkY, std::max(top - 1, 0));
+    EXPECT_EQ(tex.inkX + tex.inkWidth, std::min(right + 2, tex.width));
+    EXPECT_EQ(tex.inkY + tex.inkHeight, std::min(bottom + 2, tex.height));
+  }
+  auto dash = cache.Get("-", {32, false, 0, TextAlign::Center});
+  EXPECT_LT(dash.inkHeight * 3, dash.height);  // a dash is a sliver of its line
+  auto blank = cache.Get("   ", {32, false, 0, TextAlign::Center});
+  EXPECT_EQ(blank.inkWidth * blank.inkHeight, 0);
 }
 
 TEST_F(TextCacheTest, EvictsTheLeastRecentlyUsedButNothingUsedThisFrame) {

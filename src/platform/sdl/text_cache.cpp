@@ -3,6 +3,28 @@
 #include <algorithm>
 
 namespace platform::sdl {
+namespace {
+
+void FindInk(const TextBitmap& bitmap, TextTexture& t) {
+  int left = bitmap.width, right = -1, top = bitmap.height, bottom = -1;
+  for (int y = 0; y < bitmap.height; ++y) {
+    const std::uint8_t* row = bitmap.coverage.data() + static_cast<std::size_t>(y) * bitmap.width;
+    for (int x = 0; x < bitmap.width; ++x) {
+      if (!row[x]) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return;  // blank: nothing to draw
+  t.inkX = std::max(left - 1, 0);
+  t.inkY = std::max(top - 1, 0);
+  t.inkWidth = std::min(right + 2, bitmap.width) - t.inkX;
+  t.inkHeight = std::min(bottom + 2, bitmap.height) - t.inkY;
+}
+
+}  // namespace
 
 TextCache::TextCache(TextRasterizer& rasterizer, std::size_t capacity, std::size_t byteBudget)
     : rasterizer_(rasterizer),
@@ -51,7 +73,10 @@ TextTexture TextCache::Get(const std::string& text, const TextStyle& style) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    entry.texture = {id, bitmap.width, bitmap.height};
+    entry.texture.id = id;
+    entry.texture.width = bitmap.width;
+    entry.texture.height = bitmap.height;
+    FindInk(bitmap, entry.texture);
     entry.bytes = bitmap.coverage.size();
   }
   // Failures are cached as empty entries too, so a bad string is not re-rasterised (and

@@ -27,6 +27,11 @@ struct TextTexture {
   GLuint id = 0;  // 0: nothing to draw
   int width = 0;
   int height = 0;
+  // The texels with any coverage, grown by one texel each way so that filtering at their edge
+  // sees the blank beyond; from the top-left, rows down. Most of a text's line box is blank
+  // (above capitals, below the baseline), and a quad drawn over this part alone shades the same
+  // pixels at a fraction of the cost. Empty when the text has no ink at all.
+  int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
 };
 
 class TextCache {

@@ -45,13 +45,11 @@ void UiPass::Shutdown() {
   ready_ = false;
 }
 
-bool UiPass::AddQuad(const eng::UiDrawItem& item, const eng::Rect& r, bool flipV) {
+bool UiPass::AddQuad(const eng::UiDrawItem& item, const eng::Rect& r, const UvBox& uv) {
   glm::vec2 corners[4] = {
       {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
-  const glm::vec2 uvs[4] = {{0, flipV ? 1.f : 0.f},
-                            {1, flipV ? 1.f : 0.f},
-                            {1, flipV ? 0.f : 1.f},
-                            {0, flipV ? 0.f : 1.f}};
+  const glm::vec2 uvs[4] = {
+      {uv.left, uv.bottom}, {uv.right, uv.bottom}, {uv.right, uv.top}, {uv.left, uv.top}};
   if (item.rotationDegrees != 0.0f && std::isfinite(item.rotationDegrees)) {
     const float a = glm::radians(item.rotationDegrees);
     const float c = std::cos(a), s = std::sin(a);
@@ -100,7 +98,7 @@ void UiPass::AddImage(const eng::UiDrawItem& item) {
     style.fillAmount = image->fillAmount();
   }
   cmd.firstVertex = static_cast<int>(vertices_.size());
-  if (!AddQuad(item, item.rect, false)) return;
+  if (!AddQuad(item, item.rect, UvBox{})) return;
   commands_.push_back(cmd);
   ++stats_.images;
 }
@@ -157,7 +155,7 @@ void UiPass::AddText(const eng::UiDrawItem& item, TextCache& cache) {
                 : anchor.x > 0.75f ? TextAlign::Right
                                    : TextAlign::Center;
   TextTexture tex = cache.Get(t->text, style);
-  if (!tex.id) return;
+  if (!tex.id || tex.inkWidth <= 0 || tex.inkHeight <= 0) return;
   const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
   eng::Rect r{item.rect.x + (item.rect.width - w) * anchor.x,
               item.rect.y + (item.rect.height - h) * anchor.y, w, h};
@@ -171,7 +169,12 @@ void UiPass::AddText(const eng::UiDrawItem& item, TextCache& cache) {
   cmd.style.size = {w, h};
   cmd.texture = tex.id;
   cmd.firstVertex = static_cast<int>(vertices_.size());
-  if (!AddQuad(item, r, true)) return;
+  // Only the inked part of the line box; the bitmap's rows run top-down, the screen's y up.
+  const float inkX = static_cast<float>(tex.inkX), inkY = static_cast<float>(tex.inkY);
+  const float inkW = static_cast<float>(tex.inkWidth), inkH = static_cast<float>(tex.inkHeight);
+  const eng::Rect ink{r.x + inkX, r.y + h - inkY - inkH, inkW, inkH};
+  const UvBox uv{inkX / w, (inkX + inkW) / w, (inkY + inkH) / h, inkY / h};
+  if (!AddQuad(item, ink, uv)) return;
   commands_.push_back(cmd);
   ++stats_.texts;
 }

@@ -76,8 +76,12 @@ class UiPass {
     int size = 0;
   };
 
+  // Texture coordinates at a quad's edges.
+  struct UvBox {
+    float left = 0.0f, right = 1.0f, bottom = 0.0f, top = 1.0f;
+  };
   // Appends the quad's vertices unless it misses `visible_`; false: nothing to draw.
-  bool AddQuad(const eng::UiDrawItem& item, const eng::Rect& rect, bool flipV);
+  bool AddQuad(const eng::UiDrawItem& item, const eng::Rect& rect, const UvBox& uv);
   void AddImage(const eng::UiDrawItem& item);
   void AddText(const eng::UiDrawItem& item, TextCache& text);
   void AddModel(const eng::MeshRenderer& mesh);
