@@ -5,11 +5,11 @@
 // gradient of eng::RenderSettings: the sky first, then opaque ones, then see-through ones,
 // farthest first, then the particles (ParticlePass). The world's meshes are gathered into two
 // MeshBatches (opaque near to far, see-through far to near), a few draw calls in all, with round
-// shapes at the detail their size on screen needs (mesh_detail.h). Lighting: one directional light (the
-// first active eng::Light, else a default from above-front) + ambient + emission, the two-colour
-// gradient rule of render.h, optional fog. Shapes are built once per key and kept until Shutdown.
-// Without a main camera only the sky is drawn. Needs a current GL 3.3 context between Init and
-// Shutdown.
+// shapes at the detail their size on screen needs (mesh_detail.h). Lighting: one directional light
+// (the first active eng::Light, else a default from above-front) + ambient + emission, the
+// two-colour gradient rule of render.h, optional fog. Shapes are built once per key and kept until
+// Shutdown. Without a main camera only the sky is drawn. Needs a current GL 3.3 context between
+// Init and Shutdown.
 #pragma once
 
 #include <epoxy/gl.h>
