@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one test; if it failed only because the leak checker itself crashed at exit (its tracer
 # thread now and then dies of a signal once a GL driver has been loaded), runs it once more.
+# That holds for a game process a test starts too, when the test prints the game's log.
 # A leak the checker reports, or any other failure, fails the test as it is.
 set -uo pipefail
 log=$(mktemp)

@@ -2,6 +2,8 @@
 // window (frames only on command, the screen at the window's size, screenshots), keeps handling
 // the window's events while it waits for a command, and falls back to SDL's offscreen driver
 // when there is no display; `--screenshot P --after S` writes one picture and ends.
+// A wrong exit code prints the game's log: it says why, and in the sanitizer build it lets the
+// rerun rule for a crash of the leak checker itself see one in the game's process too.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -132,20 +134,6 @@ std::string ReadText(const fs::path& p) {
   return s.str();
 }
 
-// The game's exit code, as `Wait` gives it. Under the sanitizer build the leak checker's tracer
-// now and then dies of a signal at exit once a GL driver has been loaded, and the process then
-// ends with 1 although the game ended well: that case counts as 0, while a leak the checker
-// reports still fails.
-int GameExit(Child& game, const fs::path& stderrFile, std::chrono::seconds limit) {
-  const int code = game.Wait(limit);
-  if (code != 1) return code;
-  const std::string log = ReadText(stderrFile);
-  const bool checkerCrashed =
-      log.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
-      log.find("ERROR: LeakSanitizer: detected memory leaks") == std::string::npos;
-  return checkerCrashed ? 0 : code;
-}
-
 // The PNG's width and height from its header; {0,0} when it is not a PNG.
 std::pair<int, int> PngSize(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -210,7 +198,7 @@ TEST(WindowRun, AutomationSteersTheWindowFrameByFrameAndTakesScreenshots) {
   a = game.Send({{"cmd", "quit"}});
   ASSERT_TRUE(a.has_value());
   EXPECT_TRUE(a->value("ok", false));
-  EXPECT_EQ(GameExit(game, dir.path() / "stderr.txt", std::chrono::seconds(30)), 0)
+  EXPECT_EQ(game.Wait(std::chrono::seconds(30)), 0)
       << ReadText(dir.path() / "stderr.txt");
   const std::string log = ReadText(dir.path() / "stderr.txt");
   EXPECT_NE(log.find("WINDOW: 270x480"), std::string::npos) << log;
@@ -232,7 +220,7 @@ TEST(WindowRun, TheWindowsEventsArriveWhileNoCommandComes) {
   ASSERT_TRUE(a.has_value());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // nothing written meanwhile
   kill(game.pid(), SIGTERM);
-  EXPECT_EQ(GameExit(game, dir.path() / "stderr.txt", std::chrono::seconds(30)), 0)
+  EXPECT_EQ(game.Wait(std::chrono::seconds(30)), 0)
       << "the input is still open\n" << ReadText(dir.path() / "stderr.txt");
   const json saved = tbtest::ReadSavedGame(dir.path());
   ASSERT_TRUE(saved.is_object());
@@ -257,7 +245,7 @@ TEST(WindowRun, WithoutADisplayTheAutomationUsesTheOffscreenDriver) {
   ASSERT_TRUE(a.has_value());
   EXPECT_TRUE(a->value("ok", false)) << a->dump();
   game.CloseInput();  // end of input quits the game
-  EXPECT_EQ(GameExit(game, dir.path() / "stderr.txt", std::chrono::seconds(30)), 0)
+  EXPECT_EQ(game.Wait(std::chrono::seconds(30)), 0)
       << ReadText(dir.path() / "stderr.txt");
 }
 
@@ -271,7 +259,7 @@ TEST(WindowRun, AScreenshotAfterSomeSecondsIsWrittenAndTheGameEnds) {
       Environment({"SDL_VIDEODRIVER"}, {"SDL_VIDEODRIVER=offscreen"}), dir.path() / "stderr.txt");
   ASSERT_TRUE(game.started());
   game.CloseInput();
-  const int code = GameExit(game, dir.path() / "stderr.txt", std::chrono::seconds(60));
+  const int code = game.Wait(std::chrono::seconds(60));
   const std::string log = ReadText(dir.path() / "stderr.txt") + ReadText(logFile);
   if (code != 0 && log.find("cannot open the game window") != std::string::npos)
     GTEST_SKIP() << "no window here";
