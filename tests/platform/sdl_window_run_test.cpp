@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,14 @@ std::vector<std::string> Environment(const std::vector<std::string>& drop,
   return env;
 }
 
+// The sanitizer settings of this process with the leak check at exit switched off.
+std::string SanitizerOptionsWithoutLeakCheck() {
+  const char* current = std::getenv("ASAN_OPTIONS");
+  std::string options = current ? current : "";
+  if (!options.empty()) options += ":";
+  return "ASAN_OPTIONS=" + options + "detect_leaks=0";
+}
+
 std::vector<std::string> GameArgs(const fs::path& dir, std::vector<std::string> more) {
   std::vector<std::string> args = {TB_BINARY, "--data-dir", dir.string(), "--seed", "7"};
   args.insert(args.end(), more.begin(), more.end());
@@ -208,8 +217,12 @@ TEST(WindowRun, AutomationSteersTheWindowFrameByFrameAndTakesScreenshots) {
 // reading commands never keeps the window from answering.
 TEST(WindowRun, TheWindowsEventsArriveWhileNoCommandComes) {
   tbtest::NewGameDir dir("winrun_idle");
+  // In the sanitizer build the leak checker stays out of this one game: on the CI host its own
+  // tracer thread died at this process's exit on every run after a SIGTERM (never on ours), and a
+  // rerun did not help. The same shutdown is leak-checked in the quit-command case above.
   Child game(GameArgs(dir.path(), {"--automation", "--now", tbtest::kStartTime}),
-             Environment({"SDL_VIDEODRIVER"}, {"SDL_VIDEODRIVER=offscreen"}),
+             Environment({"SDL_VIDEODRIVER", "ASAN_OPTIONS"},
+                         {"SDL_VIDEODRIVER=offscreen", SanitizerOptionsWithoutLeakCheck()}),
              dir.path() / "stderr.txt");
   ASSERT_TRUE(game.started());
   auto a = game.Send({{"cmd", "step"}, {"frames", 60}});
