@@ -218,8 +218,9 @@ TEST(WindowRun, AutomationSteersTheWindowFrameByFrameAndTakesScreenshots) {
 TEST(WindowRun, TheWindowsEventsArriveWhileNoCommandComes) {
   tbtest::NewGameDir dir("winrun_idle");
   // In the sanitizer build the leak checker stays out of this one game: on the CI host its own
-  // tracer thread died at this process's exit on every run after a SIGTERM (never on ours), and a
-  // rerun did not help. The same shutdown is leak-checked in the quit-command case above.
+  // tracer thread died at this process's exit after the SIGTERM on every run, reruns included
+  // (it never did on a developer's machine). The same shutdown is leak-checked in the
+  // quit-command case above.
   Child game(GameArgs(dir.path(), {"--automation", "--now", tbtest::kStartTime}),
              Environment({"SDL_VIDEODRIVER", "ASAN_OPTIONS"},
                          {"SDL_VIDEODRIVER=offscreen", SanitizerOptionsWithoutLeakCheck()}),
