@@ -1,6 +1,7 @@
 #include "app/system_url.h"
 
 #include "engine/log.h"
+#include "engine/web_url.h"
 
 #ifdef TB_HAS_WINDOW
 #include <SDL2/SDL.h>
@@ -9,6 +10,12 @@
 namespace app {
 
 bool OpenUrlWithSystem(const std::string& url) {
+  // Checked again here: whatever reaches the desktop's handler has passed the one parser.
+  std::string why;
+  if (!eng::ParseWebUrl(url, why)) {
+    eng::Log::Error("APP: refused to open the address \"" + eng::PrintableUrl(url) + "\": " + why);
+    return false;
+  }
   eng::Log::Info("Opening URL: " + url);
 #ifdef TB_HAS_WINDOW
   if (SDL_OpenURL(url.c_str()) == 0) return true;

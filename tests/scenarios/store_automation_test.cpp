@@ -423,11 +423,26 @@ TEST(StoreAutomation, RateMeWithFourStarsRecordsTheStoreAddress) {
   WaitForPlay(game);
 }
 
-TEST(StoreAutomation, AStoreAddressThatIsNotHttpIsRefusedAndNotOpened) {
-  for (const std::string url : {"file:///etc/passwd", "javascript:alert(1)",
-                                "https://example.com/a b", "ftp://example.com/game"}) {
-    SCOPED_TRACE(url);
-    ResourcesWithStoreUrl resources(url);
+TEST(StoreAutomation, AStoreAddressThatIsNotPlainHttpIsRefusedAndNotOpened) {
+  struct Case {
+    std::string url;
+    std::string shown;  // as the log line shows it
+    std::string why;
+  } cases[] = {
+      {"file:///etc/passwd", "file:///etc/passwd", "its scheme \"file\" is not http or https"},
+      {"javascript:alert(1)", "javascript:alert(1)",
+       "its scheme \"javascript\" is not http or https"},
+      {"https://example.com/a b", "https://example.com/a b", "it holds a space"},
+      {"ftp://example.com/game", "ftp://example.com/game",
+       "its scheme \"ftp\" is not http or https"},
+      {"https://example.com\\@evil/", "https://example.com\\x5C@evil/", "it holds a backslash"},
+      {"http://a@b@c/", "http://a@b@c/", "it has user info (an @ before the host)"},
+      {"https://exa\u200Fmple.com/", "https://exa\\xE2\\x80\\x8Fmple.com/",
+       "it holds a bidirectional-text mark"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    ResourcesWithStoreUrl resources(c.url);
     NewGameDir dir("rate_bad_url");
     GameOnResources game(dir.path(), resources.path());
     ASSERT_TRUE(game.started());
@@ -436,8 +451,8 @@ TEST(StoreAutomation, AStoreAddressThatIsNotHttpIsRefusedAndNotOpened) {
     RateWithStars(game, 5);
     EXPECT_TRUE(game.Ok({{"cmd", "urls"}})["urls"].empty());
     const std::vector<std::string> log = game.LogSince(mark);
-    EXPECT_TRUE(Has(log, "RATE ME: refused to open the address \"" + url +
-                             "\": only http and https addresses are opened"));
+    EXPECT_TRUE(Has(log, "RATE ME: refused to open the address \"" + c.shown + "\": " + c.why +
+                             "; only plain http and https addresses are opened"));
     for (const std::string& line : log) EXPECT_EQ(line.find("Opening URL"), std::string::npos);
     WaitForPlay(game);
   }

@@ -1,9 +1,10 @@
 // Addresses the game may hand to the system's URL handler.
 //
 // The store address comes from a data resource, so it is checked before it leaves the game: only
-// absolute http:// or https:// addresses with a host and without spaces or control characters
-// are opened, and they go to the application's openUrl handler (the system's handler, never a
-// shell). Anything else is refused with an error in the log.
+// addresses that eng::ParseWebUrl accepts (http or https, a plain host, no user info, nothing
+// outside printable ASCII, no backslash) are opened, and they go to the application's openUrl
+// handler (the system's handler, never a shell). Anything else is refused with an error in the
+// log that says why.
 #pragma once
 
 #include <string>
@@ -12,8 +13,7 @@
 
 namespace game {
 
-// True for an absolute http or https address (scheme in any letter case) with a non-empty host
-// and only printable characters other than space.
+// True when eng::ParseWebUrl accepts the address.
 bool IsOpenableUrl(const std::string& url);
 
 // Opens `url` through engine.app.openUrl when IsOpenableUrl allows it; logs and returns false

@@ -2,8 +2,9 @@
 // address the game hands over is logged ("Opening URL: <url>", info) and kept, numbered from 0,
 // so tests and the automation driver can read what the player would have been sent to.
 //
-// Promises: Open accepts every address it is given and answers true — the game checks addresses
-// before they leave it (game/ui/safe_url.h). The newest 1024 requests are kept for Since(k);
+// Promises: Open records and answers true for every address eng::ParseWebUrl accepts, as the
+// system's handler does (app/system_url.h); anything else is refused with an error in the log
+// and not recorded (the game itself checks addresses before they leave it, game/ui/safe_url.h). The newest 1024 requests are kept for Since(k);
 // `time` is real seconds since start on the clock passed in. The clock must outlive the object.
 // Main thread only.
 #pragma once
@@ -27,7 +28,7 @@ class UrlRecorder {
  public:
   explicit UrlRecorder(const eng::Clock& clock) : clock_(clock) {}
 
-  // Logs and records `url`; always true.
+  // Logs and records `url`; false (and an error) for an address the parser refuses.
   bool Open(const std::string& url);
 
   // Recorded requests with index >= k that are still held, oldest first.

@@ -3,9 +3,11 @@
 // and the check that only lets http/https store addresses reach the system's handler.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "game/game_world.h"
 #include "game/ui/rate_me_dlg.h"
 #include "game/ui/safe_url.h"
@@ -108,18 +110,27 @@ class BadStoreAddressTest : public SettingsTest, public ::testing::WithParamInte
   }
 };
 
-// A store address that is not http/https never reaches the handler; the dialog still closes.
+// A store address that is not a plain http/https address never reaches the handler, an error
+// says why (an empty one is simply not configured); the dialog still closes.
 TEST_P(BadStoreAddressTest, FiveStarsOpenNothing) {
   OpenRateMe();
+  const std::uint64_t mark = eng::Log::NextSeq();
   rateMe().ClickStar(5);
   world.Settle();
   EXPECT_TRUE(opened.empty());
   EXPECT_FALSE(rateMe().IsShown());
+  bool refused = false;
+  for (const eng::LogEntry& e : eng::Log::Since(mark))
+    refused = refused || (e.level == eng::LogLevel::Error &&
+                          e.text.rfind("RATE ME: refused to open the address", 0) == 0);
+  EXPECT_EQ(refused, std::string(GetParam()).size() > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, BadStoreAddressTest,
                          ::testing::Values("", "file:///etc/passwd", "javascript:alert(1)",
-                                           "market://details?id=x", "https://a.b/x; rm -rf ~"));
+                                           "market://details?id=x", "https://a.b/x; rm -rf ~",
+                                           "https://example.com\\@evil/", "http://a@b@c/",
+                                           "https://exa\u200Fmple.com/"));
 
 TEST(SafeUrl, OnlyAbsoluteHttpAddressesWithAHost) {
   struct Case {
@@ -129,7 +140,7 @@ TEST(SafeUrl, OnlyAbsoluteHttpAddressesWithAHost) {
       {"https://play.example.com/store/apps/details?id=a.b", true},
       {"http://example.com", true},
       {"HTTPS://Example.com/x", true},
-      {"https://user@example.com/", true},
+      {"https://user@example.com/", false},  // user info: the host reads two ways
       {"https://", false},
       {"https:///path", false},
       {"https://@/x", false},

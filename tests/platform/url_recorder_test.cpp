@@ -1,0 +1,39 @@
+// The headless stand-in for the system's URL handler refuses what the real one refuses, so the
+// automation `urls` list never shows an address a device would not open.
+#include <gtest/gtest.h>
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "platform/headless/url_recorder.h"
+
+namespace {
+
+TEST(UrlRecorder, RecordsPlainAddressesAndRefusesOddOnes) {
+  eng::Log::SetStderr(false);
+  eng::ManualClock clock;
+  platform::UrlRecorder recorder(clock);
+  struct Case {
+    const char* url;
+    bool opened;
+  } cases[] = {
+      {"https://play.example.com/store/apps/details?id=a.b", true},
+      {"https://example.com\\@evil/", false},
+      {"http://a@b@c/", false},
+      {"https://exa\u200Fmple.com/", false},
+      {"file:///etc/passwd", false},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t mark = eng::Log::NextSeq();
+    EXPECT_EQ(recorder.Open(c.url), c.opened) << c.url;
+    bool refusedInLog = false;
+    for (const eng::LogEntry& e : eng::Log::Since(mark))
+      refusedInLog = refusedInLog || (e.level == eng::LogLevel::Error &&
+                                      e.text.find("refused to open") != std::string::npos);
+    EXPECT_EQ(refusedInLog, !c.opened) << c.url;
+  }
+  const auto recorded = recorder.Since(0);
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0].url, cases[0].url);
+}
+
+}  // namespace
