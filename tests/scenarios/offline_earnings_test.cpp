@@ -146,6 +146,41 @@ TEST_F(Away, PausedWhileTheWindowIsOpenPaysTheOfferOnReturn) {
   EXPECT_EQ(s["windows"], json::array());
 }
 
+// The device clock set eight hours ahead and back again, ten times: the first return pays the
+// eight hours; the others find that time paid already. Later time away pays only what lies
+// beyond it.
+TEST_F(Away, TheClockSetForwardAndBackPaysTheSameHoursOnce) {
+  const double cap = 8.0 * 3600.0 * baseDps_ * 0.125;
+  double offered = 0.0;
+  int offers = 0;
+  for (int cycle = 0; cycle < 10; ++cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle));
+    json s = GoAway(8.0 * 3600.0);
+    if (s["state"] == "ShowOfflineEarningsState") {
+      ++offers;
+      offered += s["offlineReward"].get<double>();
+      game_.ClickOk("OfflineEarningsWindow/btnCollect");
+    }
+    s = GoAway(-8.0 * 3600.0);
+    EXPECT_EQ(s["state"], "GamePlayState");
+    game_.ClickOk("btnBuyRocket");  // a save while the clock stands back
+  }
+  EXPECT_EQ(offers, 1);
+  EXPECT_NEAR(offered, cap, cap * 1e-5);
+
+  // What was paid is saved: a new run on the same data finds those hours paid too.
+  game_.Restart();
+  WaitForPlay(game_);
+  EXPECT_EQ(GoAway(8.0 * 3600.0)["state"], "GamePlayState");
+
+  // An hour past the end of the paid time: only that hour is new. (The clock stood at about the
+  // first departure; the paid time ends eight hours after it.)
+  const json s = GoAway(3600.0);
+  ASSERT_EQ(s["state"], "ShowOfflineEarningsState");
+  const double hour = 3600.0 * baseDps_ * 0.125;
+  EXPECT_NEAR(s["offlineReward"].get<double>(), hour, hour * 0.02);
+}
+
 class AwayWithAdvert : public Away {
  protected:
   AwayWithAdvert() { readyAdvert_ = true; }

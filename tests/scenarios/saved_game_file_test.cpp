@@ -26,7 +26,7 @@ const std::vector<std::string> kMembers = {
     "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked", "launchTimeBoostTimer",
     "dpsBoostTimer",  "Crystals",           "boostersData",      "enableAds",
     "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",     "needLevelRewarded",
-    "isSoundEnabled", "isVibroEnabled"};
+    "isSoundEnabled", "isVibroEnabled",     "offlinePaidThrough"};
 
 double UnixSeconds(const std::string& iso) {
   return UnixSecondsOfPacked(PackedMoment(iso));

@@ -1,5 +1,6 @@
 #include "game/core/date_time.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -77,6 +78,26 @@ std::optional<double> DateTimeBinary::SecondsUntilNow(std::int64_t packed,
   const std::int64_t now = UtcTicksOf(clock.UtcNow());
   // Both lie in [0, kMaxTicks], so the difference fits in 64 bits.
   return static_cast<double>(now - *then) / static_cast<double>(kTicksPerSecond);
+}
+
+std::int64_t DateTimeBinary::Later(std::int64_t a, std::int64_t b,
+                                   std::int64_t localOffsetSeconds) {
+  const auto ta = UtcTicks(a, localOffsetSeconds);
+  const auto tb = UtcTicks(b, localOffsetSeconds);
+  if (!tb) return a;
+  if (!ta) return b;
+  return *tb > *ta ? b : a;
+}
+
+std::optional<std::int64_t> DateTimeBinary::PlusSeconds(std::int64_t packed, std::int64_t seconds,
+                                                        std::int64_t localOffsetSeconds) {
+  const auto ticks = UtcTicks(packed, localOffsetSeconds);
+  if (!ticks) return std::nullopt;
+  // Clamped before multiplying: the whole tick range is about 3.2e11 seconds.
+  constexpr std::int64_t kRangeSeconds = kMaxTicks / kTicksPerSecond + 1;
+  const std::int64_t s = std::clamp(seconds, -kRangeSeconds, kRangeSeconds);
+  const std::int64_t sum = std::clamp(*ticks + s * kTicksPerSecond, std::int64_t{0}, kMaxTicks);
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(sum) | kKindLocal);
 }
 
 std::int64_t DateTimeBinary::UnixSeconds(const eng::Clock& clock) {

@@ -39,6 +39,13 @@ struct DateTimeBinary {
   // Seconds from the packed moment to the clock's now (negative when the moment lies ahead,
   // e.g. after the device clock was set back); nothing for an invalid value.
   static std::optional<double> SecondsUntilNow(std::int64_t packed, const eng::Clock& clock);
+  // The later of two packed moments (by the instant they stand for); an invalid one loses to a
+  // valid one, and two invalid ones give `a`.
+  static std::int64_t Later(std::int64_t a, std::int64_t b, std::int64_t localOffsetSeconds);
+  // The packed local form of the moment `seconds` after `packed` (clamped to the representable
+  // range); nothing for an invalid value.
+  static std::optional<std::int64_t> PlusSeconds(std::int64_t packed, std::int64_t seconds,
+                                                 std::int64_t localOffsetSeconds);
   // Whole seconds since 1970-01-01 00:00 UTC of the clock's now, truncated toward zero.
   static std::int64_t UnixSeconds(const eng::Clock& clock);
 };

@@ -70,6 +70,8 @@ class GameController : public eng::StateMachine {
   int TutorialStep = 0;
   int TutorialMaxStep = 6;
   std::int64_t LastTimeSaved = 0;
+  // The newest moment whose time away has been paid for (packed like LastTimeSaved; 0 = none).
+  std::int64_t OfflinePaidThrough = 0;
 
   // ---- observable properties ----
   float Coins() const { return coins; }
@@ -140,6 +142,12 @@ class GameController : public eng::StateMachine {
   void LoadRocketData();
   void LoadBoosterData();
   int SecondsSinceLastSave();
+  // Whole seconds from the later of LastTimeSaved and OfflinePaidThrough to now (rounded as
+  // SecondsSinceLastSave): the time away that nothing has paid for yet. Negative when the clock
+  // stands before both.
+  int UnpaidSecondsAway();
+  // Records that `paidSeconds` of the unpaid time away, counted from where it starts, are paid.
+  void SettleTimeAway(int paidSeconds);
   int currentTime();
   const std::string& Version();
   void Reset();

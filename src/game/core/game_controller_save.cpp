@@ -123,6 +123,7 @@ void GameController::Save() {
   s.needLevelRewarded = needLevelRewarded;
   s.isSoundEnabled = IsSoundEnabled;
   s.isVibroEnabled = IsVibroEnabled;
+  s.offlinePaidThrough = OfflinePaidThrough;
 
   eng::Log::Info("save coins: " + FloatText(coins) +
                  ", castle phase: " + std::to_string(s.castlePhase));
@@ -259,6 +260,12 @@ bool GameController::Load() {
       Warn("the moment of the last save is missing or not a date; the time away counts from now");
       loadedData.lastTimeSaved = now;
     }
+    if (loadedData.offlinePaidThrough != 0 &&
+        !DateTimeBinary::UtcTicks(loadedData.offlinePaidThrough,
+                                  engine().clock().LocalOffsetSeconds())) {
+      Warn("the moment the time away was paid through is not a date; it is ignored");
+      loadedData.offlinePaidThrough = 0;
+    }
     LoadBoosterData();
     SetCoins(loadedData.Coins);
     SetCrystals(loadedData.Crystals);
@@ -296,6 +303,7 @@ bool GameController::Load() {
     }
 
     LastTimeSaved = loadedData.lastTimeSaved;
+    OfflinePaidThrough = loadedData.offlinePaidThrough;
     eng::Log::Info("loaded; coins: " + FloatText(coins) +
                    ", currLevel: " + std::to_string(loadedData.currLevel) +
                    ", deltaTime(sec): " + std::to_string(SecondsSinceLastSave()));
@@ -333,6 +341,7 @@ bool GameController::Load() {
   if (!cells.empty() && cells[0] && cells[0]->cell) cells[0]->cell->PlaceRocket(0);
   TutorialStep = 0;
   LastTimeSaved = now;
+  OfflinePaidThrough = 0;
   needLevelRewarded = false;
   Save();
   IsSoundEnabled = true;
@@ -348,6 +357,23 @@ int GameController::SecondsSinceLastSave() {
   const auto seconds = DateTimeBinary::SecondsUntilNow(LastTimeSaved, engine().clock());
   // Clamped to the 32-bit range rather than wrapped, so a date far away cannot turn negative.
   return seconds ? ToInt32(RoundHalfEven(*seconds)) : 0;
+}
+
+int GameController::UnpaidSecondsAway() {
+  const eng::Clock& clock = engine().clock();
+  const std::int64_t from =
+      DateTimeBinary::Later(LastTimeSaved, OfflinePaidThrough, clock.LocalOffsetSeconds());
+  const auto seconds = DateTimeBinary::SecondsUntilNow(from, clock);
+  return seconds ? ToInt32(RoundHalfEven(*seconds)) : 0;
+}
+
+void GameController::SettleTimeAway(int paidSeconds) {
+  // Paid through where the paid time ends, not through now: time beyond the cap is simply not
+  // paid, and a clock that jumped far ahead must not hold back the rewards of the time between.
+  const std::int64_t offset = engine().clock().LocalOffsetSeconds();
+  const std::int64_t from = DateTimeBinary::Later(LastTimeSaved, OfflinePaidThrough, offset);
+  if (const auto through = DateTimeBinary::PlusSeconds(from, std::max(paidSeconds, 0), offset))
+    OfflinePaidThrough = *through;
 }
 
 int GameController::currentTime() {

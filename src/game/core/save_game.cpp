@@ -108,7 +108,7 @@ const char* kMembers[] = {
     "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked", "launchTimeBoostTimer",
     "dpsBoostTimer",  "Crystals",           "boostersData",      "enableAds",
     "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",     "needLevelRewarded",
-    "isSoundEnabled", "isVibroEnabled"};
+    "isSoundEnabled", "isVibroEnabled", "offlinePaidThrough"};
 
 // An array of integers where each bad element becomes -1 (an empty cell, no pad link) rather
 // than 0, which would mean "a level-0 rocket" or "cell 0".
@@ -216,6 +216,7 @@ std::string ToJson(const SaveGame& s) {
   w.Member("needLevelRewarded", s.needLevelRewarded);
   w.Member("isSoundEnabled", s.isSoundEnabled);
   w.Member("isVibroEnabled", s.isVibroEnabled);
+  w.Member("offlinePaidThrough", s.offlinePaidThrough);
   return w.Finish();
 }
 
@@ -260,6 +261,7 @@ bool FromJson(const std::string& text, SaveGame& out, std::string& error) {
   r.Field("needLevelRewarded", s.needLevelRewarded);
   r.Field("isSoundEnabled", s.isSoundEnabled);
   r.Field("isVibroEnabled", s.isVibroEnabled);
+  r.Field("offlinePaidThrough", s.offlinePaidThrough);
   out = std::move(s);
   error.clear();
   return true;

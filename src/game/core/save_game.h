@@ -42,6 +42,10 @@ struct SaveGame {
   bool needLevelRewarded = false;
   bool isSoundEnabled = true;
   bool isVibroEnabled = true;
+  // Members the game added later (older records lack them, older games ignore them):
+  // the newest moment whose time away has been paid for (packed local date; 0 = none), so a
+  // device clock set forward and back cannot pay the same time again.
+  std::int64_t offlinePaidThrough = 0;
 };
 
 // The JSON text of a record, members in declaration order.

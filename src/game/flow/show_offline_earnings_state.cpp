@@ -19,10 +19,13 @@ void ShowOfflineEarningsState::Enter() {
   eng::State::Enter();
   GameController* c = gc();
   if (!c) return;
-  const int seconds = c->SecondsSinceLastSave();
+  // Counted from the last save, or from the end of time away already paid if that is later: a
+  // device clock set forward and back again must not pay the same hours twice.
+  const int seconds = c->UnpaidSecondsAway();
   const float reward = Reward(seconds, c->BaseDPS());
   if (reward > 0.0f) {
     c->offlineReward = reward;
+    c->SettleTimeAway(std::min(seconds, maxSeconds));
     if (UIController* ui = UIController::Instance()) ui->ShowWindow<OfflineEarningsWindow>();
     c->Save();
   } else {

@@ -2,9 +2,11 @@
 //
 // Entering computes the reward from the seconds since the last save (at most `maxSeconds`,
 // eight hours) and the base damage per second, at an eighth of the rate of play. With more than
-// a minute away and a pad firing it opens the offline earnings window and saves (so the same
-// time is never paid twice); otherwise it goes straight to play. A clock that was set back
-// gives a negative time away, which pays nothing.
+// a minute away and a pad firing it opens the offline earnings window, records the time paid
+// for (GameController::SettleTimeAway) and saves, so the same time is never paid twice, even
+// when the device clock is set forward and back again; otherwise it goes straight to play. The
+// time away counts from the later of the last save and the end of the time already paid; a
+// clock that was set back before both gives a negative time away, which pays nothing.
 #pragma once
 
 #include "game/flow/game_state.h"

@@ -35,7 +35,7 @@ TEST(SaveGameJsonTest, MembersAreWrittenInRecordOrderUnderTheirNames) {
       "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked", "launchTimeBoostTimer",
       "dpsBoostTimer",  "Crystals",           "boostersData",      "enableAds",
       "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",     "needLevelRewarded",
-      "isSoundEnabled", "isVibroEnabled"};
+      "isSoundEnabled", "isVibroEnabled",     "offlinePaidThrough"};
   EXPECT_EQ(names, expected);
   // Nested records keep their own member order too.
   EXPECT_EQ(doc["rocketData"][0].begin().key(), "ID");
@@ -96,6 +96,8 @@ TEST(SaveGameJsonTest, ARecordSurvivesARoundTrip) {
   s.tutorialStep = 5;
   s.needLevelRewarded = true;
   s.isSoundEnabled = false;
+  s.offlinePaidThrough = DateTimeBinary::FromUtc(eng::ManualClock::DefaultStart() +
+                                                 std::chrono::hours(8));
 
   SaveGame back;
   std::string error;
@@ -121,6 +123,7 @@ TEST(SaveGameJsonTest, ARecordSurvivesARoundTrip) {
   EXPECT_TRUE(back.needLevelRewarded);
   EXPECT_FALSE(back.isSoundEnabled);
   EXPECT_TRUE(back.isVibroEnabled);
+  EXPECT_EQ(back.offlinePaidThrough, s.offlinePaidThrough);
 }
 
 TEST(SaveGameJsonTest, AbsentAndNullListsReadAsAbsent) {
@@ -133,6 +136,7 @@ TEST(SaveGameJsonTest, AbsentAndNullListsReadAsAbsent) {
   EXPECT_FALSE(back.hasLauncherCell);
   EXPECT_FLOAT_EQ(back.Coins, 5.0f);
   EXPECT_EQ(back.cellsUnlocked, 10);  // defaults of a new record for what is missing
+  EXPECT_EQ(back.offlinePaidThrough, 0);  // a record from before the member: nothing paid yet
 }
 
 TEST(SaveGameJsonTest, TextThatIsNotARecordIsRefused) {
