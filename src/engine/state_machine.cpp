@@ -57,14 +57,24 @@ bool StateMachine::ChangeState(std::type_index type, const char* name) {
                ": that state is not registered");
     return false;
   }
+  return RequestState(s);
+}
+
+bool StateMachine::RequestState(State* s) {
   if (pending_) {
-    Log::Error("STATE MACHINE: " + MachineName() + " refused the change to " + name +
+    Log::Error("STATE MACHINE: " + MachineName() + " refused the change to " + s->Name() +
                ": the change to " + pending_->Name() + " is still pending");
     return false;
   }
   pending_ = s;
   onExit_ = true;
   return true;
+}
+
+void StateMachine::CancelPending() {
+  if (leaving_) return;
+  pending_ = nullptr;
+  onExit_ = false;
 }
 
 State* StateMachine::FindStateByName(std::string_view name) const {
@@ -74,7 +84,7 @@ State* StateMachine::FindStateByName(std::string_view name) const {
 }
 
 bool StateMachine::ChangeStateByName(std::string_view name) {
-  if (State* s = FindStateByName(name)) return ChangeState(s->type(), s->Name());
+  if (State* s = FindStateByName(name)) return RequestState(s);
   Log::Error("STATE MACHINE: " + MachineName() + " cannot change to " + std::string(name) +
              ": that state is not registered");
   return false;
@@ -92,7 +102,9 @@ void StateMachine::Update() {
   if (onExit_) {
     // pending_ stays set during Exit, so a request made from Exit is refused like any other
     // request that comes while one is pending.
+    leaving_ = true;
     if (current_) current_->Exit();
+    leaving_ = false;
     current_ = pending_;
     pending_ = nullptr;
     onExit_ = false;

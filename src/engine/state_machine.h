@@ -11,7 +11,9 @@
 //  - ChangeState<T>() only records a request: the current state stays current until the next
 //    Update(). A request while another is pending is refused with an error naming the machine,
 //    and the pending one stands. A request for the current state is carried out like any other
-//    (Exit, then Enter again).
+//    (Exit, then Enter again). Every request of a registered state passes through RequestState,
+//    which a derived machine may override to apply its own rules of which request goes first
+//    (it may also withdraw the pending request with CancelPending to let another take its place).
 //  - Update(): Exit of the old state, switch, Enter of the new one and its first Execute, all in
 //    this order within one frame. LateUpdate() calls the current state's LateExecute() every frame.
 //  - FixedUpdate() calls the current state's FixedExecute(); a machine that overrides FixedUpdate
@@ -129,6 +131,8 @@ class StateMachine : public Component {
 
   State* GetCurrentState() const { return current_; }
   State* GetPendingState() const { return pending_; }
+  // True while the current state's Exit runs (the pending state is about to become current).
+  bool IsLeavingState() const { return leaving_; }
   // Name of the current state, or "" when there is none.
   const char* GetCurrentStateName() const;
 
@@ -162,6 +166,14 @@ class StateMachine : public Component {
   virtual void OnTriggerExit(Collider* other);
   virtual void OnAnimatorIK(int layerIndex);
 
+ protected:
+  // Where every request of a registered state arrives. The base records it as pending, or
+  // refuses it (logged) while another is pending; true when recorded.
+  virtual bool RequestState(State* state);
+  // Withdraws the pending request, if any; the current state stays current. Not while the
+  // current state's Exit runs (the switch is under way then); ignored there.
+  void CancelPending();
+
  private:
   State* Find(std::type_index type) const;
   void Register(std::unique_ptr<State> state, std::type_index type, const char* name);
@@ -176,6 +188,7 @@ class StateMachine : public Component {
   State* initial_ = nullptr;
   bool onEnter_ = false;
   bool onExit_ = false;
+  bool leaving_ = false;
   bool initialized_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/state_machine.h"
 #include "game/core/game_settings.h"
 #include "game/core/save_game.h"
+#include "game/flow/flow_requests.h"
 
 namespace game {
 
@@ -125,7 +126,8 @@ class GameController : public eng::StateMachine {
   void ToggleVibration();
   void PlayVibration(eVibroType vtype);
 
-  // ---- navigation (requests under the state machine's deferred rules) ----
+  // ---- navigation (requests under the state machine's deferred rules, ordered by the flow's
+  // rules when they meet: game/flow/flow_requests.h) ----
   void GoToShop();
   void GoToSettings();
   void GoToLevelComplete();
@@ -135,6 +137,7 @@ class GameController : public eng::StateMachine {
   void ShowInAppPurchaseResult(const std::string& inAppId);
   void GoToGame();
   void GoToRateMe();
+  const FlowRequests& Flow() const { return m_flow; }
 
   // ---- persistence ----
   void Save();
@@ -160,8 +163,18 @@ class GameController : public eng::StateMachine {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
   void AddStates() override;
+  // The flow's waiting requests get their turn before the machine switches.
+  void Update() override;
+
+ protected:
+  bool RequestState(eng::State* state) override;
 
  private:
+  friend class FlowRequests;
+  // The machine's own recording of a request and withdrawal of the pending one, for the flow.
+  bool RecordState(eng::State* state) { return eng::StateMachine::RequestState(state); }
+  void WithdrawPending() { CancelPending(); }
+
   void CheckBackKey();
   void RequestFirstState(bool loaded);
 
@@ -177,6 +190,7 @@ class GameController : public eng::StateMachine {
   int crystals = 6;
   bool needLevelRewarded = false;
   float dps = 0.0f;
+  FlowRequests m_flow{*this};
 };
 
 }  // namespace game

@@ -14,6 +14,15 @@
 
 namespace game {
 
+bool GameController::RequestState(eng::State* state) {
+  return state && m_flow.Request(*state);
+}
+
+void GameController::Update() {
+  if (IsInitialized()) m_flow.Pump();
+  eng::StateMachine::Update();
+}
+
 // By name, so that a stand-in state carrying a step's name (tools, tests) counts as that step.
 bool GameController::TutorialIsActive() const {
   const std::string_view current = GetCurrentStateName();

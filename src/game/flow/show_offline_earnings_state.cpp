@@ -35,6 +35,11 @@ void ShowOfflineEarningsState::Enter() {
 }
 
 void ShowOfflineEarningsState::Exit() {
+  // An offer still open when the flow leaves the screen is paid as it stands, never dropped.
+  if (GameController* c = gc(); c && c->offlineReward > 0.0f) {
+    eng::Log::Info("GAME FLOW: the offline reward still offered is paid as its screen closes");
+    c->TakeOfflineRewardOnly(1.0f);
+  }
   if (UIController* ui = UIController::Instance()) ui->CloseWindow<OfflineEarningsWindow>();
   eng::State::Exit();
 }

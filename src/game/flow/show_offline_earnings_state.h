@@ -6,7 +6,9 @@
 // for (GameController::SettleTimeAway) and saves, so the same time is never paid twice, even
 // when the device clock is set forward and back again; otherwise it goes straight to play. The
 // time away counts from the later of the last save and the end of the time already paid; a
-// clock that was set back before both gives a negative time away, which pays nothing.
+// clock that was set back before both gives a negative time away, which pays nothing. Leaving
+// the screen with the offer still open (the flow left it before the player collected) pays the
+// plain reward.
 #pragma once
 
 #include "game/flow/game_state.h"

@@ -9,6 +9,7 @@
 #include "game/core/game_controller.h"
 #include "game/flow/game_play_state.h"
 #include "game/flow/tutorial_states.h"
+#include "game/flow/window_states.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/ui_controller.h"
 
@@ -31,6 +32,7 @@ std::string CellName(GameController* gc, eng::GameObject* cellObject) {
 
 void TutorialStep01State::Enter() {
   eng::State::Enter();
+  BeginVisit();
   EventManager::StartListening(GameEvent::BUY_ROCKET, Listener(this, &TutorialStep01State::Next));
   UIController* ui = uic();
   if (ui) {
@@ -49,7 +51,7 @@ void TutorialStep01State::Enter() {
 }
 
 void TutorialStep01State::Exit() {
-  AdvanceTutorialStep();
+  if (!LeaveEarly()) AdvanceTutorialStep();
   EventManager::StopListening(GameEvent::BUY_ROCKET, Listener(this, &TutorialStep01State::Next));
   StopAnimation();
   ShowBanner(true);
@@ -57,13 +59,19 @@ void TutorialStep01State::Exit() {
 }
 
 void TutorialStep01State::Next(const EventArgs* /*parameters*/) {
+  MarkDone();
   if (GameController* c = gc()) c->ChangeState<TutorialStep02State>();
 }
 
 // ---- TutorialStep02State: merge the two rockets ----
 
+bool TutorialStep02State::LeadsTo(const eng::State& next) const {
+  return dynamic_cast<const ShowNewRocketState*>(&next) != nullptr;
+}
+
 void TutorialStep02State::Enter() {
   eng::State::Enter();
+  BeginVisit();
   UIController* ui = uic();
   if (ui) ui->ShowTutorial();
   Tutorial* t = Overlay();
@@ -86,9 +94,10 @@ void TutorialStep02State::Enter() {
 }
 
 void TutorialStep02State::Exit() {
-  AdvanceTutorialStep();
+  const bool early = LeaveEarly();
+  if (!early) AdvanceTutorialStep();
   StopAnimation();
-  if (UIController* ui = uic()) {
+  if (UIController* ui = uic(); ui && !early) {
     ui->HideTutorial();
     ui->HideAll();
   }
@@ -100,6 +109,7 @@ void TutorialStep02State::Exit() {
 
 void TutorialStep03State::Enter() {
   eng::State::Enter();
+  BeginVisit();
   EventManager::StartListening(GameEvent::ROCKET_PLACED_TO_LAUNCHER,
                                Listener(this, &TutorialStep03State::Next));
   GameController* c = gc();
@@ -123,7 +133,7 @@ void TutorialStep03State::Enter() {
 }
 
 void TutorialStep03State::Exit() {
-  AdvanceTutorialStep();
+  if (!LeaveEarly()) AdvanceTutorialStep();
   EventManager::StopListening(GameEvent::ROCKET_PLACED_TO_LAUNCHER,
                               Listener(this, &TutorialStep03State::Next));
   StopAnimation();
@@ -136,6 +146,7 @@ void TutorialStep03State::Exit() {
 }
 
 void TutorialStep03State::Next(const EventArgs* /*parameters*/) {
+  MarkDone();
   if (GameController* c = gc()) c->ChangeState<GamePlayState>();
 }
 

@@ -43,6 +43,7 @@ std::string LaserRowName(const BoostersShopWindow& shop) {
 
 void TutorialTapToUpgradeShopState::Enter() {
   eng::State::Enter();
+  BeginVisit();
   EventManager::StartListening(GameEvent::SHOW_BOOST_SHOP,
                                Listener(this, &TutorialTapToUpgradeShopState::Next));
   if (UIController* ui = uic()) {
@@ -60,6 +61,7 @@ void TutorialTapToUpgradeShopState::Enter() {
 }
 
 void TutorialTapToUpgradeShopState::Exit() {
+  LeaveEarly();
   EventManager::StopListening(GameEvent::SHOW_BOOST_SHOP,
                               Listener(this, &TutorialTapToUpgradeShopState::Next));
   StopAnimation();
@@ -68,6 +70,7 @@ void TutorialTapToUpgradeShopState::Exit() {
 }
 
 void TutorialTapToUpgradeShopState::Next(const EventArgs* /*parameters*/) {
+  MarkDone();
   if (GameController* c = gc()) c->ChangeState<TutorialUpgradeLaser>();
 }
 
@@ -75,6 +78,7 @@ void TutorialTapToUpgradeShopState::Next(const EventArgs* /*parameters*/) {
 
 void TutorialUpgradeLaser::Enter() {
   eng::State::Enter();
+  BeginVisit();
   EventManager::StartListening(GameEvent::LASER_DAMAGE_BOOST_INCREASE,
                                Listener(this, &TutorialUpgradeLaser::Next));
   UIController* ui = uic();
@@ -105,7 +109,7 @@ void TutorialUpgradeLaser::Execute() {
 }
 
 void TutorialUpgradeLaser::Exit() {
-  AdvanceTutorialStep();
+  if (!LeaveEarly()) AdvanceTutorialStep();
   EventManager::StopListening(GameEvent::LASER_DAMAGE_BOOST_INCREASE,
                               Listener(this, &TutorialUpgradeLaser::Next));
   StopAnimation();
@@ -114,6 +118,7 @@ void TutorialUpgradeLaser::Exit() {
 }
 
 void TutorialUpgradeLaser::Next(const EventArgs* /*parameters*/) {
+  MarkDone();
   if (UIController* ui = uic()) ui->CloseWindow<BoostersShopWindow>();
   if (GameController* c = gc()) c->ChangeState<TutorialTapToLaserShotState>();
 }
@@ -122,6 +127,7 @@ void TutorialUpgradeLaser::Next(const EventArgs* /*parameters*/) {
 
 void TutorialTapToLaserShotState::Enter() {
   eng::State::Enter();
+  const bool resumed = BeginVisit();
   EventManager::StartListening(GameEvent::LASER_SHOT,
                                Listener(this, &TutorialTapToLaserShotState::Next));
   if (UIController* ui = uic()) {
@@ -142,7 +148,7 @@ void TutorialTapToLaserShotState::Enter() {
   if (c) c->allowCameraDrag = false;
   HideBanner();
   StartPush("castle");
-  AdvanceTutorialStep();
+  if (!resumed) AdvanceTutorialStep();
 }
 
 void TutorialTapToLaserShotState::Execute() {
@@ -152,6 +158,14 @@ void TutorialTapToLaserShotState::Execute() {
 
 void TutorialTapToLaserShotState::Exit() {
   GameController* c = gc();
+  if (LeaveEarly()) {
+    EventManager::StopListening(GameEvent::LASER_SHOT,
+                                Listener(this, &TutorialTapToLaserShotState::Next));
+    StopAnimation();
+    ShowBanner(true);
+    eng::State::Exit();
+    return;
+  }
   if (c) c->TutorialStep = c->TutorialMaxStep;
   ShowBanner(false);
   EventManager::StopListening(GameEvent::LASER_SHOT,
@@ -172,6 +186,7 @@ void TutorialTapToLaserShotState::Exit() {
 }
 
 void TutorialTapToLaserShotState::Next(const EventArgs* /*parameters*/) {
+  MarkDone();
   if (GameController* c = gc()) c->ChangeState<GamePlayState>();
 }
 

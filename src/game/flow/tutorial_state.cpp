@@ -6,6 +6,7 @@
 #include "game/battlefield/world_to_screen.h"
 #include "game/core/game_controller.h"
 #include "game/services/ad_manager.h"
+#include "game/ui/boosters_shop_window.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/ui_controller.h"
 
@@ -115,6 +116,46 @@ void TutorialState::StopAnimation() {
 void TutorialState::AdvanceTutorialStep() {
   GameController* c = gc();
   if (c && c->TutorialStep < c->TutorialMaxStep) c->TutorialStep += 1;
+}
+
+bool TutorialState::BeginVisit() {
+  m_done = false;
+  const bool resumed = m_leftEarly;
+  m_leftEarly = false;
+  return resumed;
+}
+
+bool TutorialState::LeaveEarly() {
+  const eng::State* next = machine() ? machine()->GetPendingState() : nullptr;
+  if (m_done || (next && LeadsTo(*next))) return false;
+  eng::Log::Info(std::string("TUTORIAL: ") + Name() + " is left early for " +
+                 (next ? next->Name() : "nothing") + "; its locks are undone");
+  m_leftEarly = true;
+  UndoLocks();
+  return true;
+}
+
+void TutorialState::UndoLocks() {
+  UIController* ui = uic();
+  Tutorial* t = Overlay();
+  if (t) {
+    if (eng::GameObject* hint = t->LaserTutor()) hint->SetActive(false);
+    // The laser step moves the finger into the boosters shop; it comes home at its own size.
+    if (eng::GameObject* finger = t->Finger()) {
+      if (finger->transform().parent() != &t->gameObject()->transform())
+        finger->transform().SetParent(&t->gameObject()->transform(), false);
+      finger->transform().localScale = glm::vec3(1.0f);
+    }
+    t->ShowBuyButton(true);
+    t->ShowShopButton(true);
+    t->ShowUpgradeButton(true);
+  }
+  if (ui) {
+    ui->HideTutorial();
+    for (const eng::Ref<UIBaseWindow>& w : ui->Windows())
+      if (auto* shop = dynamic_cast<BoostersShopWindow*>(w.get()); shop && shop->IsShown())
+        shop->Close();
+  }
 }
 
 void TutorialState::HideBanner() {

@@ -12,6 +12,13 @@
 // `pos1` and `pos2` are canvas positions relative to the canvas centre, from world positions
 // through WorldToScreen.
 // Every step hides the banner on entry and asks for it, forced, when it is left.
+//
+// A step is left by its own way (its Next, or the screen it leads to) or early, when an
+// announcement comes over it (game/flow/flow_requests.h). Left early it keeps the tutorial's
+// progress where it was and undoes everything a step locks — the overlay and finger, the laser
+// hint, the heads-up display buttons, the boosters shop the laser step opened — so the screen that
+// comes over it, and play after it, are never left locked; the flow takes the step up again
+// afterwards, and that entry counts as a resumption (no progress is counted twice).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -28,6 +35,12 @@ class Tutorial;
 class UIController;
 
 class TutorialState : public GameState {
+ public:
+  // True once the step's own way out was taken during this visit.
+  bool LeftByItsOwnWay() const { return m_done; }
+  // True when `next` is the screen this step is meant to be left for.
+  virtual bool LeadsTo(const eng::State& /*next*/) const { return false; }
+
  protected:
   static constexpr float kPushDownSeconds = 0.5f;
   static constexpr float kPushUpSeconds = 1.0f;
@@ -58,6 +71,15 @@ class TutorialState : public GameState {
   // reaches level 1 into the launch-pad step even when the tutorial is already finished.
   void AdvanceTutorialStep();
 
+  // Called first by every step's Enter: a fresh visit. True when the visit takes up a step that
+  // was left early.
+  bool BeginVisit();
+  // A Next calls it before asking for its next state.
+  void MarkDone() { m_done = true; }
+  // Called by every step's Exit: true when the step is left early, in which case its locks are
+  // undone here (overlay, finger, laser hint, buttons, the boosters shop).
+  bool LeaveEarly();
+
   eng::Ref<Tutorial> tutorial;
   eng::Ref<UIController> m_uic;
   eng::TweenHandle pushSequence;
@@ -68,6 +90,10 @@ class TutorialState : public GameState {
  private:
   // Kills every tween on the finger; null when there is no finger to animate.
   eng::Transform* FreshFinger();
+  void UndoLocks();
+
+  bool m_done = false;
+  bool m_leftEarly = false;
 };
 
 }  // namespace game

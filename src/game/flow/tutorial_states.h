@@ -32,6 +32,8 @@ class TutorialStep01State : public TutorialState {
 class TutorialStep02State : public TutorialState {
  public:
   static constexpr const char* kName = "TutorialStep02State";
+  // Its way out is the new-rocket window that the merge brings.
+  bool LeadsTo(const eng::State& next) const override;
   void Enter() override;
   void Exit() override;
 };

@@ -1,7 +1,9 @@
 #include "game/flow/window_states.h"
 
+#include "engine/log.h"
 #include "game/core/game_controller.h"
 #include "game/flow/window_by_name.h"
+#include "game/services/reward_window.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/new_rocket_unlocked_window.h"
 #include "game/ui/ui_controller.h"
@@ -47,7 +49,15 @@ void LevelCompleteState::Enter() {
 }
 
 void LevelCompleteState::Exit() {
-  if (UIController* ui = Ui()) CloseWindowNamed(*ui, kWindow);
+  UIController* ui = Ui();
+  // A window still up was not answered: its own close runs now, so the next castle still loads
+  // (its request to return to play gives way to the one leaving this screen).
+  for (const eng::Ref<UIBaseWindow>& w : ui ? ui->Windows() : std::vector<eng::Ref<UIBaseWindow>>{})
+    if (auto* window = dynamic_cast<LevelCompleteWindow*>(w.get()); window && window->IsShown()) {
+      eng::Log::Info("GAME FLOW: the level-complete window is closed by the flow; its close runs");
+      window->OnCloseEvent();
+    }
+  if (ui) CloseWindowNamed(*ui, kWindow);
   eng::State::Exit();
 }
 

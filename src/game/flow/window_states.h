@@ -25,7 +25,8 @@ class UpgradeRocketState : public GameState {
   void Exit() override;
 };
 
-// The last phase of the castle fell: LevelCompleteWindow with the header only.
+// The last phase of the castle fell: LevelCompleteWindow with the header only. Left with the
+// window still up, the window's own close runs, so the next castle is always brought in.
 class LevelCompleteState : public GameState {
  public:
   static constexpr const char* kName = "LevelCompleteState";

@@ -8,6 +8,7 @@
 #include "game/core/double_extension.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
+#include "game/flow/window_states.h"
 #include "game/ui/ui_bar.h"
 #include "game/ui/ui_bar_anim.h"
 #include "game/ui/ui_controller.h"
@@ -104,9 +105,22 @@ void InGameUI::Start() {
   SetShown(blocker, false);
 }
 
+bool InGameUI::RewardWindowFliesCrystals(GameController& c) const {
+  for (const eng::State* s :
+       {static_cast<const eng::State*>(c.GetState<LevelCompleteState>()),
+        static_cast<const eng::State*>(c.GetState<InAppPurchaseResultState>())})
+    if (s && c.Flow().IsShownOrComing(*s)) return true;
+  return false;
+}
+
 void InGameUI::Update() {
-  if (!rocketForAdAvailableBadge) return;
   GameController* c = gc();
+  // Crystals credited outside a reward window (a purchase delivered from outside, a shop callback
+  // off its screen) show at once; a reward window up or on its way flies them in itself.
+  if (UIBarAnim* bar = CrystalBar();
+      bar && c && bar->oldValue < bar->value && !RewardWindowFliesCrystals(*c))
+    bar->updateView();
+  if (!rocketForAdAvailableBadge) return;
   const bool on = c && c->CanGetRocketForAd() && c->Level() > 5 && m_isRewardLoaded;
   if (rocketForAdAvailableBadge->activeSelf() != on) rocketForAdAvailableBadge->SetActive(on);
 }

@@ -10,7 +10,8 @@
 // order, never removed) and the objects of `hideInRelease` switched off. The display reads the
 // economy only when a bus event says something changed, except the badge, which is refreshed
 // every frame: on exactly when the free rocket's cooldown is over, the level is above 5 and a
-// rewarded advert has been reported loaded since the last one was watched. The blocker covers
+// rewarded advert has been reported loaded since the last one was watched. The crystal counter
+// shows a rise at once unless a reward window is up or on its way to fly the crystals in. The blocker covers
 // the display from the fall of a castle until the next castle arrives (or the data is loaded).
 // Absent optional parts are skipped silently.
 #pragma once
@@ -90,6 +91,8 @@ class InGameUI : public eng::Component {
   void Update() override;
 
  private:
+  // True while a level-complete or purchase-result screen is up, pending or waiting its turn.
+  bool RewardWindowFliesCrystals(GameController& c) const;
   // The game controller's single instance, cached on first use; null when there is none.
   GameController* gc();
   static void SetShown(const eng::Ref<eng::GameObject>& object, bool shown);

@@ -73,19 +73,100 @@ TEST(GameStatesTest, TheFirstFrameLeavesPlayBeforeEnteringItAndThenEntersTheChos
                w.gc->allowLaunch);
 }
 
-TEST(GameStatesTest, TwoRequestsInOneFrameCarryOutTheFirstAndRefuseTheSecond) {
-  ControllerWorld w;
-  const std::uint64_t since = eng::Log::NextSeq();
-  w.gc->GoToShop();
-  w.gc->GoToLevelComplete();  // e.g. a castle falling in the same frame
-  EXPECT_EQ(w.State(), "GamePlayState") << "a request changes nothing at once";
-  EXPECT_EQ(CountLogged(since, "'GameController' refused the change to LevelCompleteState",
-                        eng::LogLevel::Error),
-            1);
-  w.Step();
-  EXPECT_EQ(w.State(), "ShopState");
-  EXPECT_EQ(w.Pending(), "");
-  EXPECT_FALSE(w.gc->allowRocketDrag) << "play's exit ran";
+std::vector<std::string> WaitingNames(const GameController& gc) {
+  std::vector<std::string> names;
+  for (const eng::State* s : gc.Flow().Waiting()) names.push_back(s->Name());
+  return names;
+}
+
+// Requests that meet: announcements wait their turn or supersede a screen change, screen changes
+// asked for while another change is pending are dropped, and leaving a screen goes on to what
+// waited. No meeting is refused with an error any more.
+TEST(GameStatesTest, RequestsThatMeetWaitSupersedeOrAreDroppedAndNoneTheGameNeedsIsLost) {
+  using Op = std::function<void(GameController&)>;
+  const Op shop = [](GameController& gc) { gc.GoToShop(); };
+  const Op levelComplete = [](GameController& gc) { gc.GoToLevelComplete(); };
+  const Op levelUp = [](GameController& gc) { gc.SetLevel(gc.Level() + 1); };
+  const Op offline = [](GameController& gc) { gc.ChangeState<ShowOfflineEarningsState>(); };
+  const Op play = [](GameController& gc) { gc.GoToGame(); };
+  const Op rateMe = [](GameController& gc) { gc.GoToRateMe(); };
+  struct Case {
+    const char* what;
+    std::vector<Op> beforeFrame;  // a frame runs after these (empty: none)
+    std::vector<Op> ops;          // then these, in one frame
+    std::string pending;
+    std::vector<std::string> waiting;
+    std::string afterFrame;  // current state one frame later
+  };
+  const Case cases[] = {
+      {"a castle falling as the shop is asked for supersedes the shop",
+       {},
+       {shop, levelComplete},
+       "LevelCompleteState",
+       {},
+       "LevelCompleteState"},
+      {"the shop asked for after the castle fell is dropped",
+       {},
+       {levelComplete, shop},
+       "LevelCompleteState",
+       {},
+       "LevelCompleteState"},
+      {"a level rising as the castle falls waits its turn",
+       {},
+       {levelComplete, levelUp},
+       "LevelCompleteState",
+       {"ShowNewRocketState"},
+       "LevelCompleteState"},
+      {"a level rising under the level-complete window waits until it is answered",
+       {levelComplete},
+       {levelUp},
+       "",
+       {"ShowNewRocketState"},
+       "LevelCompleteState"},
+      {"answering the level-complete window leads to what waited",
+       {levelComplete},
+       {levelUp, play},
+       "ShowNewRocketState",
+       {},
+       "ShowNewRocketState"},
+      {"a castle falling while the offline offer is pending comes after it",
+       {},
+       {offline, levelComplete},
+       "ShowOfflineEarningsState",
+       {"LevelCompleteState"},
+       "ShowOfflineEarningsState"},
+      {"a castle falling as play is asked for supersedes play",
+       {shop},
+       {play, levelComplete},
+       "LevelCompleteState",
+       {},
+       "LevelCompleteState"},
+      {"one fallen castle is asked for once",
+       {},
+       {levelComplete, levelComplete},
+       "LevelCompleteState",
+       {},
+       "LevelCompleteState"},
+      {"a dialog asked for while a change is pending is dropped",
+       {},
+       {shop, rateMe},
+       "ShopState",
+       {},
+       "ShopState"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ControllerWorld w;
+    for (const Op& op : c.beforeFrame) op(*w.gc);
+    if (!c.beforeFrame.empty()) w.Step();
+    const std::uint64_t since = eng::Log::NextSeq();
+    for (const Op& op : c.ops) op(*w.gc);
+    EXPECT_EQ(w.Pending(), c.pending);
+    EXPECT_EQ(WaitingNames(*w.gc), c.waiting);
+    EXPECT_EQ(CountLogged(since, "refused", eng::LogLevel::Error), 0);
+    w.Step();
+    EXPECT_EQ(w.State(), c.afterFrame);
+  }
 }
 
 TEST(GameStatesTest, NavigationActsOnlyFromTheStatesItIsMeantFor) {
@@ -265,7 +346,10 @@ TEST(GameStatesTest, PausingDuringTheOfflineOfferPaysItOnReturnAndOffersTheNewTi
   const std::uint64_t since = eng::Log::NextSeq();
   w.engine.SendApplicationPause(false);
   EXPECT_FLOAT_EQ(w.gc->Coins(), coins + 3600.0f) << "the pending amount is paid once";
-  EXPECT_EQ(CountLogged(since, "refused the change to GamePlayState", eng::LogLevel::Error), 1);
+  // The return to play gives way to the offer asked for again on pause.
+  EXPECT_EQ(
+      CountLogged(since, "GAME FLOW: the change to GamePlayState is dropped", eng::LogLevel::Info),
+      1);
   w.Step();  // the offline state is left and entered again
   EXPECT_EQ(w.State(), "ShowOfflineEarningsState");
   EXPECT_FLOAT_EQ(w.gc->offlineReward, 300.0f);
