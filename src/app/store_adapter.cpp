@@ -203,7 +203,12 @@ void StoreAdapter::InitiatePurchase(const std::string& productId) {
 }
 
 void StoreAdapter::ConfirmPendingPurchase(const game::StoreProduct& product) {
-  store_.ConfirmPending(product.id);
+  // By its transaction when it has one: with two unconfirmed purchases of one product, the one
+  // the game credited is the one to forget.
+  if (!product.transactionId.empty())
+    store_.ConfirmPendingTransaction(product.transactionId);
+  else
+    store_.ConfirmPending(product.id);
 }
 
 void StoreAdapter::RegisterPurchaseDeferredListener(

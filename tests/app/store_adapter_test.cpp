@@ -159,6 +159,12 @@ TEST(StoreAdapterTest, PurchaseEndsInItsOutcomeAndAPaidOneIsConfirmed) {
     ASSERT_EQ(run.outcomes.size(), 1u);
     EXPECT_EQ(run.outcomes[0].id, c.product);
     EXPECT_EQ(run.outcomes[0].err, c.code);
+    if (c.code == PE::OK) {
+      // This callback saves nothing: the store keeps the purchase until a save records it paid.
+      EXPECT_EQ(run.store->Unconfirmed().size(), 1u);
+      run.world->gc->Save();
+      run.Step(1);
+    }
     EXPECT_TRUE(run.store->Unconfirmed().empty());
     EXPECT_EQ(run.world->gc->Crystals(), crystals) << "the callback's owner credits";
     if (c.code != PE::OK) continue;

@@ -1,10 +1,11 @@
 // The desktop's URL opener parses every address itself before the system's handler could see
 // it; only refusals are tried here, since an accepted address would really be opened.
+#include "app/system_url.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/system_url.h"
 #include "engine/log.h"
 
 namespace {

@@ -1,8 +1,8 @@
+#include "engine/web_url.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/web_url.h"
 
 namespace {
 

@@ -330,6 +330,26 @@ TEST_F(StoreServiceTest, ConfirmPendingForgetsTheOldestPurchaseOfTheProduct) {
   EXPECT_EQ(Make()->Unconfirmed().size(), 1u) << "the confirmation is saved";
 }
 
+TEST_F(StoreServiceTest, ConfirmPendingTransactionForgetsExactlyThatPurchase) {
+  auto store = Ready();
+  listener.answer = PurchaseProcessingResult::Pending;
+  for (int i = 0; i < 2; ++i) {
+    store->Purchase(kGems);
+    store->CompletePending(PurchaseOutcome::Success());
+    store->Pump();
+  }
+  ASSERT_EQ(store->Unconfirmed().size(), 2u);
+  const std::string first = store->Unconfirmed()[0].transactionId;
+  const std::string second = store->Unconfirmed()[1].transactionId;
+  EXPECT_TRUE(store->ConfirmPendingTransaction(second));
+  ASSERT_EQ(store->Unconfirmed().size(), 1u);
+  EXPECT_EQ(store->Unconfirmed()[0].transactionId, first);
+  const auto seq = eng::Log::NextSeq();
+  EXPECT_FALSE(store->ConfirmPendingTransaction(second)) << "already confirmed";
+  EXPECT_TRUE(LoggedSince(seq, "no unconfirmed purchase has that id", eng::LogLevel::Warning));
+  EXPECT_EQ(Make()->Unconfirmed().size(), 1u) << "the confirmation is saved";
+}
+
 TEST_F(StoreServiceTest, DeliveredPurchaseArrivesOnPumpOrAfterInitialisation) {
   auto store = Make();
   store->DeliverPurchase(kGems);  // before initialisation: waits for it

@@ -1,10 +1,11 @@
 // The headless stand-in for the system's URL handler refuses what the real one refuses, so the
 // automation `urls` list never shows an address a device would not open.
+#include "platform/headless/url_recorder.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/clock.h"
 #include "engine/log.h"
-#include "platform/headless/url_recorder.h"
 
 namespace {
 

@@ -21,12 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kMembers = {
-    "Coins",          "currLevel",          "rocketData",        "CellRocket",
-    "LauncherCell",   "castleLevel",        "castlePhase",       "castleHP",
-    "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked", "launchTimeBoostTimer",
-    "dpsBoostTimer",  "Crystals",           "boostersData",      "enableAds",
-    "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",     "needLevelRewarded",
-    "isSoundEnabled", "isVibroEnabled",     "offlinePaidThrough"};
+    "Coins",          "currLevel",          "rocketData",         "CellRocket",
+    "LauncherCell",   "castleLevel",        "castlePhase",        "castleHP",
+    "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked",  "launchTimeBoostTimer",
+    "dpsBoostTimer",  "Crystals",           "boostersData",       "enableAds",
+    "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",      "needLevelRewarded",
+    "isSoundEnabled", "isVibroEnabled",     "offlinePaidThrough", "paidTransactions"};
 
 double UnixSeconds(const std::string& iso) {
   return UnixSecondsOfPacked(PackedMoment(iso));

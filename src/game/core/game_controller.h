@@ -155,6 +155,19 @@ class GameController : public eng::StateMachine {
   const std::string& Version();
   void Reset();
 
+  // ---- purchases credited (kept in the save record with what they paid) ----
+  // A store transaction id is usable for this when it is 1 to 256 printable ASCII characters.
+  static bool IsUsableTransactionId(const std::string& transactionId);
+  // True when the purchase was credited: since the record was loaded or in the record itself.
+  bool IsTransactionPaid(const std::string& transactionId) const;
+  // Records a credited purchase; the next Save writes it together with what it paid, so the
+  // credit and the record that it was made reach the disk as one step. Unusable ids are refused
+  // (false, with a warning).
+  bool RecordTransactionPaid(const std::string& transactionId);
+  // True once a save that records the purchase as paid is on disk: only then may the store
+  // forget it.
+  bool IsTransactionPaidOnDisk(const std::string& transactionId) const;
+
   // ---- engine hooks ----
   void Awake() override;
   void Start() override;
@@ -191,6 +204,8 @@ class GameController : public eng::StateMachine {
   bool needLevelRewarded = false;
   float dps = 0.0f;
   FlowRequests m_flow{*this};
+  std::vector<std::string> m_paidTransactions;        // oldest first, as saved
+  std::vector<std::string> m_paidTransactionsOnDisk;  // as the last save that reached the disk
 };
 
 }  // namespace game

@@ -124,12 +124,43 @@ void GameController::Save() {
   s.isSoundEnabled = IsSoundEnabled;
   s.isVibroEnabled = IsVibroEnabled;
   s.offlinePaidThrough = OfflinePaidThrough;
+  s.paidTransactions = m_paidTransactions;
 
   eng::Log::Info("save coins: " + FloatText(coins) +
                  ", castle phase: " + std::to_string(s.castlePhase));
   eng::PrefStore& prefs = engine().Sys<eng::PlayerPrefs>();
   prefs.SetString(kSaveKey, ToJson(s));
-  prefs.Save();
+  if (prefs.Save()) m_paidTransactionsOnDisk = m_paidTransactions;
+}
+
+// ---- purchases credited ----
+
+bool GameController::IsUsableTransactionId(const std::string& id) {
+  if (id.empty() || id.size() > 256) return false;
+  return std::all_of(id.begin(), id.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
+bool GameController::IsTransactionPaid(const std::string& id) const {
+  return std::find(m_paidTransactions.begin(), m_paidTransactions.end(), id) !=
+         m_paidTransactions.end();
+}
+
+bool GameController::RecordTransactionPaid(const std::string& id) {
+  if (!IsUsableTransactionId(id)) {
+    Warn("the purchase's transaction id \"" + id.substr(0, 64) +
+         "\" cannot be recorded; were the store to deliver it again, it would be credited again");
+    return false;
+  }
+  if (IsTransactionPaid(id)) return true;
+  m_paidTransactions.push_back(id);
+  if (m_paidTransactions.size() > kMaxPaidTransactions)
+    m_paidTransactions.erase(m_paidTransactions.begin());
+  return true;
+}
+
+bool GameController::IsTransactionPaidOnDisk(const std::string& id) const {
+  return std::find(m_paidTransactionsOnDisk.begin(), m_paidTransactionsOnDisk.end(), id) !=
+         m_paidTransactionsOnDisk.end();
 }
 
 // ---- Load ----
@@ -304,6 +335,10 @@ bool GameController::Load() {
 
     LastTimeSaved = loadedData.lastTimeSaved;
     OfflinePaidThrough = loadedData.offlinePaidThrough;
+    m_paidTransactions.clear();
+    for (const std::string& id : loadedData.paidTransactions)
+      if (IsUsableTransactionId(id) && !IsTransactionPaid(id)) m_paidTransactions.push_back(id);
+    m_paidTransactionsOnDisk = m_paidTransactions;
     eng::Log::Info("loaded; coins: " + FloatText(coins) +
                    ", currLevel: " + std::to_string(loadedData.currLevel) +
                    ", deltaTime(sec): " + std::to_string(SecondsSinceLastSave()));
@@ -342,6 +377,8 @@ bool GameController::Load() {
   TutorialStep = 0;
   LastTimeSaved = now;
   OfflinePaidThrough = 0;
+  m_paidTransactions.clear();
+  m_paidTransactionsOnDisk.clear();
   needLevelRewarded = false;
   Save();
   IsSoundEnabled = true;

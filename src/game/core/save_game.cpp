@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -89,6 +90,31 @@ class JsonWriter {
     for (int v : values) Number(v);
     Close(']');
   }
+  void Value(const std::vector<std::string>& values) {
+    Open('[');
+    for (const std::string& v : values) String(v);
+    Close(']');
+  }
+  // A JSON string: quotes, backslashes and control characters escaped; other bytes as they are
+  // (ids from a store are ASCII; the text stays what was given).
+  void String(const std::string& v) {
+    Separate();
+    out_ += '"';
+    for (char ch : v) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c == '"' || c == '\\') {
+        out_ += '\\';
+        out_ += ch;
+      } else if (c < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out_ += buf;
+      } else {
+        out_ += ch;
+      }
+    }
+    out_ += '"';
+  }
   template <class I>
   void Number(I v) {
     Separate();
@@ -103,12 +129,12 @@ class JsonWriter {
 };
 
 const char* kMembers[] = {
-    "Coins",          "currLevel",          "rocketData",        "CellRocket",
-    "LauncherCell",   "castleLevel",        "castlePhase",       "castleHP",
-    "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked", "launchTimeBoostTimer",
-    "dpsBoostTimer",  "Crystals",           "boostersData",      "enableAds",
-    "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",     "needLevelRewarded",
-    "isSoundEnabled", "isVibroEnabled", "offlinePaidThrough"};
+    "Coins",          "currLevel",          "rocketData",         "CellRocket",
+    "LauncherCell",   "castleLevel",        "castlePhase",        "castleHP",
+    "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked",  "launchTimeBoostTimer",
+    "dpsBoostTimer",  "Crystals",           "boostersData",       "enableAds",
+    "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",      "needLevelRewarded",
+    "isSoundEnabled", "isVibroEnabled",     "offlinePaidThrough", "paidTransactions"};
 
 // An array of integers where each bad element becomes -1 (an empty cell, no pad link) rather
 // than 0, which would mean "a level-0 rocket" or "cell 0".
@@ -170,6 +196,33 @@ std::shared_ptr<BoosterUserList> ReadBoosters(const nlohmann::json& doc) {
   return list;
 }
 
+// Strings only; anything else in the list is logged and left out. The newest entries are kept
+// when the list is longer than a record holds.
+std::vector<std::string> ReadTransactionIds(const nlohmann::json& doc) {
+  std::vector<std::string> out;
+  auto it = doc.find("paidTransactions");
+  if (it == doc.end() || it->is_null()) return out;
+  if (!it->is_array()) {
+    eng::Log::Error(std::string(kWhere) + ": field 'paidTransactions' should be an array but is " +
+                    it->type_name() + "; it is treated as empty");
+    return out;
+  }
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    const nlohmann::json& e = (*it)[i];
+    if (e.is_string() && !e.get_ref<const std::string&>().empty()) {
+      out.push_back(e.get<std::string>());
+    } else {
+      eng::Log::Error(std::string(kWhere) + ": field 'paidTransactions[" + std::to_string(i) +
+                      "]' should be a transaction id but is " +
+                      e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                      "; it is skipped");
+    }
+  }
+  if (out.size() > kMaxPaidTransactions)
+    out.erase(out.begin(), out.end() - static_cast<std::ptrdiff_t>(kMaxPaidTransactions));
+  return out;
+}
+
 }  // namespace
 
 std::string ToJson(const SaveGame& s) {
@@ -217,6 +270,7 @@ std::string ToJson(const SaveGame& s) {
   w.Member("isSoundEnabled", s.isSoundEnabled);
   w.Member("isVibroEnabled", s.isVibroEnabled);
   w.Member("offlinePaidThrough", s.offlinePaidThrough);
+  w.Member("paidTransactions", s.paidTransactions);
   return w.Finish();
 }
 
@@ -262,6 +316,7 @@ bool FromJson(const std::string& text, SaveGame& out, std::string& error) {
   r.Field("isSoundEnabled", s.isSoundEnabled);
   r.Field("isVibroEnabled", s.isVibroEnabled);
   r.Field("offlinePaidThrough", s.offlinePaidThrough);
+  s.paidTransactions = ReadTransactionIds(doc);
   out = std::move(s);
   error.clear();
   return true;

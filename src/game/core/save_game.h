@@ -46,7 +46,15 @@ struct SaveGame {
   // the newest moment whose time away has been paid for (packed local date; 0 = none), so a
   // device clock set forward and back cannot pay the same time again.
   std::int64_t offlinePaidThrough = 0;
+  // transaction ids of the store purchases already credited, oldest first (the newest
+  // kMaxPaidTransactions), so a purchase the store delivers again after a crash between the
+  // credit and its confirmation is confirmed without being credited twice.
+  std::vector<std::string> paidTransactions;
 };
+
+// The paid transaction ids a record keeps. A purchase is confirmed to the store moments after
+// its credit is saved, so only the newest few can ever come again; the rest is history.
+inline constexpr std::size_t kMaxPaidTransactions = 256;
 
 // The JSON text of a record, members in declaration order.
 std::string ToJson(const SaveGame& save);

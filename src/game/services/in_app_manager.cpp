@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/battlefield/castle_manager.h"
+#include "game/core/currency.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/services/ad_manager.h"
@@ -123,20 +124,43 @@ void InAppManager::beginPurchase(const std::string& productID, onPurchase callba
 StorePurchaseProcessingResult InAppManager::ProcessPurchase(const StoreProduct& product) {
   eng::Log::Info("Purchase OK: " + product.id);
   eng::Log::Info("Transaction ID: " + product.transactionId);
+  GameController* controller = GameController::Instance();
+  if (controller && controller->IsInitialized() &&
+      controller->IsTransactionPaid(product.transactionId)) {
+    // Credited before and the store did not hear of it (the game stopped in between): it is
+    // confirmed now, with nothing paid again. The purchase under way, if any, is not this one.
+    eng::Log::Info("InAppManager: purchase " + product.transactionId + " of " + product.id +
+                   " was credited already; it is confirmed without crediting it again");
+    return ConfirmWhenSaved(product);
+  }
   m_PurchaseInProgress = false;
   if (m_purchaseCallback) {
+    // Recorded as paid before the callback credits it, so the save the callback makes writes
+    // the crystals and the record of their purchase together.
+    if (controller) controller->RecordTransactionPaid(product.transactionId);
     // A copy: the callback may start the next purchase, which replaces the stored one.
     const onPurchase callback = m_purchaseCallback;
     callback(product.id, product.receipt, PURCHASE_ERROR::OK);
-    return StorePurchaseProcessingResult::Complete;
+    return ConfirmWhenSaved(product);
   }
   if (CanCreditNow()) {
-    CreditUnclaimed(product.id);
-    return StorePurchaseProcessingResult::Complete;
+    CreditUnclaimed(product);
+    return ConfirmWhenSaved(product);
   }
   eng::Log::Info("InAppManager: purchase " + product.transactionId + " of " + product.id +
                  " is held until the game can save it");
   m_unclaimed.push_back(product);
+  return StorePurchaseProcessingResult::Pending;
+}
+
+StorePurchaseProcessingResult InAppManager::ConfirmWhenSaved(const StoreProduct& product) {
+  // The store may forget a purchase only once its credit is on disk; until a save that says so
+  // has been written, it stays unconfirmed and is confirmed from Update.
+  GameController* controller = GameController::Instance();
+  if (!controller || !GameController::IsUsableTransactionId(product.transactionId) ||
+      controller->IsTransactionPaidOnDisk(product.transactionId))
+    return StorePurchaseProcessingResult::Complete;
+  m_toConfirm.push_back(product);
   return StorePurchaseProcessingResult::Pending;
 }
 
@@ -173,12 +197,14 @@ bool InAppManager::CanCreditNow() const {
   return castles && castles->GetCastle();
 }
 
-void InAppManager::CreditUnclaimed(const std::string& productId) {
+void InAppManager::CreditUnclaimed(const StoreProduct& product) {
   GameController* controller = GameController::Instance();
+  const std::string& productId = product.id;
   const int amount = getInAppAmount(productId);
   eng::Log::Info("InAppManager: " + productId + " was paid with no purchase waiting; " +
                  std::to_string(amount) + " crystals credited");
-  controller->SetCrystals(controller->Crystals() + amount);
+  controller->RecordTransactionPaid(product.transactionId);
+  controller->SetCrystals(AddCrystals(controller->Crystals(), amount));
   EventManager::TriggerEvent(GameEvent::PURCHASE_SUCCESS, EventArgs{});
   const InAppData* data = getInAppData(productId);
   if (data && data->m_disableAd) {
@@ -191,12 +217,32 @@ void InAppManager::CreditUnclaimed(const std::string& productId) {
 }
 
 void InAppManager::Update() {
-  if (m_unclaimed.empty() || !m_Controller || !CanCreditNow()) return;
+  if (!m_Controller) return;
+  if (!m_toConfirm.empty()) {
+    GameController* controller = GameController::Instance();
+    std::vector<StoreProduct> waiting = std::exchange(m_toConfirm, {});
+    for (StoreProduct& product : waiting) {
+      if (controller && !controller->IsTransactionPaidOnDisk(product.transactionId)) {
+        m_toConfirm.push_back(std::move(product));  // no save has reached the disk yet
+        continue;
+      }
+      m_Controller->ConfirmPendingPurchase(product);
+    }
+  }
+  if (m_unclaimed.empty() || !CanCreditNow()) return;
   const std::vector<StoreProduct> held = std::exchange(m_unclaimed, {});
+  GameController* controller = GameController::Instance();
   for (const StoreProduct& product : held) {
-    CreditUnclaimed(product.id);
-    // Confirmed only after the save, so a stop in between brings the purchase again.
-    m_Controller->ConfirmPendingPurchase(product);
+    if (controller->IsTransactionPaid(product.transactionId)) {
+      eng::Log::Info("InAppManager: purchase " + product.transactionId + " of " + product.id +
+                     " was credited already; it is confirmed without crediting it again");
+    } else {
+      CreditUnclaimed(product);
+    }
+    // Confirmed only once the save that records it is on disk, so a stop in between brings the
+    // purchase again, and the record then says it was paid.
+    if (ConfirmWhenSaved(product) == StorePurchaseProcessingResult::Complete)
+      m_Controller->ConfirmPendingPurchase(product);
   }
 }
 

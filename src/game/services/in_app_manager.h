@@ -20,6 +20,13 @@
 //    navigation. While the game cannot save yet (before its record is loaded and the first castle
 //    stands) the purchase is answered Pending, so the store keeps it, and credited and confirmed
 //    on the first frame the game can save. Nothing paid is lost.
+//  - Nothing is credited twice. Every credited purchase's transaction id is recorded in the save
+//    record (GameController::RecordTransactionPaid) before the save that writes its crystals,
+//    so the two reach the disk as one step; the store is told the purchase is complete only
+//    once that save is on disk (at once when the save is synchronous, else from Update). A
+//    purchase the store delivers again whose id the record holds — the game stopped between
+//    the save and the confirmation — is confirmed without crediting it again, and without
+//    touching the purchase under way.
 // All logging is at information level unless noted; main thread only.
 #pragma once
 
@@ -81,7 +88,7 @@ class InAppManager : public eng::Component, public StoreListener {
 
   // ---- engine hooks ----
   void Awake() override;
-  // Credits held purchases once the game can save them.
+  // Credits held purchases once the game can save them; confirms credited ones once saved.
   void Update() override;
   void OnDestroy() override;
 
@@ -90,8 +97,11 @@ class InAppManager : public eng::Component, public StoreListener {
   void OnDeferred(const StoreProduct& product);
   // True once the game's record is loaded and a save would be written.
   bool CanCreditNow() const;
-  // The crystal shop's crediting, without its navigation.
-  void CreditUnclaimed(const std::string& productId);
+  // The crystal shop's crediting, without its navigation; records the purchase as paid.
+  void CreditUnclaimed(const StoreProduct& product);
+  // Complete when a save recording the purchase as paid is on disk (or the purchase has no
+  // usable id); otherwise Pending, and Update confirms it once such a save is written.
+  StorePurchaseProcessingResult ConfirmWhenSaved(const StoreProduct& product);
 
   std::vector<StoreProduct> m_products;
   onPurchase m_purchaseCallback;
@@ -101,6 +111,8 @@ class InAppManager : public eng::Component, public StoreListener {
   bool m_isInitialized = false;
   // Paid purchases without a callback, answered Pending until the game can save them.
   std::vector<StoreProduct> m_unclaimed;
+  // Credited purchases answered Pending until a save recording them is on disk.
+  std::vector<StoreProduct> m_toConfirm;
 };
 
 }  // namespace game

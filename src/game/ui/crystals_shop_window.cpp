@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/ui_layout.h"
 #include "engine/ui_rect.h"
+#include "game/core/currency.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/services/ad_manager.h"
@@ -122,7 +123,7 @@ void CrystalsShopWindow::onPurchase(const std::string& productID, const std::str
   GameController* gc = GameController::Instance();
   if (!gc) return;
   InAppManager* store = gc->GetInAppManager();
-  if (store) gc->SetCrystals(gc->Crystals() + store->getInAppAmount(productID));
+  if (store) gc->SetCrystals(AddCrystals(gc->Crystals(), store->getInAppAmount(productID)));
   EventManager::TriggerEvent(GameEvent::PURCHASE_SUCCESS, EventArgs{});
   const InAppData* data = store ? store->getInAppData(productID) : nullptr;
   if (data && data->m_disableAd)

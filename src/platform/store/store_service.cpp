@@ -266,6 +266,13 @@ bool StoreService::ConfirmPending(const std::string& productId) {
   return false;
 }
 
+bool StoreService::ConfirmPendingTransaction(const std::string& transactionId) {
+  if (ConfirmTransaction(transactionId)) return true;
+  eng::Log::Warning(std::string(kTag) + "ConfirmPendingTransaction(" + transactionId +
+                    "): no unconfirmed purchase has that id");
+  return false;
+}
+
 // ---------------------------------------------------------------- main loop
 
 void StoreService::SetAutoComplete(std::optional<double> seconds) {

@@ -76,6 +76,8 @@ class StoreService {
   void Purchase(const std::string& productId);
   // Confirms the oldest unconfirmed purchase of the product; false (and a warning) if none.
   bool ConfirmPending(const std::string& productId);
+  // Confirms that very purchase; false (and a warning) when it is not unconfirmed.
+  bool ConfirmPendingTransaction(const std::string& transactionId);
 
   // Delivers what is due; call once per frame on the main thread.
   void Pump();

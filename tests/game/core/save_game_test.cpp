@@ -30,12 +30,12 @@ TEST(SaveGameJsonTest, MembersAreWrittenInRecordOrderUnderTheirNames) {
   std::vector<std::string> names;
   for (auto it = doc.begin(); it != doc.end(); ++it) names.push_back(it.key());
   const std::vector<std::string> expected = {
-      "Coins",          "currLevel",          "rocketData",        "CellRocket",
-      "LauncherCell",   "castleLevel",        "castlePhase",       "castleHP",
-      "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked", "launchTimeBoostTimer",
-      "dpsBoostTimer",  "Crystals",           "boostersData",      "enableAds",
-      "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",     "needLevelRewarded",
-      "isSoundEnabled", "isVibroEnabled",     "offlinePaidThrough"};
+      "Coins",          "currLevel",          "rocketData",         "CellRocket",
+      "LauncherCell",   "castleLevel",        "castlePhase",        "castleHP",
+      "lastTimeSaved",  "cellsUnlocked",      "launchersUnlocked",  "launchTimeBoostTimer",
+      "dpsBoostTimer",  "Crystals",           "boostersData",       "enableAds",
+      "tutorialStep",   "lastTimeShowRateMe", "disableRateMe",      "needLevelRewarded",
+      "isSoundEnabled", "isVibroEnabled",     "offlinePaidThrough", "paidTransactions"};
   EXPECT_EQ(names, expected);
   // Nested records keep their own member order too.
   EXPECT_EQ(doc["rocketData"][0].begin().key(), "ID");
@@ -96,8 +96,9 @@ TEST(SaveGameJsonTest, ARecordSurvivesARoundTrip) {
   s.tutorialStep = 5;
   s.needLevelRewarded = true;
   s.isSoundEnabled = false;
-  s.offlinePaidThrough = DateTimeBinary::FromUtc(eng::ManualClock::DefaultStart() +
-                                                 std::chrono::hours(8));
+  s.offlinePaidThrough =
+      DateTimeBinary::FromUtc(eng::ManualClock::DefaultStart() + std::chrono::hours(8));
+  s.paidTransactions = {"GPA.3312-0001", "sim-txn-7", "quote\"and\\slash\x01"};
 
   SaveGame back;
   std::string error;
@@ -124,6 +125,33 @@ TEST(SaveGameJsonTest, ARecordSurvivesARoundTrip) {
   EXPECT_FALSE(back.isSoundEnabled);
   EXPECT_TRUE(back.isVibroEnabled);
   EXPECT_EQ(back.offlinePaidThrough, s.offlinePaidThrough);
+  EXPECT_EQ(back.paidTransactions, s.paidTransactions);
+}
+
+// The list of credited purchases: what is not an id is left out with an error, and a list
+// longer than a record keeps holds its newest entries.
+TEST(SaveGameJsonTest, PaidTransactionsKeepOnlyIdsAndTheNewestOnes) {
+  SaveGame back;
+  std::string error;
+  const std::uint64_t since = eng::Log::NextSeq();
+  ASSERT_TRUE(FromJson(R"({"Coins":5,"paidTransactions":["a",7,"",null,"b"]})", back, error));
+  EXPECT_EQ(back.paidTransactions, (std::vector<std::string>{"a", "b"}));
+  int errors = 0;
+  for (const eng::LogEntry& e : eng::Log::Since(since))
+    errors +=
+        e.level == eng::LogLevel::Error && e.text.find("paidTransactions[") != std::string::npos;
+  EXPECT_EQ(errors, 3);
+
+  nlohmann::json many = nlohmann::json::array();
+  for (std::size_t i = 0; i < kMaxPaidTransactions + 10; ++i)
+    many.push_back("t" + std::to_string(i));
+  ASSERT_TRUE(
+      FromJson(nlohmann::json{{"Coins", 5}, {"paidTransactions", many}}.dump(), back, error));
+  ASSERT_EQ(back.paidTransactions.size(), kMaxPaidTransactions);
+  EXPECT_EQ(back.paidTransactions.front(), "t10");
+  EXPECT_EQ(back.paidTransactions.back(), "t" + std::to_string(kMaxPaidTransactions + 9));
+  ASSERT_TRUE(FromJson(R"({"Coins":5,"paidTransactions":"t1"})", back, error));
+  EXPECT_TRUE(back.paidTransactions.empty());
 }
 
 TEST(SaveGameJsonTest, AbsentAndNullListsReadAsAbsent) {
@@ -135,7 +163,7 @@ TEST(SaveGameJsonTest, AbsentAndNullListsReadAsAbsent) {
   EXPECT_FALSE(back.hasCellRocket);
   EXPECT_FALSE(back.hasLauncherCell);
   EXPECT_FLOAT_EQ(back.Coins, 5.0f);
-  EXPECT_EQ(back.cellsUnlocked, 10);  // defaults of a new record for what is missing
+  EXPECT_EQ(back.cellsUnlocked, 10);      // defaults of a new record for what is missing
   EXPECT_EQ(back.offlinePaidThrough, 0);  // a record from before the member: nothing paid yet
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,9 +63,11 @@ class FakeStore final : public InAppStorePort,
 
   // ---- the service's answers ----
   void Initialize() { listener->OnInitialized(*this, *this); }
-  StorePurchaseProcessingResult Deliver(const std::string& id) {
+  // A new purchase, or with `transactionId` one the store delivers again.
+  StorePurchaseProcessingResult Deliver(const std::string& id, std::string transactionId = "") {
     StoreProduct p = ProductOf(id);
-    p.transactionId = "txn-" + std::to_string(++txn);
+    p.transactionId =
+        transactionId.empty() ? "txn-" + std::to_string(++txn) : std::move(transactionId);
     p.receipt = ReceiptFor(p.transactionId);
     return listener->ProcessPurchase(p);
   }
@@ -134,7 +137,9 @@ struct Outcome {
 // the controller's object. `start` runs the controller's start-up (record loaded, castle in).
 class StoreWorld {
  public:
-  explicit StoreWorld(bool start = true) : world(NotStarted()) {
+  // `savedRecord`: the text under "MySettings" the run finds, as a record a run before left.
+  explicit StoreWorld(bool start = true, std::string savedRecord = "")
+      : world(Options(std::move(savedRecord))) {
     store = &static_cast<FakeStore&>(
         world.engine.InstallSys<InAppStorePort>(std::make_unique<FakeStore>(world.engine)));
     store->storeProducts = {Product(kSmall, "$0.99"), Product(kBig, "0"),
@@ -146,6 +151,12 @@ class StoreWorld {
     manager->inAppsData = GameProducts();
     world.engine.EndBatch();
     if (start) world.StartUp();
+  }
+
+  static WorldOptions Options(std::string savedRecord) {
+    WorldOptions o = NotStarted();
+    o.savedRecord = std::move(savedRecord);
+    return o;
   }
 
   InAppManager::onPurchase Recorder() {
@@ -359,7 +370,9 @@ TEST(InAppManagerTest, EveryOutcomeReachesTheCallbackWithItsCode) {
     if (c.failure) {
       w.store->Fail(kBig, *c.failure);
     } else {
-      EXPECT_EQ(w.store->Deliver(kBig), StorePurchaseProcessingResult::Complete);
+      // This callback saves nothing, so no save says the purchase was paid: the store is not
+      // told it is complete yet.
+      EXPECT_EQ(w.store->Deliver(kBig), StorePurchaseProcessingResult::Pending);
     }
     ASSERT_EQ(w.outcomes.size(), 1u);
     EXPECT_EQ(w.outcomes[0].id, kBig);
@@ -488,6 +501,79 @@ TEST(InAppManagerTest, APurchaseDeliveredBeforeTheGameCanSaveIsHeldThenCreditedO
   w.world.Step(5);
   EXPECT_EQ(w.world.gc->Crystals(), firstLaunchCrystals + 1200) << "credited once";
   EXPECT_EQ(w.store->confirmed.size(), 1u);
+}
+
+// The crystal shop's crediting, in short: crystals in, then a save.
+InAppManager::onPurchase ShopLikeCallback(GameController& gc, int amount) {
+  return [&gc, amount](const std::string&, const std::string&, PE err) {
+    if (err != PE::OK) return;
+    gc.SetCrystals(gc.Crystals() + amount);
+    gc.Save();
+  };
+}
+
+// The game stops after the save that credited a purchase and before the store heard it was
+// complete, so the next run's store delivers the same transaction again: it is confirmed, and
+// nothing is credited a second time. A new purchase of the same product still pays.
+TEST(InAppManagerTest, APurchaseDeliveredAgainAfterAStopBeforeItsConfirmationIsNotPaidTwice) {
+  for (const bool bought : {true, false}) {
+    SCOPED_TRACE(bought ? "bought in the shop" : "delivered with nobody waiting");
+    std::string record;
+    int credited = 0;
+    {
+      StoreWorld first;
+      first.store->Initialize();
+      const int before = first.world.gc->Crystals();
+      if (bought) first.manager->beginPurchase(kBig, ShopLikeCallback(*first.world.gc, 1200));
+      EXPECT_EQ(first.store->Deliver(kBig), StorePurchaseProcessingResult::Complete);
+      credited = first.SavedCrystals();
+      ASSERT_EQ(credited, before + 1200);
+      record = first.world.prefs().GetString("MySettings", "");
+      // Stopped here: the store never recorded the answer.
+    }
+    StoreWorld second(/*start=*/true, record);
+    second.store->Initialize();
+    ASSERT_EQ(second.world.gc->Crystals(), credited);
+    second.world.bus->Clear();
+    const std::uint64_t since = eng::Log::NextSeq();
+    EXPECT_EQ(second.store->Deliver(kBig, "txn-1"), StorePurchaseProcessingResult::Complete);
+    second.world.Step(2);
+    EXPECT_EQ(second.world.gc->Crystals(), credited);
+    EXPECT_EQ(second.SavedCrystals(), credited);
+    EXPECT_EQ(second.world.bus->Count(GameEvent::PURCHASE_SUCCESS), 0);
+    EXPECT_NE(StoreWorld::LogSince(since).find("txn-1 of " + kBig + " was credited already"),
+              std::string::npos);
+
+    second.store->txn = 1;
+    EXPECT_EQ(second.store->Deliver(kBig), StorePurchaseProcessingResult::Complete);  // txn-2
+    EXPECT_EQ(second.world.gc->Crystals(), credited + 1200);
+    EXPECT_EQ(second.world.SavedJson()["paidTransactions"],
+              nlohmann::json::array({"txn-1", "txn-2"}));
+  }
+}
+
+// A purchase is complete for the store only once a save recording it reached the disk; while
+// saves fail it stays unconfirmed (and would come again at the next start), and the first save
+// that works lets it go.
+TEST(InAppManagerTest, TheStoreHearsCompleteOnlyOnceTheCreditIsOnDisk) {
+  StoreWorld w;
+  w.store->Initialize();
+  const std::string dataDir = w.world.engine.app.dataDir;
+  std::ofstream(w.world.dir + "/not-a-folder") << "x";
+  w.world.engine.app.dataDir = w.world.dir + "/not-a-folder/data";  // every save fails
+  const int before = w.world.gc->Crystals();
+  EXPECT_EQ(w.store->Deliver(kSmall), StorePurchaseProcessingResult::Pending);
+  EXPECT_EQ(w.world.gc->Crystals(), before + 150);
+  w.world.Step(3);
+  EXPECT_TRUE(w.store->confirmed.empty());
+
+  w.world.engine.app.dataDir = dataDir;
+  w.world.gc->Save();
+  w.world.Step(1);
+  EXPECT_EQ(w.store->confirmed, std::vector<std::string>{"txn-1"});
+  EXPECT_EQ(w.SavedCrystals(), before + 150);
+  w.world.Step(3);
+  EXPECT_EQ(w.store->confirmed.size(), 1u) << "confirmed once";
 }
 
 TEST(InAppManagerTest, HeldPurchasesStayWithTheStoreWhenTheManagerGoesAway) {
