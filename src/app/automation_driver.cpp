@@ -15,6 +15,7 @@
 #include "engine/resources.h"
 #include "engine/ui_system.h"
 #include "engine/ui_widgets.h"
+#include "game/battlefield/cell.h"
 #include "game/core/game_settings.h"
 #include "platform/headless/headless_audio.h"
 
@@ -260,6 +261,13 @@ json AutomationDriver::Drag(const json& c) {
   json answer = Ok();
   eng::GameObject* pressed = input.PressTarget();
   answer["hit"] = pressed ? json(pressed->Path()) : json(nullptr);
+  // A rocket carried to a slot or a pad is let go where it is drawn over it, wherever it was
+  // taken hold of (the board measures what is seen, not the pointer).
+  if (auto* cell = pressed ? pressed->GetComponent<game::Cell>() : nullptr;
+      cell && cell->dragging()) {
+    if (auto seen = ResolveCarriedSight(to, *cell))
+      if (auto pointer = cell->PointerShowingAt(*seen)) b2 = *pointer;
+  }
   for (int i = 1; i <= frames; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(frames);
     input.PushPointerMove(0, glm::mix(*a2, *b2, t));

@@ -157,4 +157,17 @@ std::optional<glm::vec3> ResolveScenePoint(eng::Engine& engine, const std::strin
   return AimAt(go, aim);
 }
 
+std::optional<glm::vec3> ResolveCarriedSight(const std::string& selector,
+                                             const game::Cell& carried) {
+  game::GameController* gc = game::GameController::Instance();
+  std::string_view name;
+  int index = 0;
+  if (!gc || !ParseIndexed(selector, name, index)) return std::nullopt;
+  if (name == "cell" && index < static_cast<int>(gc->cells.size()) && gc->cells[index])
+    return carried.SeenPointOver(gc->cells[index]);
+  if (name == "pad" && index < static_cast<int>(gc->launchers.size()) && gc->launchers[index])
+    return carried.SeenPointOver(gc->launchers[index]);
+  return std::nullopt;
+}
+
 }  // namespace app

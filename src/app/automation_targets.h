@@ -10,8 +10,10 @@
 //
 // A point is aimed for a purpose. A press aims where a finger sees the object: near the top of
 // its collider, because from the camera the foot of a board cell is hidden behind the cell of
-// the row in front of it. A drop aims at the object's own position, which is what the board
-// measures when it chooses where a dragged rocket goes. The castle is aimed at its middle.
+// the row in front of it. A drop aims at the object's own position; a rocket carried to a slot
+// or a pad is instead aimed by sight, as the board measures it: released where the carried
+// rocket is drawn over that slot's rocket (standing in the slot when it is empty) or standing
+// on that pad. The castle is aimed at its middle.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -19,6 +21,10 @@
 #include <string>
 
 #include "engine/engine.h"
+
+namespace game {
+class Cell;
+}
 
 namespace app {
 
@@ -30,5 +36,10 @@ enum class Aim { Press, Drop };
 // World position of a scene selector, or nothing (with `error`).
 std::optional<glm::vec3> ResolveScenePoint(eng::Engine& engine, const std::string& selector,
                                            Aim aim, std::string& error);
+
+// Where the rocket `carried` must be seen to be dropped on a board selector: "cell:N" over that
+// slot's rocket, or standing in it when it is empty; "pad:N" standing on that pad. Nothing for
+// any other selector or an index beyond the board.
+std::optional<glm::vec3> ResolveCarriedSight(const std::string& selector, const game::Cell& carried);
 
 }  // namespace app

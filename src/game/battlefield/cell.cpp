@@ -13,7 +13,9 @@
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "game/battlefield/cell_place.h"
+#include "game/battlefield/drop_highlight.h"
 #include "game/battlefield/launcher.h"
+#include "game/battlefield/model_bounds.h"
 #include "game/battlefield/rocket_manager.h"
 #include "game/core/constants.h"
 #include "game/core/event_manager.h"
@@ -24,6 +26,9 @@ namespace game {
 namespace {
 
 constexpr float kMoveBackTime = 0.25f;
+// The hand's search for where to hold the pointer: steps, and how near is over (pixels).
+constexpr int kAimSteps = 32;
+constexpr float kAimTolerance = 0.05f;
 constexpr float kCapTime = 0.5f;
 constexpr float kCapLowered = -0.5f;
 const glm::vec3 kMergeEffectOffset{0.0f, 1.0f, 0.25f};
@@ -114,6 +119,7 @@ void Cell::PlaceRocket(int index) {
   } else {
     eng::Log::Error("CELL: rocket level " + std::to_string(index) + " has no model body");
   }
+  FitGrip();
   EventManager::TriggerEvent(GameEvent::NEW_ROCKET_PLACED);
   if (GameController* controller = gc())
     controller->PlayVibration(GameController::eVibroType::Light);
@@ -122,6 +128,25 @@ void Cell::PlaceRocket(int index) {
 void Cell::Clear() {
   if (model_) engine().Destroy(model_.get());
   model_.reset();
+  FitGrip();
+}
+
+void Cell::FitGrip() {
+  auto* box = gameObject()->GetComponent<eng::BoxCollider>();
+  if (!box) return;
+  const std::optional<eng::Bounds> drawn = ModelWorldBounds(model_.get());
+  if (!drawn) {
+    // Keeps its footprint, flattened onto the slot.
+    box->size.y = kEmptyGripHeight;
+    box->center.y = 0.5f * kEmptyGripHeight;
+    return;
+  }
+  // The model stands upright in the cell, unscaled by it: world extents are local ones.
+  const glm::vec3 here = transform()->position();
+  const float top = drawn->max.y - here.y;
+  box->center = glm::vec3(drawn->center().x - here.x, 0.5f * top, drawn->center().z - here.z);
+  box->size = glm::vec3(drawn->size().x + 2.0f * kGripMargin, top,
+                        drawn->size().z + 2.0f * kGripMargin);
 }
 
 // ---------------------------------------------------------------- pads
@@ -191,53 +216,142 @@ void Cell::OnPointerDown(const eng::PointerEventData& data) {
 void Cell::OnDrag(const eng::PointerEventData& data) {
   GameController* controller = gc();
   if (!controller || !controller->allowRocketDrag || LinkedLauncher() || !dragging_) return;
-  eng::Camera* cam = eng::Camera::main(engine());
-  eng::RaycastHit hit;
-  if (!cam || !engine().Sys<eng::Physics>().Raycast(cam->ScreenPointToRay(data.position),
-                                                    kDragRayLength, planeLayer, hit)) {
+  const std::optional<glm::vec3> at = DragPositionFor(data.position);
+  if (!at) {
     Release();
     return;
   }
-  transform()->SetPosition(hit.point - distance);
+  transform()->SetPosition(*at);
   if (glm::length(transform()->position() - startPos) < kTargetSearchRadius) return;
-  ChooseTarget(data.position);
+  ChooseTarget();
+  ShowTarget();
 }
 
-void Cell::ChooseTarget(const glm::vec2& pointer) {
+std::optional<glm::vec3> Cell::DragPositionFor(const glm::vec2& pointer) const {
+  eng::Camera* cam = eng::Camera::main(engine());
+  eng::RaycastHit hit;
+  if (!cam || !engine().Sys<eng::Physics>().Raycast(
+                  cam->ScreenPointToRay(pointer), kDragRayLength, planeLayer, hit))
+    return std::nullopt;
+  return hit.point - distance;
+}
+
+// ---------------------------------------------------------------- what the player sees
+
+glm::vec3 Cell::SeenPoint() const {
+  if (const std::optional<eng::Bounds> box = ModelWorldBounds(model_.get())) return box->center();
+  return transform()->position() + glm::vec3(0.0f, kSeenHeightWithoutModel, 0.0f);
+}
+
+glm::vec3 Cell::SeenPointOver(const CellPlace* holder) const {
+  const Cell* shown = holder->cell;
+  if (shown && shown != this && shown->model_) return shown->SeenPoint();
+  return holder->transform()->position() + (SeenPoint() - transform()->position());
+}
+
+glm::vec3 Cell::SeenPointOver(const Launcher* pad) const {
+  return pad->transform()->position() + (SeenPoint() - transform()->position());
+}
+
+std::optional<glm::vec2> Cell::PointerShowingAt(const glm::vec3& seen) const {
+  eng::Camera* cam = eng::Camera::main(engine());
+  if (!cam || !dragging_) return std::nullopt;
+  const glm::vec3 aim = cam->WorldToScreenPoint(seen);
+  if (aim.z <= 0.0f) return std::nullopt;
+  const glm::vec3 offset = SeenPoint() - transform()->position();
+  glm::vec2 pointer(aim);
+  for (int i = 0; i < kAimSteps; ++i) {
+    const std::optional<glm::vec3> at = DragPositionFor(pointer);
+    if (!at) return std::nullopt;
+    const glm::vec2 miss = glm::vec2(aim) - glm::vec2(cam->WorldToScreenPoint(*at + offset));
+    if (glm::length(miss) < kAimTolerance) break;
+    pointer += miss;
+  }
+  return pointer;
+}
+
+void Cell::ChooseTarget() {
   GameController* controller = gc();
   eng::Camera* cam = eng::Camera::main(engine());
   if (!controller || !cam) return;
   const std::vector<CellPlace*>& holders = controller->cells;
-  // Screen point of `t` in pixels, and its depth along the view (not positive: behind the camera).
-  auto screenOf = [cam](const eng::Transform* t, float& depth) {
-    const glm::vec3 s = cam->WorldToScreenPoint(t->position());
+  const glm::vec2 carried(cam->WorldToScreenPoint(SeenPoint()));
+  const glm::vec3 offset = SeenPoint() - transform()->position();
+  // Screen point of a world point in pixels, and its depth along the view (not positive: behind
+  // the camera).
+  auto screenOf = [cam](const glm::vec3& world, float& depth) {
+    const glm::vec3 s = cam->WorldToScreenPoint(world);
     depth = s.z;
     return glm::vec2(s);
   };
   float depth = 0.0f;
 
-  // About one slot spacing: nothing farther than that from every slot is chosen.
+  // About one slot spacing, between where a rocket stands in the first two slots: nothing seen
+  // farther than that from every slot is chosen.
   float best = std::numeric_limits<float>::infinity();
   if (holders.size() >= 2 && holders[0] && holders[1])
-    best = glm::length(screenOf(holders[0]->transform(), depth) -
-                       screenOf(holders[1]->transform(), depth));
+    best = glm::length(screenOf(holders[0]->transform()->position() + offset, depth) -
+                       screenOf(holders[1]->transform()->position() + offset, depth));
   target_.reset();
   for (CellPlace* holder : holders) {
     if (!holder || !holder->gameObject()->activeInHierarchy()) continue;
-    const float d = glm::length(screenOf(holder->transform(), depth) - pointer);
-    if (depth > 0.0f && d < best && holder->cell && holder->cell != this) {
+    if (!holder->cell || holder->cell == this) continue;
+    const float d = glm::length(screenOf(SeenPointOver(holder), depth) - carried);
+    if (depth > 0.0f && d < best) {
       target_ = holder->cell->gameObject();
       best = d;
     }
   }
   for (Launcher* pad : controller->launchers) {
     if (!pad || !pad->gameObject()->activeInHierarchy()) continue;
-    const float d = glm::length(screenOf(pad->transform(), depth) - pointer);
-    if (depth > kMinPadDepth && d < best) {
+    // The pad rule looks at the pad itself: one too near the camera is not on the board.
+    const float padDepth = cam->WorldToScreenPoint(pad->transform()->position()).z;
+    const float d = glm::length(screenOf(SeenPointOver(pad), depth) - carried);
+    if (padDepth > kMinPadDepth && depth > 0.0f && d < best) {
       target_ = pad->gameObject();
       best = d;
     }
   }
+}
+
+void Cell::ShowTarget() {
+  if (!dropHighlight) return;
+  eng::GameObject* chosen = target_.get();
+  GameController* controller = gc();
+  if (!chosen || !controller) {
+    HideTarget();
+    return;
+  }
+  using Kind = DropHighlight::Kind;
+  if (Cell* other = chosen->GetComponent<Cell>()) {
+    RocketManager* rm = GetRocketManager();
+    const RocketUserData* mine = rocketData();
+    const RocketUserData* theirs = other->rocketData();
+    const std::size_t owned = rm && rm->RocketList() ? rm->RocketList()->size() : 0;
+    Kind kind = Kind::Move;
+    if (other->LinkedLauncher()) {
+      kind = Kind::Refused;
+    } else if (mine && theirs && theirs->ID == mine->ID) {
+      kind = mine->ID + 1 >= 0 && static_cast<std::size_t>(mine->ID + 1) < owned ? Kind::Merge
+                                                                               : Kind::Refused;
+    } else if (!controller->allowMove) {
+      kind = Kind::Refused;
+    }
+    const CellPlace* slot = other->Holder();
+    const glm::vec3 foot = slot ? slot->transform()->position() : other->transform()->position();
+    const std::optional<eng::Bounds> box = ModelWorldBounds(other->model());
+    dropHighlight->Show(foot, box ? box->max.y - foot.y : 0.0f, kind, false);
+  } else if (Launcher* pad = chosen->GetComponent<Launcher>()) {
+    const bool free = controller->allowLaunch && pad->IsEmpty() && !pad->rocketData();
+    dropHighlight->Show(pad->transform()->position(), 0.0f, free ? Kind::Pad : Kind::Refused,
+                        true);
+  } else {
+    HideTarget();
+  }
+}
+
+void Cell::HideTarget() {
+  if (dropHighlight) dropHighlight->Hide();
 }
 
 void Cell::OnPointerUp(const eng::PointerEventData&) {
@@ -247,6 +361,7 @@ void Cell::OnPointerUp(const eng::PointerEventData&) {
 void Cell::Release() {
   if (LinkedLauncher() || !dragging_) return;
   dragging_ = false;
+  HideTarget();
   engine().Sys<eng::Tweens>().KillTarget(transform());
   eng::GameObject* chosen = target_.get();
   if (!chosen) {
@@ -373,6 +488,7 @@ void Cell::RemapReferences(const eng::CloneMap& map) {
   map.Remap(PSMerge);
   map.Remap(PSEmpty);
   map.Remap(capsule);
+  map.Remap(dropHighlight);
   gc_.reset();
   rocketManager.reset();
   model_ = map.Map(model_.get());

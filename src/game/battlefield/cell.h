@@ -11,10 +11,15 @@
 //    list every time, so a list handed over by a later load is never read through a stale
 //    pointer.
 //  - A drop that fits no rule slides the rocket home (0.25 s, OutBack) and changes nothing else.
-//  - The drop target is what the pointer is over: the cell or pad whose screen point is nearest
-//    to it in pixels, within about one slot spacing. The distance from the camera (tens of world
-//    units) is left out of the measure: on a small window it would outweigh the pixels between
-//    two slots and pick a nearer cell, or nothing.
+//  - The drop target is what the carried rocket is drawn over, from wherever it was grabbed: the
+//    slot or pad whose seen point is nearest on screen to where the carried rocket is seen (the
+//    middle of what its model draws), in pixels, within about one slot spacing. A slot is seen
+//    where its rocket is drawn (where the carried one would stand when it is empty), a pad where
+//    the carried rocket would stand on it. Slots are searched before pads, which win only when
+//    strictly nearer. The distance from the camera (tens of world units) is left out of the
+//    measure: on a small window it would outweigh the pixels between two slots.
+//  - While a rocket is carried, the drop highlight shows the target a release would take and
+//    what it would do there (move, merge, pad, or refused); it is hidden once the drag ends.
 //  - A pad takes a drop only when it is free: no rocket assigned and no rocket object. Every
 //    release forgets its drop target, so no later drag can drop on a target it never chose.
 //  - A merge or a swap saves the game; a swap refused by the controller's `allowMove` does not.
@@ -23,6 +28,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/component.h"
 #include "engine/object.h"
@@ -37,6 +43,7 @@ class Transform;
 namespace game {
 
 class CellPlace;
+class DropHighlight;
 class GameController;
 class Launcher;
 class RocketManager;
@@ -51,12 +58,21 @@ class Cell : public eng::Cloneable<Cell> {
   // chosen: they are not part of the board the player sees.
   static constexpr float kMinPadDepth = 5.0f;
   static constexpr float kDragRayLength = 100.0f;
+  // Where a cell without a model is seen: this far above its own position (a mid-sized rocket's
+  // middle).
+  static constexpr float kSeenHeightWithoutModel = 1.5f;
+  // The cell's press box follows its rocket: the box of what the model draws, this much wider on
+  // each side for a finger; an empty cell keeps only a flat box over its slot, so a press over it
+  // reaches the rocket the player sees behind it.
+  static constexpr float kGripMargin = 0.0f;
+  static constexpr float kEmptyGripHeight = 0.2f;
 
   // ---- scene-set ----
   eng::ParticleSystem* PSMerge = nullptr;
   eng::ParticleSystem* PSEmpty = nullptr;
   eng::GameObject* capsule = nullptr;
   int planeLayer = 0;  // layer mask of the invisible drag plane
+  DropHighlight* dropHighlight = nullptr;  // shared by the board's cells; may be absent
 
   // ---- properties ----
   RocketUserData* rocketData() const;
@@ -79,6 +95,20 @@ class Cell : public eng::Cloneable<Cell> {
   // The holder this cell currently sits in (its parent's CellPlace), or null.
   CellPlace* Holder() const;
 
+  // ---- where the player sees the board (the drop measure) ----
+  // The middle of what this cell's rocket draws, in world units; a cell without a model is seen
+  // kSeenHeightWithoutModel above its position.
+  glm::vec3 SeenPoint() const;
+  // Where this cell's rocket must be seen to be dropped on `holder`: over the rocket the slot
+  // shows, or where it would stand in the empty slot (or in its own).
+  glm::vec3 SeenPointOver(const CellPlace* holder) const;
+  // Where this cell's rocket must be seen to be dropped on `pad`: standing on it.
+  glm::vec3 SeenPointOver(const Launcher* pad) const;
+  // While this cell is dragged: the pointer position (screen pixels) at which its rocket is drawn
+  // over the world point `seen`, found as a hand finds it, by moving until what is drawn is over
+  // it; none when the drag plane is not under the pointer there, or when no drag is running.
+  std::optional<glm::vec2> PointerShowingAt(const glm::vec3& seen) const;
+
   // Resets the shared merge streak (a fresh game scene).
   static void ResetMergeStreak();
   static float MergeStreak() { return mergeStreak; }
@@ -100,7 +130,12 @@ class Cell : public eng::Cloneable<Cell> {
   void DoMoveBack();
   void PutToLauncher(Launcher* pad);
   void Return();
-  void ChooseTarget(const glm::vec2& pointer);
+  void FitGrip();
+  void ChooseTarget();
+  void ShowTarget();
+  void HideTarget();
+  // Where this cell would stand with the pointer at `pointer` (its drag rule); none off the plane.
+  std::optional<glm::vec3> DragPositionFor(const glm::vec2& pointer) const;
 
   static inline float lastMergeTime = 0.0f;
   static inline float mergeStreak = 0.0f;

@@ -20,6 +20,7 @@
 #include "game/battlefield/camera_manager.h"
 #include "game/battlefield/cell.h"
 #include "game/battlefield/cell_place.h"
+#include "game/battlefield/drop_highlight.h"
 #include "game/battlefield/langolier.h"
 #include "game/battlefield/launcher.h"
 #include "game/battlefield/model_hider.h"
@@ -61,6 +62,12 @@ constexpr glm::vec4 kPadPlate{0.95f, 0.62f, 0.20f, 1.0f};
 constexpr glm::vec4 kEmptyGlow{1.00f, 0.93f, 0.62f, 0.8f};
 constexpr glm::vec4 kIdleGlow{0.55f, 0.85f, 1.00f, 0.8f};
 constexpr glm::vec4 kMergeFlash{1.00f, 0.85f, 0.35f, 1.0f};
+// The drop highlight: white for a move, gold for a merge, sky blue for a pad, a dark brick red
+// (darker as well as redder, so it reads without its hue) for a drop that would be refused.
+constexpr glm::vec4 kDropMove{0.98f, 0.98f, 1.00f, 0.95f};
+constexpr glm::vec4 kDropMerge{1.00f, 0.80f, 0.22f, 1.0f};
+constexpr glm::vec4 kDropPad{0.40f, 0.84f, 1.00f, 1.0f};
+constexpr glm::vec4 kDropRefused{0.45f, 0.16f, 0.14f, 0.9f};
 constexpr glm::vec4 kBuyButton{0.36f, 0.74f, 0.29f, 1.0f};
 constexpr glm::vec4 kShopButton{0.97f, 0.60f, 0.16f, 1.0f};
 constexpr glm::vec4 kButtonBase{0.30f, 0.22f, 0.16f, 1.0f};
@@ -86,6 +93,11 @@ constexpr float kCellColliderHeight = 2.0f;
 constexpr float kPadDiameter = 2.1f;
 constexpr float kPadColliderHeight = 1.2f;
 constexpr float kDragPlaneThickness = 0.1f;
+// The drag plane's top: as high above the floor as a finger holds a rocket at most (the top of
+// a cell's collider). A dragged cell follows the plane's hit point less its grip offset, so a
+// rocket held anywhere on its body is carried at or above the floor and never sinks into the
+// deck.
+constexpr float kDragPlaneLift = kCellColliderHeight;
 // The deck under the board: its top a hair under the floor the slots stand on, and thick enough
 // to hold the top of the stage below it through the stage's deepest sink and its bob. The sink
 // grows as screens narrow (PlatformPositionCorrector: ≈ 3.6 at 9:19.5, ≈ 4.7 at 9:21); the deck
@@ -562,13 +574,32 @@ Battlefield BuildBattlefield(eng::Engine& engine, const GameLayers& layers) {
   for (int i = 0; i < layout::kLauncherCount; ++i)
     field.launchers.push_back(BuildLauncher(engine, i, layers));
 
-  // Under the board and the pad row, its top face on the floor the cells stand on, so the drag
-  // ray meets it where the finger is. Invisible: it only catches rays.
-  field.dragPlane =
-      Make(engine, "DragPlane", nullptr, glm::vec3(0.0f, layout::kFloorHeight, -6.0f));
+  // Over the board and the pad row at the height a finger holds a rocket, so the drag ray meets
+  // it where the finger is. Invisible, and a trigger: presses pass it to the rockets below its
+  // top, and a press between the slots still finds it in the camera drag's own test.
+  field.dragPlane = Make(engine, "DragPlane", nullptr,
+                         glm::vec3(0.0f, layout::kFloorHeight + kDragPlaneLift, -6.0f));
   field.dragPlane->layer = layers.dragPlane;
   Box(field.dragPlane, {0.0f, -0.5f * kDragPlaneThickness, 0.0f},
-      {36.0f, kDragPlaneThickness, 30.0f});
+      {36.0f, kDragPlaneThickness, 30.0f}, /*trigger=*/true);
+
+  // One marker for the whole board: where a carried rocket would go.
+  GameObject* highlight = Make(engine, "DropHighlight", nullptr);
+  auto* marker = highlight->AddComponent<DropHighlight>();
+  GameObject* ring = Make(engine, "Ring", &highlight->transform());
+  marker->ring = Mesh(ring, MeshShape::Torus, colors::kDropMove, colors::kDropMove);
+  marker->ring->tubeRadius = 0.1f;
+  marker->ring->segments = 32;
+  GameObject* glow = Make(engine, "Glow", &highlight->transform());
+  marker->glow = Mesh(glow, MeshShape::Cylinder, colors::kDropMerge, colors::kDropMerge);
+  marker->moveColor = colors::kDropMove;
+  marker->mergeColor = colors::kDropMerge;
+  marker->padColor = colors::kDropPad;
+  marker->refusedColor = colors::kDropRefused;
+  marker->slotWidth = kSlotSize;
+  marker->padWidth = kPadDiameter + 0.4f;
+  marker->Hide();
+  for (CellPlace* holder : field.cells) holder->cell->dropHighlight = marker;
 
   // Far below the drum and clear of it: castles turning in and out never reach it.
   field.killZone = Make(engine, "Langolier", nullptr, glm::vec3(0.0f, -170.0f, 60.0f));

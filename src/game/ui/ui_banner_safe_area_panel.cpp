@@ -43,15 +43,20 @@ void UIBannerSafeAreaPanel::OnBannerShown(bool show) {
   AdManager* ads = AdManager::Instance();
   const int screenHeight = engine().screen.height;
   if (!ads || !FindCanvas() || screenHeight <= 0) return;
-  const float canvasHeight = m_canvasRectTransform->rect().height;
+  const float canvasHeight = m_mainCanvas->canvasSize().y;
   const float lift =
       canvasHeight / static_cast<float>(screenHeight) * ads->BannerHeight() + kBannerMargin;
   rectTransform->SetOffsetMin({0.0f, lift});
+  m_liftScreenWidth = engine().screen.width;
+  m_liftScreenHeight = screenHeight;
 }
 
 void UIBannerSafeAreaPanel::Update() {
   eng::Engine& e = engine();
   if (e.app.isEditor && e.Sys<eng::Input>().GetKeyDown('b')) OnBannerShown(!m_bannerIsShown);
+  if (m_bannerIsShown &&
+      (e.screen.width != m_liftScreenWidth || e.screen.height != m_liftScreenHeight))
+    OnBannerShown(true);
 }
 
 }  // namespace game

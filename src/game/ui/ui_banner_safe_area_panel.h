@@ -41,6 +41,10 @@ class UIBannerSafeAreaPanel : public eng::Cloneable<UIBannerSafeAreaPanel> {
   eng::Ref<eng::Canvas> m_mainCanvas;                  // the canvas above it
   eng::Ref<eng::RectTransform> m_canvasRectTransform;  // that canvas's rectangle
   bool m_bannerIsShown = false;
+  // The screen the lift was worked out for: a window resized under a shown banner lifts anew
+  // (the banner's height and the canvas scale both follow the screen).
+  int m_liftScreenWidth = 0;
+  int m_liftScreenHeight = 0;
 };
 
 }  // namespace game

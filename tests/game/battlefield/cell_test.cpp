@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "board_fixture.h"
 #include "engine/prefs.h"
 #include "game/core/save_game.h"
@@ -284,7 +286,14 @@ TEST(CellTest, APadWithinFiveOfTheCameraIsNeverChosen) {
     Launcher* near = b.MakePad({0.5f, -2.5f, -20.0f + c.depth}, 9);
     b.gc->launchers.push_back(near);
     b.Put(0, 1);
-    b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(near));
+    // Carried until it is drawn standing on the pad, as the player aims.
+    Cell* cell = b.CellAt(0);
+    const glm::vec2 from = b.ScreenOf(cell);
+    b.Press(from);
+    const std::optional<glm::vec2> to = cell->PointerShowingAt(cell->SeenPointOver(near));
+    ASSERT_TRUE(to.has_value()) << "depth " << c.depth;
+    for (int i = 1; i <= 6; ++i) b.MoveTo(from + (*to - from) * (static_cast<float>(i) / 6.0f));
+    b.Lift(*to);
     EXPECT_EQ(b.CellAt(0)->LinkedLauncher() == near, c.chosen) << "depth " << c.depth;
     EXPECT_EQ(b.CellAt(0)->LinkedLauncher(), c.chosen ? near : nullptr) << "depth " << c.depth;
   }

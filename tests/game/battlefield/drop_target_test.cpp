@@ -1,18 +1,28 @@
-// Where a dragged rocket goes, on the game's own board and camera at the window sizes a player
-// may use: the cell or pad under the pointer, however narrow the window. On a narrow window the
-// distance from the camera (tens of world units) outweighs the pixels between two slots, so a
-// measure that counts it picks a nearer cell, or nothing.
+// Where a dragged rocket goes, on the game's own board and camera at the screen shapes a player
+// may use, driven by sight as a hand drives it: the rocket is taken on its body (low, in the
+// middle, high), carried until it is drawn over the slot or pad the player means, and let go.
+// Every release must land there: a merge with a rocket of its level, a move or swap into any
+// other slot, an assignment to a free pad. What is "drawn" is measured on the screen, from the
+// corners of the meshes the player sees, not from the board's own bookkeeping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/camera.h"
-#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/render.h"
+#include "engine/tween.h"
 #include "game/battlefield/cell.h"
 #include "game/battlefield/cell_place.h"
+#include "game/battlefield/drop_highlight.h"
 #include "game/battlefield/launcher.h"
 #include "game/game_world.h"
+#include "game/services/ad_manager.h"
 
 namespace game::test {
 namespace {
@@ -22,68 +32,169 @@ struct Size {
   int height;
 };
 
-// 9:16 at four widths, three under 450 (where a measure with depth chose nothing at all for a
-// pointer right on a pad or a slot), then 3:4, 9:19.5 and 9:21.
-const Size kSizes[] = {{360, 640},   {400, 711}, {440, 782}, {540, 960},
-                       {1080, 1920}, {600, 800}, {400, 867}, {411, 960}};
+// 9:16 small and large, 9:19.5, 9:21, 3:4, and a landscape desktop window.
+const Size kSizes[] = {{360, 640}, {540, 960}, {444, 960}, {411, 960}, {720, 960}, {1280, 720}};
 
-std::string PathOf(const eng::GameObject* object) {
-  return object ? object->Path() : "nothing";
-}
+// Levels on the fifteen slots: five levels, three slots each, so every slot has partners to
+// merge with and others to swap with, short and tall rockets among them.
+int LevelOf(int holder) { return (holder % 5) * 4; }
 
-glm::vec2 ScreenOf(GameWorld& w, const eng::Transform* t) {
-  return w.ScreenOf(t->position());
-}
-
-// Presses on `cell`, drags in a few steps to `to` and names the target chosen there (as it was
-// named before the drop moved anything); the rocket is then released onto it.
-std::string DragTo(GameWorld& w, Cell* cell, glm::vec2 to) {
-  eng::PointerEventData data;
-  data.position = data.pressPosition = ScreenOf(w, cell->transform());
-  const glm::vec2 from = data.position;
-  cell->OnPointerDown(data);
-  for (int i = 1; i <= 6; ++i) {
-    data.position = from + (to - from) * (static_cast<float>(i) / 6.0f);
-    cell->OnDrag(data);
-    w.Step();
+// The box on the screen that a model covers, from the corners of its meshes' unit shapes; the
+// model optionally moved by `shift` (world), to see it where it would stand.
+struct ScreenBox {
+  glm::vec2 lo{std::numeric_limits<float>::infinity()};
+  glm::vec2 hi{-std::numeric_limits<float>::infinity()};
+  glm::vec2 centre() const { return 0.5f * (lo + hi); }
+};
+ScreenBox Drawn(eng::Camera& cam, const eng::GameObject* model, glm::vec3 shift = glm::vec3(0)) {
+  ScreenBox box;
+  for (const eng::MeshRenderer* r : model->GetComponentsInChildren<eng::MeshRenderer>()) {
+    const glm::mat4 m = r->transform()->LocalToWorld();
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 p(m * glm::vec4(c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f,
+                                      c & 4 ? 0.5f : -0.5f, 1.0f));
+      const glm::vec2 s(cam.WorldToScreenPoint(p + shift));
+      box.lo = glm::min(box.lo, s);
+      box.hi = glm::max(box.hi, s);
+    }
   }
-  const std::string chosen = PathOf(cell->target());
-  cell->OnPointerUp(data);
-  w.StepSeconds(0.6f);  // the rocket glides into its slot, the cap settles
-  return chosen;
+  return box;
 }
 
-TEST(DropTargetTest, TheRocketGoesWhereThePointerIsAtEveryWindowSize) {
+// The given slots show their levels again with their rockets home and off the pads (a drop
+// changes at most the two slots it joins).
+void ResetSlots(GameWorld& w, std::initializer_list<int> holders) {
+  GameController& gc = w.gc();
+  for (int i : holders) {
+    Cell* cell = gc.cells[i]->cell;
+    if (cell->LinkedLauncher()) cell->SetLinkedLauncher(nullptr);
+    if (!cell->rocketData() || cell->rocketData()->ID != LevelOf(i)) cell->PlaceRocket(LevelOf(i));
+    w.engine().Sys<eng::Tweens>().KillTarget(cell->transform());
+    cell->transform()->localPosition = glm::vec3(0.0f);
+  }
+  w.Step();
+}
+
+int HolderIndex(const Cell* cell) {
+  const std::vector<CellPlace*>& holders = GameController::Instance()->cells;
+  for (std::size_t i = 0; i < holders.size(); ++i)
+    if (holders[i]->cell == cell) return static_cast<int>(i);
+  return -1;
+}
+
+class Hand {
+ public:
+  explicit Hand(GameWorld& w) : w_(w), cam_(*eng::Camera::main(w.engine())) {}
+
+  // Takes the rocket of `cell` on its body: at the first of the heights (0 its foot, 1 its top
+  // of what is drawn of it), from `first` on, where the press takes it; a rocket of the row in
+  // front may hide part of it. False when no height does.
+  bool Take(Cell* cell, const std::vector<float>& heights, std::size_t first) {
+    for (std::size_t k = 0; k < heights.size(); ++k) {
+      const float height = heights[(first + k) % heights.size()];
+      const ScreenBox box = Drawn(cam_, cell->model());
+      at_ = {box.centre().x, box.lo.y + height * (box.hi.y - box.lo.y)};
+      Input().PushPointerDown(0, at_);
+      w_.Step();
+      if (Input().PressTarget() == cell->gameObject() && cell->dragging()) return true;
+      Input().PushPointerUp(0, at_);
+      w_.Step();
+      ResetSlots(w_, {HolderIndex(cell)});
+    }
+    return false;
+  }
+  // Moves until `cell`'s rocket is drawn with its middle at `aim`; false when it never gets
+  // there.
+  bool CarryTo(Cell* cell, glm::vec2 aim) {
+    for (int i = 0; i < 16; ++i) {
+      const glm::vec2 miss = aim - Drawn(cam_, cell->model()).centre();
+      if (i > 0 && glm::length(miss) < 1.0f) return true;
+      at_ += miss;
+      Input().PushPointerMove(0, at_);
+      w_.Step();
+    }
+    return glm::length(aim - Drawn(cam_, cell->model()).centre()) < 1.0f;
+  }
+  void Release() {
+    Input().PushPointerUp(0, at_);
+    w_.Step();
+  }
+
+  // Where the middle of `carried`'s rocket is drawn when it stands at `foot`.
+  glm::vec2 StandingAt(const Cell* carried, glm::vec3 foot) {
+    return Drawn(cam_, carried->model(), foot - carried->transform()->position()).centre();
+  }
+
+ private:
+  eng::Input& Input() { return w_.engine().Sys<eng::Input>(); }
+  GameWorld& w_;
+  eng::Camera& cam_;
+  glm::vec2 at_{0.0f};
+};
+
+TEST(DropTargetTest, ARocketLetGoWhereItIsDrawnLandsThereAtEveryScreenShape) {
+  const std::vector<float> kGrips = {0.25f, 0.5f, 0.75f, 0.9f};
   for (const Size& size : kSizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     GameWorld w;
+    // No banner: its height was measured on the first screen, and this one is another.
+    AdManager::Instance()->SetDisableNonRewardedAd(true);
     w.engine().screen.SetSize(size.width, size.height);
-    w.StepSeconds(0.5f);  // the camera fits the new aspect
     GameController& gc = w.gc();
-    CellPlace* home = gc.cells[0];
-    Cell* cell = home->cell;
-    ASSERT_FALSE(cell->Empty()) << "a first launch has a rocket in the first cell";
+    gc.SetLevel(LevelOf(4) + 1);  // every merge here makes a level already reached
+    w.Play();
+    gc.cellsUnlocked = static_cast<int>(gc.cells.size());
+    gc.launchersUnlocked = static_cast<int>(gc.launchers.size());
+    gc.UpdateUnlocks();
+    w.StepSeconds(0.5f);  // the camera fits the new shape
+    Hand hand(w);
+    DropHighlight* marker = gc.cells[0]->cell->dropHighlight;
+    ASSERT_NE(marker, nullptr);
+    const int slots = static_cast<int>(gc.cells.size());
+    const int pads = static_cast<int>(gc.launchers.size());
+    for (int i = 0; i < slots; ++i) ResetSlots(w, {i});
 
-    // Onto every open pad — right on it, and a finger's breadth off towards the board — then
-    // back from it with a tap on the cell.
-    for (const glm::vec2 off : {glm::vec2(0.0f), glm::vec2(0.0f, -3.0f)}) {
-      for (int k = 0; k < gc.launchersUnlocked; ++k) {
-        Launcher* pad = gc.launchers[k];
-        EXPECT_EQ(DragTo(w, cell, ScreenOf(w, pad->transform()) + off), PathOf(pad->gameObject()));
-        EXPECT_EQ(cell->LinkedLauncher(), pad) << "pad " << k;
-        cell->OnPointerDown({});
-        cell->OnPointerUp({});
-        w.StepSeconds(0.6f);
-        ASSERT_EQ(cell->LinkedLauncher(), nullptr);
+    std::size_t grip = 0;
+    for (int from = 0; from < slots; ++from) {
+      for (int to = 0; to < slots + pads; ++to) {
+        if (to == from) continue;
+        const bool onPad = to >= slots;
+        SCOPED_TRACE("from slot " + std::to_string(from) + " to " +
+                     (onPad ? "pad " + std::to_string(to - slots) : "slot " + std::to_string(to)));
+        Cell* carried = gc.cells[from]->cell;
+        ASSERT_TRUE(hand.Take(carried, kGrips, grip++)) << "no press on its body took it";
+
+        CellPlace* slot = onPad ? nullptr : gc.cells[to];
+        Launcher* pad = onPad ? gc.launchers[to - slots] : nullptr;
+        Cell* aimed = slot ? slot->cell : nullptr;
+        const glm::vec2 aim = onPad ? hand.StandingAt(carried, pad->transform()->position())
+                                    : Drawn(*eng::Camera::main(w.engine()), aimed->model()).centre();
+        ASSERT_TRUE(hand.CarryTo(carried, aim)) << "the rocket could not be drawn over it";
+
+        // The highlight names the place a release takes, and what it does there.
+        const bool merge = !onPad && LevelOf(to) == LevelOf(from);
+        EXPECT_TRUE(marker->shown());
+        EXPECT_EQ(marker->onPad(), onPad);
+        EXPECT_EQ(marker->kind(), onPad  ? DropHighlight::Kind::Pad
+                                  : merge ? DropHighlight::Kind::Merge
+                                          : DropHighlight::Kind::Move);
+        const glm::vec3 foot = onPad ? pad->transform()->position() : slot->transform()->position();
+        EXPECT_LT(glm::length(marker->foot() - foot), 1e-3f);
+
+        hand.Release();
+        EXPECT_FALSE(marker->shown());
+        if (onPad) {
+          EXPECT_EQ(carried->LinkedLauncher(), pad);
+        } else if (merge) {
+          ASSERT_NE(slot->cell->rocketData(), nullptr);
+          EXPECT_EQ(slot->cell->rocketData()->ID, LevelOf(from) + 1);
+          EXPECT_TRUE(gc.cells[from]->cell->Empty());
+        } else {
+          EXPECT_EQ(slot->cell, carried);
+        }
+        if (onPad) ResetSlots(w, {from});
+        else ResetSlots(w, {from, to});
       }
-    }
-
-    // Onto every other open slot: the rocket moves there.
-    for (int k = 1; k < gc.cellsUnlocked; ++k) {
-      CellPlace* slot = gc.cells[k];
-      const std::string expected = PathOf(slot->cell->gameObject());
-      EXPECT_EQ(DragTo(w, cell, ScreenOf(w, slot->transform())), expected);
-      EXPECT_EQ(slot->cell, cell) << "cell " << k;
     }
   }
 }

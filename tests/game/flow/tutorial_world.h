@@ -117,10 +117,15 @@ class TutorialWorld {
   void TapScene(const std::string& selector) { Tap(Aim(selector, app::Aim::Press)); }
   void Drag(const std::string& from, const std::string& to, int moves = 10) {
     const glm::vec2 a = Aim(from, app::Aim::Press);
-    const glm::vec2 b = Aim(to, app::Aim::Drop);
+    glm::vec2 b = Aim(to, app::Aim::Drop);
     eng::Input& input = engine().Sys<eng::Input>();
     input.PushPointerDown(0, a);
     Step();
+    // A carried rocket is let go where it is drawn over its slot or pad, as the driver aims it.
+    eng::GameObject* pressed = input.PressTarget();
+    if (Cell* cell = pressed ? pressed->GetComponent<Cell>() : nullptr; cell && cell->dragging())
+      if (auto seen = app::ResolveCarriedSight(to, *cell))
+        if (auto pointer = cell->PointerShowingAt(*seen)) b = *pointer;
     for (int i = 1; i <= moves; ++i) {
       input.PushPointerMove(0, a + (b - a) * (static_cast<float>(i) / moves));
       Step();

@@ -251,7 +251,8 @@ TEST_F(GameSceneTest, BoardHoldsFifteenCellsAndTenPadsInOrderOnTheirLayers) {
   eng::GameObject* plane = engine().FindAnyByName("DragPlane");
   EXPECT_EQ(plane->layer, planeLayer);
   ASSERT_NE(plane->GetComponent<eng::BoxCollider>(), nullptr);
-  EXPECT_FALSE(plane->GetComponent<eng::BoxCollider>()->isTrigger);
+  // A trigger: it stands above the rockets' feet, and presses must pass it to them.
+  EXPECT_TRUE(plane->GetComponent<eng::BoxCollider>()->isTrigger);
 
   eng::GameObject* zone = engine().FindAnyByName("Langolier");
   EXPECT_EQ(zone->layer, eng::Layers::NameToLayer(kLayerKillZone));
@@ -290,8 +291,8 @@ TEST_F(GameSceneTest, SoundsComeFromTheSoundSet) {
 }
 
 // The layout works for a finger: every open cell and pad is on screen, in front of the camera,
-// clear of the heads-up display's footer, and the first collider a press ray meets over it is
-// its own; the drag ray over a cell meets the drag plane.
+// clear of the heads-up display's footer, and the first collider a press ray meets over what is
+// seen of it is its own; the drag ray over a cell meets the drag plane.
 TEST_F(GameSceneTest, FingerRaysReachEveryCellPadAndButton) {
   auto& physics = engine().Sys<eng::Physics>();
   const int planeMask = eng::LayerMask::Bit(eng::Layers::NameToLayer(kLayerDragPlane));
@@ -306,9 +307,26 @@ TEST_F(GameSceneTest, FingerRaysReachEveryCellPadAndButton) {
     targets.push_back(
         {"cell " + std::to_string(i), CellGrip(i), gc().cells[i]->cell->gameObject()});
   }
+  // A rocket in the row in front may hide the middle of a pad's plate: a finger takes the part
+  // of the plate it sees, so a pad counts when one point across its plate reaches it.
   for (int i = 0; i < 10; ++i) {
     gc().launchers[i]->transform()->parent()->gameObject()->SetActive(true);
-    targets.push_back({"pad " + std::to_string(i), PadTop(i), gc().launchers[i]->gameObject()});
+  }
+  for (int i = 0; i < 10; ++i) {
+    eng::GameObject* pad = gc().launchers[i]->gameObject();
+    glm::vec3 seen = PadTop(i);
+    for (const glm::vec3 across : {glm::vec3(0.0f), glm::vec3(-0.7f, 0.0f, 0.0f),
+                                   glm::vec3(0.7f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -0.6f)}) {
+      const glm::vec3 s = camera().WorldToScreenPoint(PadTop(i) + across);
+      eng::RaycastHit hit;
+      if (physics.Raycast(camera().ScreenPointToRay({s.x, s.y}), camera().farClip,
+                          eng::LayerMask::kDefaultRaycastLayers, hit, /*hitTriggers=*/false) &&
+          hit.gameObject == pad) {
+        seen = PadTop(i) + across;
+        break;
+      }
+    }
+    targets.push_back({"pad " + std::to_string(i), seen, pad});
   }
   for (const char* name : {"BuyButton", "ShopButton"}) {
     eng::GameObject* b = engine().FindAnyByName(name);
