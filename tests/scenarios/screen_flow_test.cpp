@@ -4,6 +4,7 @@
 // castle's last hit and the finger's half-finished drag placed at the exact frame by hand.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "game/battlefield/castle.h"
+#include "game/battlefield/cell.h"
 #include "game/battlefield/castle_manager.h"
 #include "game/core/game_controller.h"
 #include "game/ui/crystals_shop_window.h"
@@ -95,10 +97,16 @@ TEST(ScreenFlow, AMergeFinishedJustAfterTheLastHitStillLeadsToTheNextCastle) {
     return glm::vec2(eng::Camera::main(engine)->WorldToScreenPoint(world));
   };
   const glm::vec2 from = screen("cell:1", app::Aim::Press);
-  const glm::vec2 to = screen("cell:2", app::Aim::Drop);
   eng::Input& input = engine.Sys<eng::Input>();
   input.PushPointerDown(0, from);
   game.Step(1);
+  // Let go where the carried rocket is drawn over the other one, as the board measures it.
+  auto* carried = input.PressTarget() ? input.PressTarget()->GetComponent<game::Cell>() : nullptr;
+  ASSERT_NE(carried, nullptr) << "the press took no rocket";
+  const std::optional<glm::vec2> over =
+      carried->PointerShowingAt(*app::ResolveCarriedSight("cell:2", *carried));
+  ASSERT_TRUE(over.has_value());
+  const glm::vec2 to = *over;
   for (int i = 1; i <= 10; ++i) {
     input.PushPointerMove(0, from + (to - from) * (i / 10.0f));
     game.Step(1);
