@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core libgl1-mesa-dri
+  python3-pandas python3-matplotlib
 )
 missing=()
 for p in "${packages[@]}"; do

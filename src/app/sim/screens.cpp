@@ -32,7 +32,6 @@ void Screens::Answer(const json& s) {
   }
   advertSeen_ = false;
   const std::string state = s["state"].is_string() ? s["state"].get<std::string>() : "";
-  if (state != "LevelCompleteState") inLevelComplete_ = false;
   if (state.empty() || !s["pending"].is_null() || !s["castle"].is_object()) {
     player_.Wait(kGlance);
     return;
@@ -46,8 +45,6 @@ void Screens::Answer(const json& s) {
   } else if (state == "ShowNewRocketState") {
     if (!player_.Click("NewRocketUnlockedWindow/btnOk")) player_.Wait(kGlance);
   } else if (state == "LevelCompleteState") {
-    if (!inLevelComplete_) ++castlesBeaten_;
-    inLevelComplete_ = true;
     if (!s["reward"].is_object() || !player_.Click("LevelCompleteWindow/btnClose"))
       player_.Wait(kGlance);
   } else if (state == "ShopState") {
@@ -74,6 +71,12 @@ void Screens::Answer(const json& s) {
   } else {
     player_.Wait(kGlance);
   }
+}
+
+void Screens::CountCastles(const json& s) {
+  const bool down = s["castle"].is_object() && s["castle"]["destroyed"].get<bool>();
+  if (down && !castleDown_) ++castlesBeaten_;
+  castleDown_ = down;
 }
 
 // Does what the tutorial's finger shows.

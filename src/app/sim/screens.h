@@ -15,6 +15,9 @@ class Screens {
 
   // One answer to the screen `state` shows; every answer lets some game time pass.
   void Answer(const nlohmann::json& state);
+  // Counts a castle beaten when the one shown has just fallen (it stays fallen until the
+  // player closes its reward window, so no fall goes unseen).
+  void CountCastles(const nlohmann::json& state);
   int castlesBeaten() const { return castlesBeaten_; }
 
  private:
@@ -24,7 +27,7 @@ class Screens {
   Player& player_;
   Policy& policy_;
   int castlesBeaten_ = 0;
-  bool inLevelComplete_ = false;
+  bool castleDown_ = false;
   bool advertSeen_ = false;
 };
 

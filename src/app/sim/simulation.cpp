@@ -85,6 +85,7 @@ bool RunSimulation(const SimConfig& config, nlohmann::json& summary, std::string
         player.Wait(config.frameSeconds);
         continue;
       }
+      screens.CountCastles(s);
       ledger.Observe(s["coins"].get<float>(), s["level"].get<int>(), screens.castlesBeaten(),
                      player.Timeline(), player.GameTime());
       recorder.Observe(s, ledger, player.Timeline(), screens.castlesBeaten());
