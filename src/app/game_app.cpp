@@ -34,6 +34,8 @@ bool GameApp::StartAt(eng::WallTime wallStart) {
     clock = std::make_unique<eng::SystemClock>();
   engine_ = std::make_unique<eng::Engine>(std::move(clock), options_.seed);
   eng::Engine& e = *engine_;
+  // The app's one log: what it wrote before this engine, this run's lines and the next run's.
+  e.registry().Adopt(eng::Registry::Detached().Share<eng::LogBook>());
   e.app.dataDir = dataDir_;
   if (!options_.resourceDir.empty()) e.app.resourceDir = options_.resourceDir;
   e.app.isEditor = options_.dev;
@@ -61,6 +63,7 @@ bool GameApp::StartAt(eng::WallTime wallStart) {
 
 void GameApp::Step(float dt) {
   if (!engine_) return;
+  eng::EngineScope current(*engine_);  // the services' callbacks reach this run's game
   services_->Pump();
   engine_->Frame(dt);
 }

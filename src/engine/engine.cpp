@@ -7,15 +7,62 @@
 
 namespace eng {
 namespace {
-thread_local Engine* g_current = nullptr;
+
+// The root every facade starts from: the thread's stack of current engines, and the registry
+// used while none is current. The one static state of the engine (see registry.h).
+struct ThreadRoot {
+  std::vector<Engine*> current;
+  Registry detached;
+};
+
+ThreadRoot& Root() {
+  thread_local ThreadRoot root;
+  return root;
+}
+
+void Push(Engine* e) {
+  Root().current.push_back(e);
+}
+
+// Removes the newest entry of `e` (a scope ending), or every entry (its engine going away).
+void Pop(Engine* e, bool all) {
+  std::vector<Engine*>& stack = Root().current;
+  if (all) {
+    std::erase(stack, e);
+    return;
+  }
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    if (*it == e) {
+      stack.erase(std::next(it).base());
+      return;
+    }
+}
+
+}  // namespace
+
+Registry& Registry::Detached() {
+  return Root().detached;
+}
+
+Registry& CurrentRegistry() {
+  Engine* e = Engine::Current();
+  return e ? e->registry() : Registry::Detached();
+}
+
+EngineScope::EngineScope(Engine& engine) : engine_(&engine) {
+  Push(engine_);
+}
+EngineScope::~EngineScope() {
+  Pop(engine_, false);
 }
 
 Engine::Engine(std::unique_ptr<Clock> clock, std::uint64_t seed)
-    : clock_(std::move(clock)), random_(seed), previous_(g_current) {
-  g_current = this;
+    : clock_(std::move(clock)), random_(seed) {
+  Push(this);
 }
 
 Engine::~Engine() {
+  Push(this);  // the teardown's hooks reach this world through the facades
   // Tear the world down with its hooks, while every system still exists.
   std::vector<GameObject*> roots = RootObjects();
   std::vector<GameObject*> all;
@@ -26,10 +73,14 @@ Engine::~Engine() {
   scheduler_.Clear();
   objects_.clear();
   systems_.clear();
-  if (g_current == this) g_current = previous_;
+  Pop(this, true);
+  registry_.Clear();
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+  const std::vector<Engine*>& stack = Root().current;
+  return stack.empty() ? nullptr : stack.back();
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -439,6 +490,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::Frame(float dt) {
+  EngineScope current(*this);
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   time_.unscaledDeltaTime = dt;
   const float d = std::min(dt, time_.maximumDeltaTime);
@@ -474,6 +526,7 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+  EngineScope current(*this);
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c && c->IsAlive() && c->awoken_) c->OnApplicationPause(paused);
@@ -481,6 +534,7 @@ void Engine::SendApplicationPause(bool paused) {
 }
 
 void Engine::SendApplicationQuit() {
+  EngineScope current(*this);
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c && c->IsAlive() && c->awoken_) c->OnApplicationQuit();

@@ -34,6 +34,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/registry.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -104,7 +105,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine most recently constructed on this thread and still alive.
+  // The engine the static facades (Instance(), the bus, Log, Layers, Prefs) resolve through: the
+  // top of this thread's stack of current engines, or null. A new engine goes on top; an
+  // EngineScope puts one on top for a while; Frame, the application calls and the teardown put
+  // their own engine on top while they run, so two engines can be stepped side by side. An
+  // engine destroyed in any order leaves the stack, so Current() never names a dead engine.
   static Engine* Current();
 
   // ---- objects ----
@@ -178,6 +183,8 @@ class Engine {
   ManualClock* manualClock() { return dynamic_cast<ManualClock*>(clock_.get()); }
   Random& random() { return random_; }
   Scheduler& scheduler() { return scheduler_; }
+  // State kept for static facades (see registry.h); cleared after the world and systems.
+  Registry& registry() { return registry_; }
   Application app;
   Screen screen;
 
@@ -285,7 +292,22 @@ class Engine {
   bool hasDead_ = false;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, std::size_t> systemIndex_;
-  Engine* previous_ = nullptr;
+  Registry registry_;
 };
+
+// Makes `engine` current on this thread for the scope's life (see Engine::Current()).
+class EngineScope {
+ public:
+  explicit EngineScope(Engine& engine);
+  ~EngineScope();
+  EngineScope(const EngineScope&) = delete;
+  EngineScope& operator=(const EngineScope&) = delete;
+
+ private:
+  Engine* engine_;
+};
+
+// The current engine's registry, or the thread's detached one while none is current.
+Registry& CurrentRegistry();
 
 }  // namespace eng

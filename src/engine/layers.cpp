@@ -2,22 +2,26 @@
 
 #include <array>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace eng {
 namespace {
 
+// One engine's layer names, starting with the engine's fixed five.
+struct LayerTable {
+  std::array<std::string, Layers::kCount> names;
+  LayerTable() {
+    names[Layers::kDefault] = "Default";
+    names[Layers::kTransparentFX] = "TransparentFX";
+    names[Layers::kIgnoreRaycast] = "Ignore Raycast";
+    names[Layers::kWater] = "Water";
+    names[Layers::kUI] = "UI";
+  }
+};
+
 std::array<std::string, Layers::kCount>& Table() {
-  static std::array<std::string, Layers::kCount> table = [] {
-    std::array<std::string, Layers::kCount> t;
-    t[Layers::kDefault] = "Default";
-    t[Layers::kTransparentFX] = "TransparentFX";
-    t[Layers::kIgnoreRaycast] = "Ignore Raycast";
-    t[Layers::kWater] = "Water";
-    t[Layers::kUI] = "UI";
-    return t;
-  }();
-  return table;
+  return CurrentRegistry().Get<LayerTable>().names;
 }
 
 int AddName(int mask, std::string_view name) {

@@ -4,7 +4,8 @@
 // "TransparentFX", "Ignore Raycast", "Water", "UI"); the game names the others with Define, once,
 // when it builds its scene. Masks are plain ints, one bit per layer (bit 31 is the sign bit).
 //
-// Promises: the table is global and lives for the process; Define is idempotent (defining the
+// Promises: the table is the current engine's (its registry's) and lives as long as it, so two
+// engines name their layers apart; Define is idempotent (defining the
 // same name at the same index again is a no-op) and never renames or moves a layer that already
 // has a name (that is an error in the log and changes nothing). Unknown names never crash: they
 // give -1 / an empty name / no bit, with a warning. Main thread only.

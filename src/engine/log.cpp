@@ -1,22 +1,25 @@
 #include "engine/log.h"
 
 #include <cstdio>
-#include <deque>
+
+#include "engine/engine.h"
 
 namespace eng {
 namespace {
 
-struct LogState {
-  std::deque<LogEntry> ring;
-  std::size_t capacity = 20000;
-  std::uint64_t next = 0;
+// The process's output streams; shared by every engine as stderr itself is.
+struct LogSinks {
   bool toStderr = true;
   std::FILE* file = nullptr;
 };
 
-LogState& State() {
-  static LogState s;
+LogSinks& Sinks() {
+  static LogSinks s;
   return s;
+}
+
+LogBook& Book() {
+  return CurrentRegistry().Get<LogBook>();
 }
 
 }  // namespace
@@ -31,9 +34,10 @@ const char* Log::LevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  LogState& s = State();
-  s.ring.push_back(LogEntry{s.next++, level, std::string(text)});
-  while (s.ring.size() > s.capacity) s.ring.pop_front();
+  LogBook& b = Book();
+  b.ring.push_back(LogEntry{b.next++, level, std::string(text)});
+  while (b.ring.size() > b.capacity) b.ring.pop_front();
+  LogSinks& s = Sinks();
   const char* tag = level == LogLevel::Error ? "E" : level == LogLevel::Warning ? "W" : "I";
   if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", tag, int(text.size()), text.data());
   if (s.file) {
@@ -48,31 +52,35 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 std::vector<LogEntry> Log::Since(std::uint64_t since) {
   std::vector<LogEntry> out;
-  for (const LogEntry& e : State().ring)
+  for (const LogEntry& e : Book().ring)
     if (e.seq >= since) out.push_back(e);
   return out;
 }
 
-std::uint64_t Log::NextSeq() { return State().next; }
+std::uint64_t Log::NextSeq() {
+  return Book().next;
+}
 
 bool Log::Contains(std::string_view needle, LogLevel level) {
-  for (const LogEntry& e : State().ring)
+  for (const LogEntry& e : Book().ring)
     if (e.level == level && e.text.find(needle) != std::string::npos) return true;
   return false;
 }
 
 bool Log::Contains(std::string_view needle) {
-  for (const LogEntry& e : State().ring)
+  for (const LogEntry& e : Book().ring)
     if (e.text.find(needle) != std::string::npos) return true;
   return false;
 }
 
-void Log::SetStderr(bool on) { State().toStderr = on; }
+void Log::SetStderr(bool on) {
+  Sinks().toStderr = on;
+}
 
 bool Log::OpenFile(const std::string& path) {
   CloseFile();
-  State().file = std::fopen(path.c_str(), "a");
-  if (!State().file) {
+  Sinks().file = std::fopen(path.c_str(), "a");
+  if (!Sinks().file) {
     Error("LOG: cannot open log file " + path);
     return false;
   }
@@ -80,11 +88,15 @@ bool Log::OpenFile(const std::string& path) {
 }
 
 void Log::CloseFile() {
-  if (State().file) std::fclose(State().file);
-  State().file = nullptr;
+  if (Sinks().file) std::fclose(Sinks().file);
+  Sinks().file = nullptr;
 }
 
-void Log::SetCapacity(std::size_t entries) { State().capacity = entries ? entries : 1; }
-void Log::ClearBuffer() { State().ring.clear(); }
+void Log::SetCapacity(std::size_t entries) {
+  Book().capacity = entries ? entries : 1;
+}
+void Log::ClearBuffer() {
+  Book().ring.clear();
+}
 
 }  // namespace eng

@@ -1,12 +1,17 @@
 // Log: the engine's one message channel.
 //
 // Info, warning and error lines keep the caller's text unchanged (the game's lines begin with a
-// subsystem tag such as "CASTLE MANAGER: "). Every line lands in a ring buffer that tests and the
-// automation driver read by sequence number, and in the active sinks (stderr by default, a file
-// when one is opened). Safe to call before anything else exists; main thread only.
+// subsystem tag such as "CASTLE MANAGER: "). Every line lands in a ring buffer (a LogBook) that
+// tests and the automation driver read by sequence number, and in the active sinks (stderr by
+// default, a file when one is opened). The book is the current engine's (its registry's), so two
+// engines keep two logs; while no engine is current it is the thread's detached book, which the
+// app hands to every engine it makes so that its one log runs on across restarts. The sinks are
+// the process's streams and belong to no engine. Safe to call before anything else exists; main
+// thread only.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +21,16 @@ namespace eng {
 enum class LogLevel { Info, Warning, Error };
 
 struct LogEntry {
-  std::uint64_t seq = 0;  // 0-based, increasing for the life of the process
+  std::uint64_t seq = 0;  // 0-based, increasing for the life of its book
   LogLevel level = LogLevel::Info;
   std::string text;
+};
+
+// The ring of one log: what Since/Contains read.
+struct LogBook {
+  std::deque<LogEntry> ring;
+  std::size_t capacity = 20000;
+  std::uint64_t next = 0;
 };
 
 class Log {
@@ -30,7 +42,7 @@ class Log {
 
   // Entries with seq >= since that are still in the ring buffer (oldest first).
   static std::vector<LogEntry> Since(std::uint64_t since);
-  // Sequence number the next entry will get.
+  // Sequence number the next entry will get in the current book.
   static std::uint64_t NextSeq();
   // True if any buffered entry at `level` contains `needle` (for tests).
   static bool Contains(std::string_view needle, LogLevel level);
@@ -40,6 +52,7 @@ class Log {
   // Opens (appends to) a log file; returns false and logs an error if it cannot be opened.
   static bool OpenFile(const std::string& path);
   static void CloseFile();
+  // Both act on the current book.
   static void SetCapacity(std::size_t entries);
   static void ClearBuffer();
 

@@ -214,8 +214,7 @@ bool PrefStore::Save() {
 PrefStore& Prefs() {
   if (Engine* e = Engine::Current()) return e->Sys<PlayerPrefs>();
   Log::Error("PREFS: no engine is running; using a memory-only preference store");
-  static MemoryOnlyStore fallback;
-  return fallback;
+  return Registry::Detached().Get<MemoryOnlyStore>();
 }
 
 }  // namespace eng

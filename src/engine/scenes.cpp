@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/engine.h"
 #include "engine/file_io.h"
 #include "engine/layers.h"
 #include "engine/log.h"
@@ -13,13 +14,14 @@ namespace {
 
 using ReaderTable = std::map<std::string, SceneManager::ComponentReader>;
 
+// One engine's component readers, starting with the engine's own.
+struct ReaderSlot {
+  ReaderTable table;
+  ReaderSlot() { AddBuiltinSceneReaders(table); }
+};
+
 ReaderTable& Readers() {
-  static ReaderTable table = [] {
-    ReaderTable t;
-    AddBuiltinSceneReaders(t);
-    return t;
-  }();
-  return table;
+  return CurrentRegistry().Get<ReaderSlot>().table;
 }
 
 }  // namespace

@@ -52,9 +52,9 @@
 // component is skipped; a malformed object field (layer, position, ...) logs the same way and
 // keeps its default; an entry that is not an object is skipped. The rest of the scene loads.
 //
-// Component readers are registered by type name in a process-wide table (the game registers its
-// own, e.g. "Castle"). A reader gets the object, the component's JSON and a SceneReadContext; it
-// adds the component and returns true, or returns false, having added nothing, to have the
+// Component readers are registered by type name in the current engine's table (the game registers
+// its own, e.g. "Castle"). A reader gets the object, the component's JSON and a SceneReadContext;
+// it adds the component and returns true, or returns false, having added nothing, to have the
 // component skipped with an error. It resolves references to other objects of the same scene
 // load with ctx.Defer, whose functions run after every object of the scene exists and before
 // the batch closes (so before any Awake). Main thread only.
@@ -138,7 +138,8 @@ class SceneManager final : public System {
 
   explicit SceneManager(Engine& engine) : System(engine) {}
 
-  // Process-wide table of component readers by type name; registering a name again replaces it.
+  // The current engine's table of component readers by type name (see registry.h); registering
+  // a name again replaces it.
   static void RegisterReader(const std::string& type, ComponentReader reader);
   static bool HasReader(const std::string& type);
 

@@ -61,7 +61,8 @@ std::vector<std::string> ErrorsSince(std::uint64_t seq) {
 
 class ScenesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // Layer names and readers belong to the engine, so each test's engine gets them.
+  void SetUp() override {
     eng::Layers::Define(8, "Building");
     SceneManager::RegisterReader(
         "Probe", [](GameObject& go, const nlohmann::json& j, eng::SceneReadContext& ctx) {
@@ -76,8 +77,6 @@ class ScenesTest : public ::testing::Test {
             ctx.Defer([p, target, &ctx] { p->target = ctx.ResolveOrError(target); });
           return true;
         });
-  }
-  void SetUp() override {
     static int counter = 0;
     root = fs::temp_directory_path() /
            ("tb-scenes-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));

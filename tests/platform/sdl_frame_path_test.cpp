@@ -220,10 +220,10 @@ TEST(FramePath, BothWaysGiveTheSamePictureAndItIsTheOneTheWindowShows) {
   RgbaImage first;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::uint64_t mark = eng::Log::NextSeq();
     Surface s;
     OPEN_OR_SKIP(s, c.window, c.renderer);
     auto engine = MakeScene();
+    const std::uint64_t mark = eng::Log::NextSeq();  // the scene's engine keeps the log now
     s.renderer.RenderToWindow(*engine, kW, kH, kW, kH, &overlay);
     EXPECT_EQ(s.renderer.lastPath(), c.path);
     EXPECT_TRUE(LoggedSince(mark, c.logged));

@@ -12,7 +12,7 @@
 // so rockets and taps still find the castle. A malformed entry is logged (naming the file) and
 // nothing is added.
 //
-// RegisterCastleReaders() adds the reader to eng::SceneManager's process-wide table; it is
+// RegisterCastleReaders() adds the reader to the current engine's table of readers; it is
 // idempotent and CastleManager calls it when created, so level scenes always read castles.
 #pragma once
 

@@ -33,6 +33,12 @@ constexpr float kCapTime = 0.5f;
 constexpr float kCapLowered = -0.5f;
 const glm::vec3 kMergeEffectOffset{0.0f, 1.0f, 0.25f};
 
+// The merge streak shared by every cell of one world.
+struct BoardMergeStreak {
+  float lastMergeTime = 0.0f;
+  float mergeStreak = 0.0f;
+};
+
 void PlaySound(const char* name, float pitch) {
   if (AudioManager* am = AudioManager::Instance()) am->Play(name, pitch);
 }
@@ -408,15 +414,17 @@ void Cell::DropOnCell(Cell* other) {
         PSMerge->transform()->localPosition = kMergeEffectOffset;
         PSMerge->Play();
       }
+      // One streak for the whole board, kept by the engine that runs it.
+      BoardMergeStreak& streak = engine().registry().Get<BoardMergeStreak>();
       const float now = static_cast<float>(engine().clock().RealtimeSinceStartup());
-      const float elapsed = now - lastMergeTime;
+      const float elapsed = now - streak.lastMergeTime;
       if (elapsed >= 0.0f && elapsed < kStreakWindow) {
-        mergeStreak += 1.0f;
+        streak.mergeStreak += 1.0f;
       } else {
-        mergeStreak = 0.0f;
+        streak.mergeStreak = 0.0f;
       }
-      lastMergeTime = now;
-      PlaySound(Constants::SOUND_MERGE, std::min(1.0f + 0.1f * mergeStreak, 2.0f));
+      streak.lastMergeTime = now;
+      PlaySound(Constants::SOUND_MERGE, std::min(1.0f + 0.1f * streak.mergeStreak, 2.0f));
       controller->PlayVibration(GameController::eVibroType::Medium);
       EventManager::TriggerEvent(GameEvent::ROCKET_MERGE);
     }
@@ -477,11 +485,6 @@ void Cell::DoMoveBack() {
       .Sys<eng::Tweens>()
       .LocalMove(transform(), glm::vec3(0.0f), kMoveBackTime)
       .SetEase(eng::Ease::OutBack);
-}
-
-void Cell::ResetMergeStreak() {
-  lastMergeTime = 0.0f;
-  mergeStreak = 0.0f;
 }
 
 void Cell::RemapReferences(const eng::CloneMap& map) {

@@ -23,8 +23,8 @@
 //  - A pad takes a drop only when it is free: no rocket assigned and no rocket object. Every
 //    release forgets its drop target, so no later drag can drop on a target it never chose.
 //  - A merge or a swap saves the game; a swap refused by the controller's `allowMove` does not.
-//  - The merge streak is shared by all cells and lives in memory only; a clock that reads
-//    earlier than the last merge (a new run) starts the streak afresh.
+//  - The merge streak is shared by all cells of one engine (its registry) and lives in memory
+//    only; a clock that reads earlier than the last merge starts the streak afresh.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -109,10 +109,6 @@ class Cell : public eng::Cloneable<Cell> {
   // it; none when the drag plane is not under the pointer there, or when no drag is running.
   std::optional<glm::vec2> PointerShowingAt(const glm::vec3& seen) const;
 
-  // Resets the shared merge streak (a fresh game scene).
-  static void ResetMergeStreak();
-  static float MergeStreak() { return mergeStreak; }
-
   // ---- engine hooks ----
   void Start() override;
   void OnPointerDown(const eng::PointerEventData& data) override;
@@ -136,9 +132,6 @@ class Cell : public eng::Cloneable<Cell> {
   void HideTarget();
   // Where this cell would stand with the pointer at `pointer` (its drag rule); none off the plane.
   std::optional<glm::vec3> DragPositionFor(const glm::vec2& pointer) const;
-
-  static inline float lastMergeTime = 0.0f;
-  static inline float mergeStreak = 0.0f;
 
   eng::Ref<GameController> gc_;
   int rocketIndex_ = -1;  // position of the shown level in the rocket manager's list

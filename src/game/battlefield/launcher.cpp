@@ -127,7 +127,7 @@ void Launcher::Update() {
 void Launcher::Launch(bool instant) {
   eng::Log::Info("LAUNCHER: Launch!");
   GameController* gc = GameController::Instance();
-  launchTimer = GameController::timeBetweenLaunches / LaunchBoost(gc);
+  launchTimer = GameController::TimeBetweenLaunches() / LaunchBoost(gc);
   RocketUserData* data = rocketData();
   if (!data || !gc) return;
   CastleManager* cm = gc->GetCastleManager();
@@ -159,7 +159,7 @@ void Launcher::OnPointerDown(const eng::PointerEventData&) {
   Rocket* r = rocket_.get();
   if (!r || !r->onPod) return;
   launchTimer =
-      std::max(GameController::timeBetweenLaunches / (LaunchBoost(gc) * 3.0f), kEarlyLaunchFloor);
+      std::max(GameController::TimeBetweenLaunches() / (LaunchBoost(gc) * 3.0f), kEarlyLaunchFloor);
   r->Launch();
 }
 

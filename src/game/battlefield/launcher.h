@@ -6,7 +6,7 @@
 // flies at the castle. A press on the pad while playing makes a lifting rocket take off at once.
 //
 // Promises:
-//  - The period is GameController::timeBetweenLaunches / LaunchTimeBoost, re-armed before the
+//  - The period is GameController::TimeBetweenLaunches() / LaunchTimeBoost, re-armed before the
 //    checks, so a launch skipped (no castle, castle destroyed or changing) is retried one period
 //    later.
 //  - The assigned record is kept as a position in the rocket manager's live list and the catalog

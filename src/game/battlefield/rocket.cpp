@@ -214,8 +214,7 @@ void Rocket::Clear() {
 void Rocket::OnTriggerEnter(eng::Collider* other) {
   // Only a rocket in flight (collider on) explodes, and only once: Explode turns it off.
   if (!other || !col || !col->enabled()) return;
-  static int buildingLayer = -1;
-  if (buildingLayer < 0) buildingLayer = eng::Layers::NameToLayer("Building");
+  const int buildingLayer = eng::Layers::NameToLayer("Building");
   if (buildingLayer >= 0 && other->gameObject()->layer == buildingLayer) Explode();
 }
 

@@ -7,6 +7,14 @@
 #include "engine/ui_rect.h"
 
 namespace game {
+namespace {
+
+struct KeptConversion {
+  glm::vec2 lastViewportPos{0.0f};
+  glm::vec2 lastResult{0.0f};
+};
+
+}  // namespace
 
 glm::vec2 WorldToScreen::Convert(const glm::vec3& worldPos, const eng::Canvas* canvas) {
   if (!canvas) {
@@ -23,9 +31,18 @@ glm::vec2 WorldToScreen::Convert(const glm::vec3& worldPos, const eng::Canvas* c
   // RectTransform::size() already answers that, and a bare Canvas falls back to the same.
   const eng::RectTransform* rect = canvas->GetComponent<eng::RectTransform>();
   const glm::vec2 s = rect ? rect->size() : canvas->canvasSize();
-  lastViewportPos = glm::vec2(v.x, v.y);
-  lastResult = glm::vec2(v.x * s.x - s.x * 0.5f, v.y * s.y - s.y * 0.5f);
-  return lastResult;
+  KeptConversion& kept = canvas->engine().registry().Get<KeptConversion>();
+  kept.lastViewportPos = glm::vec2(v.x, v.y);
+  kept.lastResult = glm::vec2(v.x * s.x - s.x * 0.5f, v.y * s.y - s.y * 0.5f);
+  return kept.lastResult;
+}
+
+glm::vec2 WorldToScreen::LastViewportPos() {
+  return eng::CurrentRegistry().Get<KeptConversion>().lastViewportPos;
+}
+
+glm::vec2 WorldToScreen::LastResult() {
+  return eng::CurrentRegistry().Get<KeptConversion>().lastResult;
 }
 
 }  // namespace game

@@ -5,20 +5,35 @@
 
 namespace game {
 
-eng::Ref<EventManager> EventManager::eventManager;
+namespace {
+
+struct BusSlot {
+  eng::Ref<EventManager> eventManager;
+};
+
+}  // namespace
+
+eng::Ref<EventManager>* EventManager::Remembered() {
+  eng::Engine* engine = eng::Engine::Current();
+  return engine ? &engine->registry().Get<BusSlot>().eventManager : nullptr;
+}
 
 EventManager* EventManager::instance() {
+  eng::Ref<EventManager>* eventManager = Remembered();
   if (!eventManager) {
-    eng::Engine* engine = eng::Engine::Current();
-    EventManager* found = engine ? engine->FindObjectOfType<EventManager>() : nullptr;
-    eventManager = found;
+    eng::Log::Error(kMissingError);
+    return nullptr;
+  }
+  if (!*eventManager) {
+    EventManager* found = eng::Engine::Current()->FindObjectOfType<EventManager>();
+    *eventManager = found;
     if (found) {
       found->Init();
     } else {
       eng::Log::Error(kMissingError);
     }
   }
-  return eventManager.get();
+  return eventManager->get();
 }
 
 void EventManager::Init() {
@@ -33,7 +48,8 @@ void EventManager::StartListening(GameEvent eventName, const Listener& listener)
 }
 
 void EventManager::StopListening(GameEvent eventName, const Listener& listener) {
-  EventManager* bus = eventManager.get();
+  eng::Ref<EventManager>* eventManager = Remembered();
+  EventManager* bus = eventManager ? eventManager->get() : nullptr;
   if (!bus || !bus->eventDictionary) return;
   auto it = bus->eventDictionary->find(eventName);
   if (it != bus->eventDictionary->end()) it->second.RemoveListener(listener);

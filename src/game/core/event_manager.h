@@ -55,7 +55,8 @@ class EventManager : public eng::Component {
   std::size_t ListenerCount(GameEvent eventName) const;
 
  private:
-  static eng::Ref<EventManager> eventManager;
+  // The bus component of the current engine (its registry's), or null; see instance().
+  static eng::Ref<EventManager>* Remembered();
   std::unique_ptr<std::map<GameEvent, AnalyticEvent>> eventDictionary;
 };
 

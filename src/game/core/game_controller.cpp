@@ -33,7 +33,15 @@ namespace game {
 
 namespace {
 
-eng::Ref<GameController> s_instance;
+// What the controller's statics read, one per engine.
+struct ControllerSlot {
+  eng::Ref<GameController> instance;
+  float timeBetweenLaunches = 2.0f;
+};
+
+ControllerSlot& Slot() {
+  return eng::CurrentRegistry().Get<ControllerSlot>();
+}
 
 // A float as the log shows amounts: the shortest text that reads back the same value.
 std::string FloatText(float v) {
@@ -63,10 +71,16 @@ bool RunBoostTimer(float& timer, float step, float maxTime) {
 
 }  // namespace
 
-float GameController::timeBetweenLaunches = 2.0f;
-
 GameController* GameController::Instance() {
-  return s_instance.get();
+  return Slot().instance.get();
+}
+
+float GameController::TimeBetweenLaunches() {
+  return Slot().timeBetweenLaunches;
+}
+
+void GameController::SetTimeBetweenLaunches(float seconds) {
+  Slot().timeBetweenLaunches = seconds;
 }
 
 // ---- engine hooks ----
@@ -74,7 +88,7 @@ GameController* GameController::Instance() {
 void GameController::Awake() {
   GameController* current = Instance();
   if (!current) {
-    s_instance = this;
+    Slot().instance = this;
   } else if (current != this) {
     eng::Log::Warning("GAME CONTROLLER: a second controller in the scene; its object '" +
                       gameObject()->name + "' is destroyed");
@@ -85,7 +99,7 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
-  if (s_instance.get() == this) s_instance.reset();
+  if (Slot().instance.get() == this) Slot().instance.reset();
 }
 
 void GameController::Start() {
@@ -186,7 +200,7 @@ float GameController::BaseDPS() {
   for (Launcher* pad : launchers) {
     if (!pad) continue;
     const RocketData* data = pad->gameData();
-    if (data && data->damage > 0.0f) dps += data->damage / timeBetweenLaunches;
+    if (data && data->damage > 0.0f) dps += data->damage / TimeBetweenLaunches();
   }
   return dps;
 }
@@ -297,7 +311,7 @@ void GameController::NewRocket(int index) {
       crystals >= GetGameSettings().CRYSTALS_PRICE || (ads && ads->IsRewardAdsAvailable());
   if (coins >= price && index < level - 4 && canPayUpgrade) {
     RocketToUpgradeLevel = index;
-    ShopWindow::ShowAdsOnExit = false;  // leaving the shop for the offer shows no interstitial
+    ShopWindow::SetShowAdsOnExit(false);  // leaving the shop for the offer shows no interstitial
     ChangeState<UpgradeRocketState>();
     return;
   }

@@ -37,10 +37,13 @@ class GameController : public eng::StateMachine {
  public:
   enum class eVibroType { Light = 0, Medium = 1, Heavy = 2 };
 
-  // The one controller; absent (null) when none exists or it was destroyed.
+  // The one controller of the current engine; absent (null) when none exists or it was
+  // destroyed.
   static GameController* Instance();
-  // Base period between two launches of one pad, seconds.
-  static float timeBetweenLaunches;
+  // Base period between two launches of one pad, seconds (2 when an engine starts; one value per
+  // engine).
+  static float TimeBetweenLaunches();
+  static void SetTimeBetweenLaunches(float seconds);
   // Crystals a beaten castle pays.
   static constexpr int kLevelRewardCrystals = 5;
 

@@ -4,8 +4,9 @@
 // Instance() returns the remembered component; when there is none (never looked up, or the one
 // remembered was destroyed) it searches the scene for an active T and remembers what it finds,
 // which may be nothing. Destroying any T forgets the remembered one, whichever it was, so the
-// next Instance() searches again. Derived classes that override Awake or OnDestroy call the base
-// first.
+// next Instance() searches again. The remembered component is the current engine's (kept in its
+// registry), so each engine has its own. Derived classes that override Awake or OnDestroy call
+// the base first.
 //
 //   class AudioManager : public Singleton<AudioManager> { ... };
 #pragma once
@@ -20,19 +21,21 @@ template <class T, class Base = eng::Component>
 class Singleton : public Base {
  public:
   static T* Instance() {
-    if (!m_instance) {
-      eng::Engine* engine = eng::Engine::Current();
-      m_instance = engine ? engine->FindObjectOfType<T>() : nullptr;
-    }
-    return m_instance.get();
+    eng::Engine* engine = eng::Engine::Current();
+    if (!engine) return nullptr;
+    eng::Ref<T>& remembered = engine->registry().Get<Slot>().m_instance;
+    if (!remembered) remembered = engine->FindObjectOfType<T>();
+    return remembered.get();
   }
 
  protected:
   void Awake() override {}
-  void OnDestroy() override { m_instance.reset(); }
+  void OnDestroy() override { this->engine().registry().template Get<Slot>().m_instance.reset(); }
 
  private:
-  static inline eng::Ref<T> m_instance;
+  struct Slot {
+    eng::Ref<T> m_instance;
+  };
 };
 
 }  // namespace game

@@ -19,7 +19,7 @@ void ShopState::Enter() {
 void ShopState::Exit() {
   if (UIController* ui = UIController::Instance()) ui->CloseWindow<ShopWindow>();
   GameController* c = gc();
-  if (c && !c->TutorialIsActive() && ShopWindow::ShowAdsOnExit) {
+  if (c && !c->TutorialIsActive() && ShopWindow::ShowAdsOnExit()) {
     if (AdManager* ads = AdManager::Instance()) {
       ads->CurrentPlacement = kPlacement;
       EventManager::TriggerEvent(GameEvent::INTERSTITIAL_ADS_STARTED, EventArgs{kPlacement});

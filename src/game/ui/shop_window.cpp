@@ -48,9 +48,25 @@ void ShopWindow::OnDataLoaded() {
   }
 }
 
+namespace {
+
+struct ShopExitAdvert {
+  bool show = false;
+};
+
+}  // namespace
+
+bool ShopWindow::ShowAdsOnExit() {
+  return eng::CurrentRegistry().Get<ShopExitAdvert>().show;
+}
+
+void ShopWindow::SetShowAdsOnExit(bool show) {
+  eng::CurrentRegistry().Get<ShopExitAdvert>().show = show;
+}
+
 void ShopWindow::Show() {
   UIBaseWindow::Show();
-  ShowAdsOnExit = true;
+  SetShowAdsOnExit(true);
   for (const eng::Ref<ShopItem>& item : m_itemList)
     if (item) item->UpdateItemState(nullptr);
 }

@@ -20,8 +20,10 @@ class ShopWindow : public UIBaseWindow {
  public:
   static constexpr const char* kName = "ShopWindow";
 
-  // Leaving the shop shows an interstitial advert (read by the shop state).
-  static inline bool ShowAdsOnExit = false;
+  // Leaving the shop shows an interstitial advert (read by the shop state); one flag per engine,
+  // false when it starts.
+  static bool ShowAdsOnExit();
+  static void SetShowAdsOnExit(bool show);
 
   // ---- scene-set ----
   eng::Ref<eng::GameObject> itemTemplate;  // one row, carrying a ShopItem; kept inactive

@@ -18,6 +18,22 @@ void UICanvasSafeArea::Awake() {
           SimDevice::Pixel3XL_LSR};
 }
 
+namespace {
+
+struct EmulatedDevice {
+  UICanvasSafeArea::SimDevice sim = UICanvasSafeArea::SimDevice::None;
+};
+
+}  // namespace
+
+UICanvasSafeArea::SimDevice UICanvasSafeArea::Sim() {
+  return eng::CurrentRegistry().Get<EmulatedDevice>().sim;
+}
+
+void UICanvasSafeArea::SetSim(SimDevice sim) {
+  eng::CurrentRegistry().Get<EmulatedDevice>().sim = sim;
+}
+
 void UICanvasSafeArea::Start() {
   ApplySafeArea(engine().screen.safeArea);
 }
@@ -28,7 +44,7 @@ void UICanvasSafeArea::Update() {
   bool stepped = false;
   if (e.app.isEditor && EmulateArea && e.Sys<eng::Input>().GetKeyDown('s') && !Sims.empty()) {
     SimIdx = (SimIdx + 1) % static_cast<int>(Sims.size());
-    Sim = Sims[static_cast<std::size_t>(SimIdx)];
+    SetSim(Sims[static_cast<std::size_t>(SimIdx)]);
     area = EmulatedSafeArea();
     stepped = true;
   }
@@ -52,7 +68,7 @@ eng::Rect UICanvasSafeArea::EmulatedSafeArea() const {
   const eng::Engine& e = engine();
   const eng::Screen& screen = e.screen;
   const SafeAreas* areas = nullptr;
-  switch (Sim) {
+  switch (Sim()) {
     case SimDevice::None:
       break;
     case SimDevice::iPhoneX:

@@ -35,8 +35,10 @@ class UICanvasSafeArea : public eng::Cloneable<UICanvasSafeArea> {
   };
   using SafeAreas = std::array<eng::Rect, 2>;  // fractions of the screen: portrait, landscape
 
-  // The layout being emulated; shared by every instance, as a device has one screen.
-  static inline SimDevice Sim = SimDevice::None;
+  // The layout being emulated; shared by every instance of one engine, as a device has one
+  // screen (kept in the current engine's registry).
+  static SimDevice Sim();
+  static void SetSim(SimDevice sim);
   static constexpr SafeAreas NSA_iPhoneX{eng::Rect{0.0f, 0.04187192f, 1.0f, 0.9039409f},
                                          eng::Rect{0.054187194f, 0.056f, 0.89162564f, 0.944f}};
   static constexpr SafeAreas NSA_iPhoneXsMax{

@@ -95,14 +95,12 @@ struct BoardOptions {
   bool castleCollider = true;        // false: rockets meet nothing and explode on their timer
   bool killZone = false;             // a kill zone across the flight path, before the castle
   float rocketBoosterValue = 15.0f;  // the rocket booster's value at level 1
-  bool keepMergeStreak = false;      // leave the cells' shared streak as an earlier run left it
 };
 
 class Board {
  public:
   explicit Board(BoardOptions options = {}) : opt(options) {
     eng::Log::SetStderr(false);
-    if (!opt.keepMergeStreak) Cell::ResetMergeStreak();
     char pattern[] = "/tmp/tb-board-XXXXXX";
     dir = mkdtemp(pattern);
     WriteResources();

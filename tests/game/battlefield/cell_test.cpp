@@ -13,6 +13,7 @@ namespace game::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::FloatNear;
 
 int SavesSince(std::uint64_t since) {
   return Board::LogCount("save coins: ", since);
@@ -163,24 +164,29 @@ TEST(CellTest, QuickMergesClimbInPitchUpToAnOctaveAndAPauseResetsIt) {
     EXPECT_NEAR(heard[i], expected[i], 1e-5f) << "merge " << i;
 }
 
-// The shared streak outlives a game scene, but the clock of a new run starts again near zero:
-// a merge that seems to come before the last one starts a fresh streak.
+// The streak belongs to the world the cells run in: a second world, even one running beside the
+// first, starts its own, and the first carries on with its own.
 TEST(CellTest, AMergeInANewRunStartsTheStreakAfresh) {
-  {
-    Board first;
-    first.Wait(60.0);
-    first.Put(0, 0);
-    first.Put(1, 0);
-    first.Drag(first.ScreenOf(first.CellAt(0)), first.ScreenOf(first.CellAt(1)), 2);
-  }
-  BoardOptions o;
-  o.keepMergeStreak = true;
-  Board b(o);
-  b.Put(0, 0);
-  b.Put(1, 0);
-  const std::uint64_t sounds = b.audio->PlayCount();
-  b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)), 2);
-  EXPECT_THAT(b.PitchesOf("Merge", sounds), ElementsAre(1.0f));
+  auto merge = [](Board& b) {
+    eng::EngineScope current(b.engine);
+    b.Put(0, 0);
+    b.Put(1, 0);
+    b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)), 2);
+    b.Advance(0.9f);  // with the drag's frames, about a second between merges
+  };
+  Board first;
+  first.Wait(3.0);
+  const std::uint64_t firstSounds = first.audio->PlayCount();
+  merge(first);
+  merge(first);
+  Board second;
+  second.Wait(3.0);
+  const std::uint64_t secondSounds = second.audio->PlayCount();
+  merge(second);
+  merge(first);
+  EXPECT_THAT(second.PitchesOf("Merge", secondSounds), ElementsAre(1.0f));
+  EXPECT_THAT(first.PitchesOf("Merge", firstSounds),
+              ElementsAre(1.0f, FloatNear(1.1f, 1e-5f), FloatNear(1.2f, 1e-5f)));
 }
 
 TEST(CellTest, ADropOnAFreePadAssignsTheRocketAndCapsIt) {

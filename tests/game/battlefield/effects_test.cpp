@@ -504,8 +504,8 @@ TEST(WorldToScreenTest, GivesCanvasUnitsFromTheCanvasCentre) {
     const glm::vec2 result = WorldToScreen::Convert(s.AtViewport(c.vx, c.vy), s.canvas);
     const glm::vec2 expected(c.vx * size.x - size.x * 0.5f, c.vy * size.y - size.y * 0.5f);
     ExpectNear(result, expected, 0.05f, "result");
-    ExpectNear(WorldToScreen::lastViewportPos, {c.vx, c.vy}, 1e-4f, "kept viewport point");
-    ExpectNear(WorldToScreen::lastResult, result, 0.0f, "kept result");
+    ExpectNear(WorldToScreen::LastViewportPos(), {c.vx, c.vy}, 1e-4f, "kept viewport point");
+    ExpectNear(WorldToScreen::LastResult(), result, 0.0f, "kept result");
   }
 }
 
@@ -526,7 +526,7 @@ TEST(WorldToScreenTest, WithoutCanvasOrCameraItLogsAndGivesTheCentre) {
   s.engine.DestroyImmediate(s.camera->gameObject());
   EXPECT_EQ(WorldToScreen::Convert({1.0f, 2.0f, 3.0f}, s.canvas), glm::vec2(0.0f));
   EXPECT_EQ(log.Count("WORLD TO SCREEN", eng::LogLevel::Error), 2);
-  EXPECT_EQ(WorldToScreen::lastResult, kept);
+  EXPECT_EQ(WorldToScreen::LastResult(), kept);
 }
 
 // ---- platform colours ----

@@ -122,7 +122,6 @@ class ControllerWorld {
 
   explicit ControllerWorld(WorldOptions options = {}) : opt(std::move(options)) {
     eng::Log::SetStderr(false);
-    Cell::ResetMergeStreak();
     char pattern[] = "/tmp/tb-ctl-XXXXXX";
     dir = mkdtemp(pattern);
     WriteResources();

@@ -252,18 +252,18 @@ TEST(GameControllerTest, BuyingFromTheShopTurnsIntoTheUpgradeOfferOnlyWhenItCanB
     w.Step();  // the new-rocket screen is up
     w.gc->SetCrystals(c.crystals);
     w.gc->SetCoins(c.coins);
-    ShopWindow::ShowAdsOnExit = true;
+    ShopWindow::SetShowAdsOnExit(true);
     w.bus->Clear();
     w.gc->NewRocket(c.index);
     EXPECT_EQ(w.Pending() == "UpgradeRocketState", c.offer) << c.what;
     EXPECT_EQ(w.bus->Count(GameEvent::BUY_ROCKET), c.bought ? 1 : 0) << c.what;
     if (c.offer) {
       EXPECT_EQ(w.gc->RocketToUpgradeLevel, c.index) << c.what;
-      EXPECT_FALSE(ShopWindow::ShowAdsOnExit) << c.what;
+      EXPECT_FALSE(ShopWindow::ShowAdsOnExit()) << c.what;
       EXPECT_FLOAT_EQ(w.gc->Coins(), c.coins) << "nothing is bought yet";
       EXPECT_EQ(w.LevelIn(1), -1) << c.what;
     } else {
-      EXPECT_TRUE(ShopWindow::ShowAdsOnExit) << c.what;
+      EXPECT_TRUE(ShopWindow::ShowAdsOnExit()) << c.what;
     }
     if (c.bought) {
       EXPECT_LT(w.gc->Coins(), c.coins) << c.what;
@@ -273,7 +273,7 @@ TEST(GameControllerTest, BuyingFromTheShopTurnsIntoTheUpgradeOfferOnlyWhenItCanB
       EXPECT_EQ(w.bus->Count(GameEvent::NOT_ENOUGH_MONEY), 1) << c.what;
     }
   }
-  ShopWindow::ShowAdsOnExit = false;
+  ShopWindow::SetShowAdsOnExit(false);
 }
 
 TEST(GameControllerTest, TakingTheOfflineRewardAddsTheEarningsBonusAndAnnouncesTheCoins) {

@@ -518,7 +518,7 @@ TEST(GameSaveTest, AnUnreadableRecordIsKeptAsideAndTheGameStartsAfresh) {
   {
     WorldOptions o;
     o.savedRecord = broken;
-    const std::uint64_t since = eng::Log::NextSeq();
+    const std::uint64_t since = 0;  // a new world keeps a log of its own
     ControllerWorld w(o);
     EXPECT_TRUE(Logged(since, "\"MySettings.unreadable\"", eng::LogLevel::Error));
     EXPECT_EQ(w.prefs().GetString("MySettings.unreadable", ""), broken);
@@ -662,7 +662,7 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
   for (const Case& c : cases) {
     WorldOptions o;
     o.savedRecord = Record(c.change);
-    const std::uint64_t since = eng::Log::NextSeq();
+    const std::uint64_t since = 0;  // a new world keeps a log of its own
     ControllerWorld w(o);
     c.check(w);
     if (c.warning) {

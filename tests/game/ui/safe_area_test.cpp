@@ -38,7 +38,7 @@ void ExpectAnchors(const eng::RectTransform* rect, glm::vec2 min, glm::vec2 max)
 // A canvas with the safe-area manager and, below it, one stretched notch panel.
 struct SafeAreaWorld {
   SafeAreaWorld(int width, int height, bool dev, bool withPanel = true) {
-    UICanvasSafeArea::Sim = SimDevice::None;  // shared by every instance, so by every test
+    UICanvasSafeArea::SetSim(SimDevice::None);  // shared by every instance of the engine
     engine.screen.SetSize(width, height);
     engine.app.isEditor = dev;
     engine.BeginBatch();
@@ -100,7 +100,7 @@ TEST(UICanvasSafeAreaTest, EmulatedLayoutsAnchorThePanelToTheirShareOfTheScreen)
     SCOPED_TRACE(c.name);
     SafeAreaWorld w(c.width, c.height, true);
     w.Press('s', c.presses);
-    EXPECT_EQ(UICanvasSafeArea::Sim, c.sim);
+    EXPECT_EQ(UICanvasSafeArea::Sim(), c.sim);
     ExpectAnchors(w.rect, c.min, c.max);
     // The platform's area is what is remembered, so the layout stays on later frames.
     EXPECT_EQ(w.manager->m_lastSafeArea, w.engine.screen.safeArea);
@@ -115,7 +115,7 @@ TEST(UICanvasSafeAreaTest, FivePressesCycleThroughEveryLayoutAndBackToThePlatfor
                                 SimDevice::Pixel3XL_LSR, SimDevice::None};
   for (SimDevice sim : expected) {
     w.Press('S');  // either case
-    EXPECT_EQ(UICanvasSafeArea::Sim, sim);
+    EXPECT_EQ(UICanvasSafeArea::Sim(), sim);
     // The window shades the cut-offs exactly while a layout is emulated.
     EXPECT_EQ(w.engine.screen.emulatedSafeArea.has_value(), sim != SimDevice::None);
   }
@@ -134,16 +134,16 @@ TEST(UICanvasSafeAreaTest, EmulationKeyActsOnlyInDevelopmentModeWithEmulationAll
     SafeAreaWorld w(1125, 2436, c.dev);
     w.manager->EmulateArea = c.emulateArea;
     w.Press('s', 2);
-    EXPECT_EQ(UICanvasSafeArea::Sim, SimDevice::None);
+    EXPECT_EQ(UICanvasSafeArea::Sim(), SimDevice::None);
     EXPECT_EQ(w.manager->SimIdx, 0);
     ExpectAnchors(w.rect, {0, 0}, {1, 1});
     EXPECT_FALSE(w.engine.screen.emulatedSafeArea);
   }
   // Outside development mode the emulated area is the platform's, whatever Sim says.
   SafeAreaWorld w(1125, 2436, false);
-  UICanvasSafeArea::Sim = SimDevice::iPhoneX;
+  UICanvasSafeArea::SetSim(SimDevice::iPhoneX);
   EXPECT_EQ(w.manager->EmulatedSafeArea(), w.engine.screen.safeArea);
-  UICanvasSafeArea::Sim = SimDevice::None;
+  UICanvasSafeArea::SetSim(SimDevice::None);
 }
 
 TEST(UICanvasSafeAreaTest, PlatformAreaIsAppliedOnTheFirstFrameAndOnEveryChange) {
@@ -331,7 +331,7 @@ eng::Rect ScreenRectOf(eng::GameObject* go) {
 }
 
 TEST(HudSafeAreaTest, HeaderAndFooterKeepInsideTheEmulatedSafeAreaAndTheBlockerCoversAll) {
-  UICanvasSafeArea::Sim = SimDevice::None;
+  UICanvasSafeArea::SetSim(SimDevice::None);
   test::HudWorld w;
   ASSERT_NE(w.hud, nullptr);
   eng::Engine& e = w.engine();
@@ -350,7 +350,7 @@ TEST(HudSafeAreaTest, HeaderAndFooterKeepInsideTheEmulatedSafeAreaAndTheBlockerC
   EXPECT_FLOAT_EQ(ScreenRectOf(w.hud->HeaderPanel.get()).height, header.height);
   const eng::Rect blocker = ScreenRectOf(w.hud->blocker.get());
   EXPECT_EQ(blocker, (eng::Rect{0, 0, 1080, 1920}));
-  UICanvasSafeArea::Sim = SimDevice::None;
+  UICanvasSafeArea::SetSim(SimDevice::None);
 }
 
 TEST(HudSafeAreaTest, FooterRisesAboveAShownBanner) {

@@ -290,9 +290,9 @@ TEST_F(ShopTest, OpenRowsFollowTheCrystalCountAndAdvertLoads) {
 }
 
 TEST_F(ShopTest, ShowingTheShopArmsTheInterstitialOnExit) {
-  ShopWindow::ShowAdsOnExit = false;
+  ShopWindow::SetShowAdsOnExit(false);
   Open();
-  EXPECT_TRUE(ShopWindow::ShowAdsOnExit);
+  EXPECT_TRUE(ShopWindow::ShowAdsOnExit());
   EXPECT_TRUE(shop()->IsShown());
 }
 

@@ -46,7 +46,7 @@ TEST(UpgradeRocketWindowTest, BuyingACheapRocketOpensTheOfferInsteadOfBuying) {
   EXPECT_EQ(o.w.State(), "UpgradeRocketState");
   ASSERT_TRUE(o.window->IsShown());
   EXPECT_EQ(o.w.gc->RocketToUpgradeLevel, 2);
-  EXPECT_FALSE(ShopWindow::ShowAdsOnExit) << "leaving the shop for the offer shows no advert";
+  EXPECT_FALSE(ShopWindow::ShowAdsOnExit()) << "leaving the shop for the offer shows no advert";
   EXPECT_EQ(o.w.sdk->Count("show-interstitial:INT"), 0);
   EXPECT_EQ(o.w.Board(), std::vector<int>(6, -1)) << "nothing is bought yet";
 
