@@ -34,7 +34,7 @@ bool ShopPolicy::Before(Player&, const json&) { return false; }
 
 ShopPolicy::Choice ShopPolicy::Best(const json& s, bool shopRowsOnly) const {
   Choice best;
-  const float launchPeriod = game::GameController::timeBetweenLaunches;
+  const float launchPeriod = game::GameController::TimeBetweenLaunches();
   auto consider = [&](Choice::Kind kind, int index, float price, double dps) {
     if (price <= 0.0f) return;
     const double value = dps / price;
