@@ -203,6 +203,19 @@ AutomationProcess::AutomationProcess(const fs::path& dataDir, RunOptions options
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const std::string& extra : options.environment)
+      replaced = replaced || extra.substr(0, extra.find('=')) == name;
+    if (!replaced) env.push_back(entry);
+  }
+  for (const std::string& extra : options.environment) env.push_back(extra);
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
 
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
@@ -219,7 +232,7 @@ AutomationProcess::AutomationProcess(const fs::path& dataDir, RunOptions options
   if (pid == 0) {
     // dup2 clears close-on-exec on the three standard descriptors only.
     if (::dup2(in[0], 0) < 0 || ::dup2(out[1], 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(in[0]);
@@ -303,6 +316,12 @@ json AutomationProcess::Send(const json& command) {
   return parsed;
 }
 
+void AutomationProcess::Kill() {
+  if (pid_ <= 0 || exitCode_ != -2) return;
+  ::kill(pid_, SIGKILL);
+  WaitExit(std::chrono::seconds(30));
+}
+
 int AutomationProcess::WaitExit(std::chrono::milliseconds limit) {
   if (pid_ <= 0) return -1;
   if (exitCode_ != -2) return exitCode_;
@@ -325,6 +344,7 @@ int AutomationProcess::WaitExit(std::chrono::milliseconds limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  killed_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   return exitCode_;
 }
 

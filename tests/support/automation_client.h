@@ -55,6 +55,9 @@ class TempDir {
 struct RunOptions {
   std::uint64_t seed = 7;
   std::string now = "2026-05-01T12:00:00Z";
+  // Extra "NAME=value" entries of a child process's environment (they replace inherited ones of
+  // the same name); InProcessGame ignores them.
+  std::vector<std::string> environment = {};
 };
 
 // The packed moment a save record stores (bit 63 set, UTC ticks of 100 ns since 0001-01-01),
@@ -131,6 +134,11 @@ class AutomationProcess final : public GameSession {
   // Closes the game's standard input (end of input) and waits for its exit code; -1 when it did
   // not end in time (it is then killed) or was ended by a signal.
   int CloseAndWait();
+  // Kills the game with SIGKILL at once (a crash or a power cut, as far as the game can tell)
+  // and collects it; later commands get no answer.
+  void Kill();
+  // True when the process has ended by the signal SIGKILL (killed, by Kill or by itself).
+  bool KilledBySigkill() const { return killed_; }
   // Everything the game wrote to standard error so far.
   std::string Stderr() const;
   // Output bytes that were not a whole line when the process ended.
@@ -145,6 +153,7 @@ class AutomationProcess final : public GameSession {
   int toChild_ = -1;
   int fromChild_ = -1;
   int exitCode_ = -2;  // -2: not collected yet
+  bool killed_ = false;
   std::string buffer_;
 };
 
