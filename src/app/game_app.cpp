@@ -11,7 +11,9 @@ namespace app {
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
-GameApp::~GameApp() { Shutdown(); }
+GameApp::~GameApp() {
+  Shutdown();
+}
 
 bool GameApp::Start() {
   eng::WallTime start;
@@ -39,6 +41,7 @@ bool GameApp::StartAt(eng::WallTime wallStart) {
   e.app.dataDir = dataDir_;
   if (!options_.resourceDir.empty()) e.app.resourceDir = options_.resourceDir;
   e.app.isEditor = options_.dev;
+  e.app.drawsFrames = !options_.headless;
   // A window run gets the device's sound from the frontend's default backend.
   if (options_.headless || options_.automation) platform::UseHeadlessAudio(e);
   services_ = std::make_unique<Services>(e);

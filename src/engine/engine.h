@@ -67,11 +67,14 @@ struct Application {
 #else
   bool isDebugBuild = false;
 #endif
-  std::string dataDir;                 // where preferences and logs are written
+  std::string dataDir;  // where preferences and logs are written
   std::string resourceDir = TB_RESOURCE_DIR;
   // Opens an address in the system's handler; returns false when refused or unavailable.
   std::function<bool(const std::string&)> openUrl;
   bool quitRequested = false;
+  // False when no frame will ever be drawn (a headless run): work that only changes what is
+  // drawn may then be left out, as long as nothing else can tell.
+  bool drawsFrames = true;
 };
 
 struct Rect {

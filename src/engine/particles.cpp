@@ -41,17 +41,24 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() {
   run_.particles.clear();
+  run_.undrawn.clear();
+  run_.undrawnCount = 0;
   RefreshIdle();
 }
 
 void ParticleSystem::RefreshIdle() {
-  SetWantsUpdate(run_.playing || !run_.particles.empty());
+  SetWantsUpdate(run_.playing || particleCount() > 0);
 }
 
 void ParticleSystem::Emit(int count) {
   if (!gameObject()) return;
   const int n = std::min(count, capacity() - particleCount());
   if (n <= 0) return;
+  if (!engine().app.drawsFrames) {
+    SpawnUndrawn(n);
+    RefreshIdle();
+    return;
+  }
   const glm::mat4 toWorld = transform()->LocalToWorld();
   const glm::quat rotation = transform()->rotation();
   for (int i = 0; i < n; ++i) Spawn(toWorld, rotation);
@@ -98,6 +105,30 @@ void ParticleSystem::Spawn(const glm::mat4& toWorld, const glm::quat& rotation) 
   run_.particles.push_back(p);
 }
 
+void ParticleSystem::SpawnUndrawn(int count) {
+  // The random numbers Spawn takes for this shape, so later draws see the same sequence.
+  const int draws = shape == ParticleShape::Cone ? 2 : 3;
+  Random& rng = engine().random();
+  for (int i = 0; i < count * draws; ++i) rng.NextU64();
+  run_.undrawn.push_back({0.0f, Sane(startLifetime, 0.001f), count});
+  run_.undrawnCount += count;
+}
+
+void ParticleSystem::AgeUndrawn(float dt) {
+  auto& batches = run_.undrawn;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    Runtime::Batch b = batches[i];
+    b.age += dt;
+    if (b.age >= b.lifetime) {
+      run_.undrawnCount -= b.count;
+      continue;
+    }
+    batches[kept++] = b;
+  }
+  batches.resize(kept);
+}
+
 void ParticleSystem::Simulate(float dt) {
   if (!std::isfinite(dt) || dt <= 0.0f) return;
   const glm::vec3 gravity{
@@ -115,6 +146,7 @@ void ParticleSystem::Simulate(float dt) {
     ++kept;
   }
   ps.resize(kept);
+  AgeUndrawn(dt);
 
   if (run_.emitting) {
     const float cycle = std::max(Sane(duration), kMinDuration);
@@ -123,8 +155,9 @@ void ParticleSystem::Simulate(float dt) {
     const int owed =
         static_cast<int>(std::min(run_.pending, static_cast<double>(kMaxParticlesLimit)));
     run_.pending -= owed;
-    Emit(owed);
-    run_.pending = std::fmod(run_.pending, 1.0);  // what found no room is dropped, not owed
+    if (owed > 0) Emit(owed);
+    // What found no room is dropped, not owed (below 1 the remainder is the value itself).
+    if (run_.pending >= 1.0) run_.pending = std::fmod(run_.pending, 1.0);
     if (run_.cycleTime >= cycle) {
       if (loop) {
         run_.cycleTime = std::fmod(run_.cycleTime, cycle);
@@ -135,7 +168,7 @@ void ParticleSystem::Simulate(float dt) {
       }
     }
   }
-  if (!run_.emitting && ps.empty()) {
+  if (!run_.emitting && particleCount() == 0) {
     run_.playing = false;
     RefreshIdle();
   }

@@ -18,6 +18,9 @@
 //
 // A system that is not playing and has no live particles leaves the engine's Update list until
 // Play or Emit gives it something to simulate, so the many idle effects of a scene cost nothing.
+// When the engine draws no frames (Application::drawsFrames false) particles keep only their age
+// and lifetime: they are born, counted and die on the same frames and take the same random
+// numbers, so everything but their drawn look (position, velocity, colour, size) is unchanged.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -76,7 +79,7 @@ class ParticleSystem : public Cloneable<ParticleSystem> {
   bool isEmitting() const { return run_.emitting; }
   // Seconds into the current cycle.
   float time() const { return run_.cycleTime; }
-  int particleCount() const { return static_cast<int>(run_.particles.size()); }
+  int particleCount() const { return static_cast<int>(run_.particles.size()) + run_.undrawnCount; }
   const std::vector<Particle>& particles() const { return run_.particles; }
   int capacity() const;
 
@@ -91,12 +94,25 @@ class ParticleSystem : public Cloneable<ParticleSystem> {
     float cycleTime = 0.0f;
     double pending = 0.0;  // fractional particles owed by the rate
     std::vector<Particle> particles;
+    // While no frame is drawn `particles` stays empty and these count the particles instead:
+    // particles born together age alike, so each batch of one Emit is one entry.
+    struct Batch {
+      float age = 0.0f;
+      float lifetime = 0.0f;
+      int count = 0;
+    };
+    std::vector<Batch> undrawn;
+    int undrawnCount = 0;
     Runtime() = default;
     Runtime(const Runtime&) {}
     Runtime& operator=(const Runtime&) { return *this; }
   };
   // One particle, placed with the object's world matrix and rotation (taken once per Emit).
   void Spawn(const glm::mat4& toWorld, const glm::quat& rotation);
+  // `count` particles with only their lifetime, for an engine that draws no frames.
+  void SpawnUndrawn(int count);
+  // Ages those particles and drops the dead ones.
+  void AgeUndrawn(float dt);
   // Leaves or rejoins the Update list as the system has work or not.
   void RefreshIdle();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "engine/log.h"
@@ -137,7 +138,7 @@ Bounds ShapeBounds(const WorldShape& s) {
 
 // World position of a local point, world rotation and lossy scale, in one walk up the parents.
 // Same results as Transform::TransformPoint, rotation() and lossyScale(), without building
-// matrices: shapes are rebuilt at every query, so this is the hot path of a ray cast.
+// matrices.
 void WorldFrame(const Transform& t, glm::vec3 local, glm::vec3& point, glm::quat& rotation,
                 glm::vec3& scale) {
   point = local;
@@ -163,8 +164,16 @@ void FillHit(const Collider* c, const Ray& ray, float distance, const glm::vec3&
 
 // ---------------------------------------------------------------- colliders
 
-Bounds Collider::bounds() const {
-  return ShapeBounds(worldShape());
+const Collider::ShapeCache& Collider::Cached() const {
+  const std::uint64_t stamp = transform()->WorldStamp();
+  const ShapeKey key = Key();
+  if (stamp != cache_.stamp || std::memcmp(&key, &cache_.key, sizeof key) != 0) {
+    cache_.stamp = stamp;
+    cache_.key = key;
+    cache_.shape = BuildShape();
+    cache_.box = ShapeBounds(cache_.shape);
+  }
+  return cache_;
 }
 
 bool Collider::IsLive() const {
@@ -176,7 +185,7 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
   if (!PrepareRay(ray, maxDistance, r)) return false;
   float distance = 0.0f;
   glm::vec3 normal{0.0f};
-  if (!Physics::RayShape(r, worldShape(), maxDistance, distance, normal)) return false;
+  if (!Physics::RayShape(r, Cached().shape, maxDistance, distance, normal)) return false;
   FillHit(this, r, distance, normal, hit);
   return true;
 }
@@ -190,7 +199,7 @@ void Collider::OnDisable() {
   if (Physics* p = engine().FindSys<Physics>()) p->Remove(this);
 }
 
-WorldShape BoxCollider::worldShape() const {
+WorldShape BoxCollider::BuildShape() const {
   WorldShape s;
   s.kind = WorldShape::Kind::Box;
   glm::quat rotation;
@@ -201,7 +210,7 @@ WorldShape BoxCollider::worldShape() const {
   return s;
 }
 
-WorldShape SphereCollider::worldShape() const {
+WorldShape SphereCollider::BuildShape() const {
   WorldShape s;
   s.kind = WorldShape::Kind::Sphere;
   glm::quat rotation;
@@ -243,7 +252,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
     if (!c->IsLive()) continue;
     float d = 0.0f;
     glm::vec3 n{0.0f};
-    if (!RayShape(r, c->worldShape(), bestDistance, d, n)) continue;
+    if (!RayShape(r, c->Cached().shape, bestDistance, d, n)) continue;
     if (best && d >= bestDistance) continue;
     best = c;
     bestDistance = d;
@@ -265,7 +274,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     if (!c->IsLive()) continue;
     float d = 0.0f;
     glm::vec3 n{0.0f};
-    if (!RayShape(r, c->worldShape(), maxDistance, d, n)) continue;
+    if (!RayShape(r, c->Cached().shape, maxDistance, d, n)) continue;
     RaycastHit h;
     FillHit(c, r, d, n, h);
     hits.push_back(h);
@@ -289,8 +298,7 @@ void Physics::Add(Collider* c) {
 
 void Physics::Remove(const Collider* c) {
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
-  for (auto it = contacts_.begin(); it != contacts_.end();)
-    it = (it->first == c || it->second == c) ? contacts_.erase(it) : std::next(it);
+  std::erase_if(contacts_, [c](const Pair& p) { return p.first == c || p.second == c; });
 }
 
 void Physics::OnObjectDestroyed(GameObject* object) {
@@ -300,59 +308,85 @@ void Physics::OnObjectDestroyed(GameObject* object) {
 }
 
 void Physics::FixedStep(float /*step*/) {
-  struct Entry {
-    Collider* collider;
-    WorldShape shape;
-    Bounds box;
-  };
-  std::vector<Entry> live;
-  live.reserve(colliders_.size());
+  live_.clear();
   for (Collider* c : colliders_)
     if (c->IsLive()) {
-      const WorldShape s = c->worldShape();
-      live.push_back({c, s, ShapeBounds(s)});
+      const Collider::ShapeCache& cached = c->Cached();
+      live_.push_back({c, &cached.shape, cached.box});
     }
 
-  // Sweep along x, then the exact test; only pairs with a trigger matter.
-  std::vector<std::size_t> order(live.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return live[a].box.min.x < live[b].box.min.x; });
-  std::set<Pair> now;
-  std::vector<std::pair<std::size_t, std::size_t>> entered;  // indices into `live`
-  for (std::size_t oi = 0; oi < order.size(); ++oi) {
-    const Entry& a = live[order[oi]];
-    for (std::size_t oj = oi + 1; oj < order.size(); ++oj) {
-      const Entry& b = live[order[oj]];
-      if (b.box.min.x > a.box.max.x) break;
-      if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-      if (a.collider->gameObject() == b.collider->gameObject()) continue;
-      if (!a.box.Intersects(b.box) || !Overlap(a.shape, b.shape)) continue;
-      const Pair p = MakePair(a.collider, b.collider);
-      now.insert(p);
-      if (!contacts_.count(p))
-        entered.emplace_back(std::min(order[oi], order[oj]), std::max(order[oi], order[oj]));
+  // Sweep along the axis the colliders are most spread over (rockets in flight line up along
+  // the way they fly), then the exact test; only pairs with a trigger matter.
+  glm::vec3 sum{0.0f}, sumSq{0.0f};
+  for (const Entry& e : live_) {
+    const glm::vec3 c = e.box.center();
+    sum += c;
+    sumSq += c * c;
+  }
+  const glm::vec3 spread = sumSq * static_cast<float>(live_.size()) - sum * sum;
+  const int axis =
+      spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
+  order_.resize(live_.size());
+  std::iota(order_.begin(), order_.end(), std::size_t{0});
+  std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    return live_[a].box.min[axis] < live_[b].box.min[axis];
+  });
+  now_.clear();
+  entered_.clear();
+  // Where the triggers sit in `order_`: a pair without one is never tested, so a collider that
+  // is not a trigger looks only at the triggers after it.
+  triggerAt_.clear();
+  for (std::size_t oi = 0; oi < order_.size(); ++oi)
+    if (live_[order_[oi]].collider->isTrigger) triggerAt_.push_back(oi);
+  auto test = [&](std::size_t oi, std::size_t oj) {
+    const Entry& a = live_[order_[oi]];
+    const Entry& b = live_[order_[oj]];
+    if (a.collider->gameObject() == b.collider->gameObject()) return;
+    if (!a.box.Intersects(b.box) || !Overlap(*a.shape, *b.shape)) return;
+    const Pair p = MakePair(a.collider, b.collider);
+    now_.push_back(p);
+    if (!std::binary_search(contacts_.begin(), contacts_.end(), p))
+      entered_.emplace_back(std::min(order_[oi], order_[oj]), std::max(order_[oi], order_[oj]));
+  };
+  std::size_t nextTrigger = 0;  // first entry of triggerAt_ after oi
+  for (std::size_t oi = 0; oi < order_.size(); ++oi) {
+    while (nextTrigger < triggerAt_.size() && triggerAt_[nextTrigger] <= oi) ++nextTrigger;
+    const Entry& a = live_[order_[oi]];
+    if (a.collider->isTrigger) {
+      for (std::size_t oj = oi + 1; oj < order_.size(); ++oj) {
+        if (live_[order_[oj]].box.min[axis] > a.box.max[axis]) break;
+        test(oi, oj);
+      }
+    } else {
+      for (std::size_t t = nextTrigger; t < triggerAt_.size(); ++t) {
+        const std::size_t oj = triggerAt_[t];
+        if (live_[order_[oj]].box.min[axis] > a.box.max[axis]) break;
+        test(oi, oj);
+      }
     }
   }
-  contacts_.swap(now);
-  if (entered.empty()) return;
+  std::sort(now_.begin(), now_.end());
+  contacts_.swap(now_);
+  if (entered_.empty()) return;
 
   // Deliver in registry order so runs repeat; hold refs because handlers may destroy anything.
-  std::sort(entered.begin(), entered.end());
-  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> events;
-  events.reserve(entered.size());
-  for (const auto& [i, j] : entered) events.emplace_back(live[i].collider, live[j].collider);
-  auto tell = [](GameObject* receiver, const Ref<Collider>& other) {
-    std::vector<Ref<Component>> comps;
-    comps.reserve(receiver->components().size());
+  // Handlers may enable colliders (and so reach this system) but never run a fixed step, so the
+  // scratch lists below are not reused while they are walked.
+  std::sort(entered_.begin(), entered_.end());
+  events_.clear();
+  for (const auto& [i, j] : entered_) events_.emplace_back(live_[i].collider, live_[j].collider);
+  auto tell = [this](GameObject* receiver, const Ref<Collider>& other) {
+    receivers_.clear();
     for (const auto& c : receiver->components())
-      if (c->IsAlive()) comps.emplace_back(c.get());
-    for (const Ref<Component>& c : comps) {
+      if (c->IsAlive()) receivers_.emplace_back(c.get());
+    for (std::size_t k = 0; k < receivers_.size(); ++k) {
       if (!other) return;
-      if (Component* live = c.get()) live->OnTriggerEnter(other.get());
+      if (Component* live = receivers_[k].get()) live->OnTriggerEnter(other.get());
     }
   };
-  for (const auto& [a, b] : events) {
+  for (std::size_t e = 0; e < events_.size(); ++e) {
+    const Ref<Collider> a = events_[e].first;
+    const Ref<Collider> b = events_[e].second;
     if (!a || !b || !a->IsLive() || !b->IsLive()) continue;
     GameObject* objectA = a->gameObject();
     GameObject* objectB = b->gameObject();

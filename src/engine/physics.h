@@ -22,10 +22,10 @@
 // Main thread only. Handlers may create, destroy, enable or disable anything.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -48,7 +48,8 @@ struct RaycastHit {
   GameObject* gameObject = nullptr;
 };
 
-// A collider's shape in world space, recomputed from its Transform at every query.
+// A collider's shape in world space, rebuilt from its Transform whenever that or the collider's
+// own centre and size have changed since it was last built.
 struct WorldShape {
   enum class Kind { Box, Sphere };
   Kind kind = Kind::Box;
@@ -74,8 +75,8 @@ class Collider : public Component {
   bool isTrigger = false;
 
   // World-space axis-aligned box around the collider.
-  Bounds bounds() const;
-  virtual WorldShape worldShape() const = 0;
+  Bounds bounds() const { return Cached().box; }
+  WorldShape worldShape() const { return Cached().shape; }
   // Ray test against this collider alone (ignores enabled state, layers and isTrigger). Fills
   // point, normal, distance, collider and gameObject on a hit at a distance <= maxDistance.
   bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
@@ -86,20 +87,46 @@ class Collider : public Component {
   // collider can never fall out of the system's list.
   void OnEnable() final;
   void OnDisable() final;
+
+ protected:
+  // Local centre and size in the fixed form the cache compares (a sphere: radius in size.x).
+  struct ShapeKey {
+    glm::vec3 center{0.0f};
+    glm::vec3 size{0.0f};
+  };
+  virtual ShapeKey Key() const = 0;
+  virtual WorldShape BuildShape() const = 0;
+
+ private:
+  friend class Physics;
+  struct ShapeCache {
+    std::uint64_t stamp = 0;  // the transform's WorldStamp the shape was built at; 0: never
+    ShapeKey key;
+    WorldShape shape;
+    Bounds box;
+  };
+  const ShapeCache& Cached() const;
+  mutable ShapeCache cache_;
 };
 
 class BoxCollider final : public Cloneable<BoxCollider, Collider> {
  public:
   glm::vec3 center{0.0f};  // local space
   glm::vec3 size{1.0f};    // local space, full edge lengths (negative values act as positive)
-  WorldShape worldShape() const override;
+
+ protected:
+  ShapeKey Key() const override { return {center, size}; }
+  WorldShape BuildShape() const override;
 };
 
 class SphereCollider final : public Cloneable<SphereCollider, Collider> {
  public:
   glm::vec3 center{0.0f};  // local space
   float radius = 0.5f;     // local space
-  WorldShape worldShape() const override;
+
+ protected:
+  ShapeKey Key() const override { return {center, glm::vec3(radius, 0.0f, 0.0f)}; }
+  WorldShape BuildShape() const override;
 };
 
 class Physics final : public System {
@@ -138,8 +165,23 @@ class Physics final : public System {
   void Add(Collider* c);
   void Remove(const Collider* c);
 
+  // One live collider of a step; kept between steps so a step allocates nothing.
+  struct Entry {
+    Collider* collider;
+    const WorldShape* shape;
+    Bounds box;
+  };
+
   std::vector<Collider*> colliders_;  // in the order they were enabled
-  std::set<Pair> contacts_;           // trigger pairs overlapping at the last fixed step
+  std::vector<Pair> contacts_;        // trigger pairs overlapping at the last fixed step, sorted
+  // Scratch of FixedStep, reused.
+  std::vector<Entry> live_;
+  std::vector<std::size_t> order_;
+  std::vector<std::size_t> triggerAt_;
+  std::vector<Pair> now_;
+  std::vector<std::pair<std::size_t, std::size_t>> entered_;
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> events_;
+  std::vector<Ref<Component>> receivers_;
 };
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/game_object.h"
@@ -41,10 +43,73 @@ glm::vec3 ToEuler(const glm::quat& q) {
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+// Stamps only need to be unique; one counter for every transform keeps a stamp from ever being
+// reused by a transform created at a freed one's address.
+std::uint64_t NextStamp() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Bitwise, so that -0 against 0 or a NaN still counts as a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+enum : unsigned { kHaveMatrix = 1, kHaveRotation = 2, kHaveScale = 4, kHavePosition = 8 };
+
 }  // namespace
 
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = FromEuler(degrees); }
+std::uint64_t Transform::WorldStamp() const {
+  const std::uint64_t parentStamp = parent_ ? parent_->WorldStamp() : 0;
+  WorldCache& c = cache_;
+  if (c.stamp == 0 || parentStamp != c.parentStamp || parent_ != c.parent ||
+      !SameBits(localPosition, c.localPosition) || !SameBits(localRotation, c.localRotation) ||
+      !SameBits(localScale, c.localScale)) {
+    c.localPosition = localPosition;
+    c.localRotation = localRotation;
+    c.localScale = localScale;
+    c.parent = parent_;
+    c.parentStamp = parentStamp;
+    c.stamp = NextStamp();
+    c.have = 0;
+  }
+  return c.stamp;
+}
+
+const glm::mat4& Transform::CachedMatrix() const {
+  WorldCache& c = cache_;
+  if (!(c.have & kHaveMatrix)) {
+    c.matrix = parent_ ? parent_->CachedMatrix() * LocalMatrix() : LocalMatrix();
+    c.have |= kHaveMatrix;
+  }
+  return c.matrix;
+}
+
+const glm::quat& Transform::CachedRotation() const {
+  WorldCache& c = cache_;
+  if (!(c.have & kHaveRotation)) {
+    c.rotation = parent_ ? parent_->CachedRotation() * localRotation : localRotation;
+    c.have |= kHaveRotation;
+  }
+  return c.rotation;
+}
+
+const glm::vec3& Transform::CachedScale() const {
+  WorldCache& c = cache_;
+  if (!(c.have & kHaveScale)) {
+    c.lossyScale = parent_ ? parent_->CachedScale() * localScale : localScale;
+    c.have |= kHaveScale;
+  }
+  return c.lossyScale;
+}
+
+glm::vec3 Transform::localEulerAngles() const {
+  return ToEuler(localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation = FromEuler(degrees);
+}
 
 glm::mat4 Transform::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
@@ -53,13 +118,23 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-  return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  WorldStamp();
+  return CachedMatrix();
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+  return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  if (!parent_) return localPosition;
+  WorldStamp();
+  WorldCache& c = cache_;
+  if (!(c.have & kHavePosition)) {
+    c.position = glm::vec3(parent_->CachedMatrix() * glm::vec4(localPosition, 1.0f));
+    c.have |= kHavePosition;
+  }
+  return c.position;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -67,33 +142,50 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
+  if (!parent_) return localRotation;
+  WorldStamp();
+  return CachedRotation();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
-
-glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale : localScale;
+glm::vec3 Transform::eulerAngles() const {
+  return ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(FromEuler(degrees));
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale;
+  WorldStamp();
+  return CachedScale();
+}
+
+glm::vec3 Transform::forward() const {
+  return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::up() const {
+  return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::right() const {
+  return rotation() * glm::vec3(1, 0, 0);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+  WorldStamp();
+  return glm::vec3(CachedMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
   return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+  return rotation() * local;
+}
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
   const glm::vec3 dir = worldTarget - position();
@@ -148,7 +240,9 @@ void Transform::SetSiblingIndex(int index) {
   s.insert(s.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
   const Transform* cur = this;

@@ -1,9 +1,14 @@
 // Transform: position, rotation and scale of a GameObject in a parent/child hierarchy.
 //
-// Local values are stored; world values are computed through the parent chain on demand. Angles
-// given as Euler vectors are degrees, applied Z, then X, then Y (the usual game-engine order).
+// Local values are stored; world values are computed through the parent chain on demand and
+// kept until the local pose of this transform or of a parent changes. The local fields are
+// written directly, so a read checks them against the pose the cached values came from, bit
+// for bit, up the chain: a cached value is always exactly the value a fresh computation would
+// give. Angles given as Euler vectors are degrees, applied Z, then X, then Y (the usual
+// game-engine order). Main thread only (reads fill the cache).
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -67,13 +72,37 @@ class Transform {
   bool IsChildOf(const Transform* other) const;  // true for itself too
   Transform* root();
 
+  // Changes whenever the world pose may have changed (this transform's local pose, its parent or
+  // a parent's pose); an unchanged stamp means an unchanged world pose. Never 0.
+  std::uint64_t WorldStamp() const;
+
  private:
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
 
+  // The world values of the last validated pose; `have` says which of them are filled.
+  struct WorldCache {
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+    const Transform* parent = nullptr;
+    std::uint64_t parentStamp = 0;
+    std::uint64_t stamp = 0;  // 0: not validated yet
+    unsigned have = 0;
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 lossyScale{1.0f};
+    glm::vec3 position{0.0f};
+  };
+  // The cached values, assuming WorldStamp() has just validated the whole chain.
+  const glm::mat4& CachedMatrix() const;
+  const glm::quat& CachedRotation() const;
+  const glm::vec3& CachedScale() const;
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
+  mutable WorldCache cache_;
   std::vector<Transform*> children_;
 };
 

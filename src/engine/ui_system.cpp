@@ -278,7 +278,13 @@ void UiSystem::Prepare() {
 }
 
 void UiSystem::EndFrame() {
-  Prepare();
+  // Tints only change what is drawn; a frame that is drawn refreshes them in BuildDrawList.
+  if (engine_.app.drawsFrames) {
+    Prepare();
+  } else {
+    UiPartsScope scope;
+    RebuildLayout();
+  }
 }
 
 std::vector<UiDrawItem> UiSystem::BuildDrawList() {

@@ -80,3 +80,70 @@ TEST_F(ParticlesIdleTest, ANewParticleStartsAtTheEmitterInWorldSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without frames to draw, particles keep only their ages; everything else anyone can read must
+// be as with frames: counts, playing, emission stopping at capacity, and the random numbers left
+// for everyone else.
+TEST(ParticlesUndrawn, CountsPlayingAndRandomNumbersMatchADrawnRun) {
+  struct Setup {
+    const char* what;
+    eng::ParticleShape shape;
+    bool loop;
+    float rate;
+    int burst;
+    int max;
+  };
+  const Setup setups[] = {
+      {"a looping cone trail", eng::ParticleShape::Cone, true, 40.0f, 0, 48},
+      {"a one-off sphere burst", eng::ParticleShape::Sphere, false, 0.0f, 24, 24},
+      {"a box kept at capacity", eng::ParticleShape::Box, true, 90.0f, 5, 12},
+  };
+  for (const Setup& s : setups) {
+    SCOPED_TRACE(s.what);
+    struct Run {
+      eng::Engine engine{std::make_unique<eng::ManualClock>(), 7};
+      eng::ParticleSystem* ps = nullptr;
+    };
+    Run drawn, undrawn;
+    undrawn.engine.app.drawsFrames = false;
+    for (Run* r : {&drawn, &undrawn}) {
+      eng::GameObject* go = r->engine.CreateObject("Fx");
+      go->SetActive(false);
+      r->ps = go->AddComponent<eng::ParticleSystem>();
+      r->ps->playOnAwake = false;
+      r->ps->shape = s.shape;
+      r->ps->loop = s.loop;
+      r->ps->duration = 0.4f;
+      r->ps->startLifetime = 0.35f;
+      r->ps->emissionRate = s.rate;
+      r->ps->burstCount = s.burst;
+      r->ps->maxParticles = s.max;
+      go->SetActive(true);
+      r->ps->Play();
+    }
+    for (int frame = 0; frame < 90; ++frame) {
+      const float dt = frame % 7 == 0 ? 1.0f / 30.0f : 1.0f / 60.0f;
+      drawn.engine.Frame(dt);
+      undrawn.engine.Frame(dt);
+      if (frame == 50) {
+        drawn.ps->startLifetime = undrawn.ps->startLifetime = 0.2f;
+        drawn.ps->Emit(3);
+        undrawn.ps->Emit(3);
+      }
+      if (frame == 70) {
+        drawn.ps->Stop();
+        undrawn.ps->Stop();
+      }
+      ASSERT_EQ(undrawn.ps->particleCount(), drawn.ps->particleCount()) << "frame " << frame;
+      ASSERT_EQ(undrawn.ps->isPlaying(), drawn.ps->isPlaying()) << "frame " << frame;
+      ASSERT_EQ(undrawn.engine.random().NextU64(), drawn.engine.random().NextU64())
+          << "frame " << frame;
+    }
+    EXPECT_TRUE(undrawn.ps->particles().empty()) << "no looks are kept";
+    EXPECT_FALSE(undrawn.ps->isPlaying()) << "stopped and died out";
+  }
+}
+
+}  // namespace

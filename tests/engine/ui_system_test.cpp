@@ -97,6 +97,17 @@ TEST_F(UiSystemTest, AButtonAddedBeforeItsImageStillTintsIt) {
   EXPECT_EQ(img->tint(), b->disabledColor);
 }
 
+TEST_F(UiSystemTest, WithoutFramesToDrawTintsAreWorkedOutWhenADrawListIsBuilt) {
+  engine.app.drawsFrames = false;
+  Button* b = ButtonBox("b", nullptr, 0, 0, 100, 100);
+  Image* img = b->GetComponent<Image>();
+  b->interactable = false;
+  Step();
+  const std::vector<eng::UiDrawItem> items = ui().BuildDrawList();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].color, img->color * b->disabledColor);
+}
+
 TEST_F(UiSystemTest, MasksClipHitsOnTheirChildren) {
   Image* behind = ImageBox("behind", nullptr, 0, 0, 1080, 1920);
   eng::GameObject* viewport = Box("viewport", nullptr, 100, 100, 200, 200);

@@ -40,6 +40,9 @@ struct GameWorldOptions {
   // Edits of the "gamesettings" and "BoosterGameData" resources before the game starts.
   std::function<void(nlohmann::json&)> settings;
   std::function<void(nlohmann::json&)> boosters;
+  // Steps the game as a window does, with the work that only changes what is drawn (where the
+  // damage numbers sit on screen, particles' looks), for tests of what a player sees.
+  bool drawsFrames = false;
 };
 
 class GameWorld {
@@ -70,6 +73,7 @@ class GameWorld {
       ADD_FAILURE() << "the game did not start";
       return;
     }
+    engine().app.drawsFrames = options.drawsFrames;
     for (int i = 0; i < 120 && !(GameController::Instance() && castle()); ++i) Step();
     if (!castle()) {
       ADD_FAILURE() << "no castle after two seconds";

@@ -29,7 +29,9 @@ void DamagePopUp::OnEnable() {
 
 void DamagePopUp::FixedUpdate() {
   m_pos += velocity * engine().time().fixedDeltaTime;
-  Place();
+  // Where the number sits only changes what is drawn (it takes no pointer); without frames it
+  // is placed when it shows, not on every step.
+  if (engine().app.drawsFrames) Place();
 }
 
 bool DamagePopUp::Place() {

@@ -1,7 +1,7 @@
 #include "game/ui/ad_boost_display.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace game {
 
@@ -13,9 +13,17 @@ std::string AdBoostDisplay::TimeText(float secondsLeft) {
   // Far beyond any boost length; keeps the conversion below defined.
   const double capped = std::fmin(total, 1e12);
   const long long whole = static_cast<long long>(capped);
+  // "%02lld:%02lld" by hand: it is written every frame while a boost runs.
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02lld:%02lld", whole / 60, whole % 60);
-  return buf;
+  char* p = buf;
+  auto twoDigits = [&](long long v) {
+    if (v < 10) *p++ = '0';
+    p = std::to_chars(p, buf + sizeof buf, v).ptr;
+  };
+  twoDigits(whole / 60);
+  *p++ = ':';
+  twoDigits(whole % 60);
+  return std::string(buf, p);
 }
 
 float AdBoostDisplay::DialFill(float secondsLeft, float length) {

@@ -106,6 +106,7 @@ TEST(EffectsSceneTest, EveryLaserBeamSwitchesItselfOffWithADisablerOnly) {
 
 test::GameWorldOptions LaserBought() {
   test::GameWorldOptions o;
+  o.drawsFrames = true;  // the damage number's place on screen is watched
   o.settings = [](nlohmann::json& s) { s["BASE_LASER_DAMAGE"] = 10; };
   o.boosters = [](nlohmann::json& b) {
     for (auto& entry : b["BoosterList"])
