@@ -2,6 +2,7 @@
 // mixed result. Each test process opens the device once; the wave file is checked last.
 #include <AL/al.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -23,18 +24,25 @@ namespace {
 using platform::sdl::OpenAlAudio;
 
 const std::filesystem::path kWaveFile =
-    std::filesystem::temp_directory_path() / "tb_openal_test_out.wav";
+    std::filesystem::temp_directory_path() /
+    ("tb_openal_test_out_" + std::to_string(::getpid()) + ".wav");
 
 // Routes OpenAL Soft to its wave writer, before the first device opens in this process.
 class WaveDevice : public ::testing::Environment {
  public:
   void SetUp() override {
-    const auto conf = std::filesystem::temp_directory_path() / "tb_openal_test.conf";
+    const auto conf = std::filesystem::temp_directory_path() /
+                      ("tb_openal_test_" + std::to_string(::getpid()) + ".conf");
     std::ofstream(conf) << "[general]\ndrivers=wave\nfrequency=44100\nchannels=mono\n"
                         << "[wave]\nfile=" << kWaveFile.string() << "\n";
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
+    conf_ = conf;
   }
+  void TearDown() override { std::filesystem::remove(conf_); }
+
+ private:
+  std::filesystem::path conf_;
 };
 const auto* const kWave = ::testing::AddGlobalTestEnvironment(new WaveDevice);
 

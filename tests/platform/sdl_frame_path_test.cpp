@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -301,7 +302,8 @@ TEST(FramePath, BetweenFramesEveryReadingIsThePresentedFrame) {
   engine->screen.SetSize(kW * 2, kH);
 
   // The screenshot file holds the presented frame.
-  const fs::path file = fs::temp_directory_path() / "tb_frame_path_shot.png";
+  const fs::path file =
+      fs::temp_directory_path() / ("tb_frame_path_shot_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(s.renderer.Screenshot(file.string()));
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -349,8 +351,10 @@ TEST(FramePath, AFrameWhoseEngineIsGoneIsNoLongerReadableAndTheNextOneIs) {
   EXPECT_TRUE(LoggedSince(
       mark, "RENDERER: the engine of the last frame is gone; the frame cannot be read"));
   EXPECT_FALSE(s.renderer.PresentAgain(kW, kH)) << "nothing to show: the caller does not swap";
-  EXPECT_FALSE(s.renderer.Screenshot((fs::temp_directory_path() / "tb_gone.png").string()));
-  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "tb_gone.png"));
+  const fs::path gone =
+      fs::temp_directory_path() / ("tb_gone_" + std::to_string(::getpid()) + ".png");
+  EXPECT_FALSE(s.renderer.Screenshot(gone.string()));
+  EXPECT_FALSE(fs::exists(gone));
 
   engine = MakeScene();
   s.renderer.RenderToWindow(*engine, kW, kH, kW, kH);

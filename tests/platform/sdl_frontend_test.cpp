@@ -1,6 +1,7 @@
 // Frontend: the app's per-frame calls — events in, frame out — on a hidden window.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,7 +61,8 @@ TEST_F(FrontendTest, KeepsTheEngineScreenAtTheDrawableSizeAndDrawsFrames) {
   EXPECT_GT(centre[2], 90);
   EXPECT_LT(centre[0], 10);
 
-  const auto path = std::filesystem::temp_directory_path() / "tb_frontend_shot.png";
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tb_frontend_shot_" + std::to_string(::getpid()) + ".png");
   EXPECT_TRUE(frontend.Screenshot(path.string()));
   EXPECT_GT(std::filesystem::file_size(path), static_cast<std::uintmax_t>(d.x * d.y * 4));
   std::filesystem::remove(path);

@@ -1,5 +1,6 @@
 // PNG writer: checksums against known values, and a file that decodes back to the same pixels.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -94,7 +95,8 @@ TEST(Png, RoundTripsPixelsIncludingImagesLargerThanOneDeflateBlock) {
 }
 
 TEST(Png, WritesAFileAndRefusesAnEmptyImageOrABadPath) {
-  const auto dir = std::filesystem::temp_directory_path() / "tb_png_test";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("tb_png_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   RgbaImage img{2, 2, std::vector<std::uint8_t>(16, 200)};
   const std::string path = (dir / "shot.png").string();

@@ -3,6 +3,7 @@
 // Runs on whatever SDL video driver the environment gives (SDL_VIDEODRIVER=offscreen with Mesa
 // in CI). Without an OpenGL 3.3 context every test skips with the reason.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -431,7 +432,8 @@ TEST_F(RenderTest, AScreenshotIsAPngOfTheFrameSize) {
   AddCamera();
   AddMesh(eng::MeshShape::Sphere, {0, 0, 1, 1});
   Frame();
-  const auto path = std::filesystem::temp_directory_path() / "tb_render_shot.png";
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tb_render_shot_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(renderer_->Screenshot(path.string()));
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
