@@ -9,6 +9,7 @@
 
 #include "app/app_options.h"
 #include "app/automation_driver.h"
+#include "app/data_dir_lock.h"
 #include "app/game_app.h"
 #include "app/window_run.h"
 #include "engine/log.h"
@@ -77,6 +78,15 @@ int RunMain(int argc, char** argv) {
   if (version) {
     std::cout << "tallowbeacon " << TB_VERSION << "\n";
     return 0;
+  }
+  // Held until the process ends: saves, purchases and logs of one folder have one writer.
+  DataDirLock lock;
+  const std::string dataDir = ResolveDataDir(options);
+  std::string lockError;
+  if (dataDir.empty()) return 1;
+  if (!lock.Acquire(dataDir, lockError)) {
+    eng::Log::Error("APP: " + lockError);
+    return 3;
   }
   if (options.headless) {
     GameApp game(options);

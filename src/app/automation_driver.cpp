@@ -11,7 +11,9 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "engine/json_limits.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/ui_system.h"
 #include "engine/ui_widgets.h"
@@ -94,7 +96,38 @@ int AutomationDriver::Step(int frames, float dt) {
   return run;
 }
 
+LineRead ReadBoundedLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  bool any = false, tooLong = false;
+  for (;;) {
+    const int c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      if (!any) return LineRead::End;
+      break;
+    }
+    any = true;
+    if (c == '\n') break;
+    if (tooLong) continue;
+    if (line.size() >= maxBytes) {
+      tooLong = true;
+      std::string().swap(line);  // give the memory back now, not after the rest of the line
+      continue;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return tooLong ? LineRead::TooLong : LineRead::Line;
+}
+
+json AutomationDriver::TooLongLine() {
+  return Fail("the line is longer than the limit of " + std::to_string(eng::kJsonMaxBytes) +
+              " bytes; it is ignored");
+}
+
 json AutomationDriver::HandleLine(const std::string& line) {
+  std::string error;
+  if (!eng::JsonWithinLimits(line, error)) return Fail("the line " + error + "; it is ignored");
   json command;
   try {
     command = json::parse(line);
@@ -113,6 +146,9 @@ json AutomationDriver::Handle(const json& c) {
     finished_ = true;
     answer["quit"] = true;
   }
+  // Saves are written in the background; an answer comes once the saves its command made are
+  // on disk, so whoever reads the data directory next finds them.
+  if (game_.running()) game_.engine().Sys<eng::PlayerPrefs>().Flush();
   return answer;
 }
 
@@ -463,9 +499,13 @@ json AutomationDriver::Haptics(const json& c) {
 int RunAutomation(GameApp& game, std::istream& in, std::ostream& out) {
   AutomationDriver driver(game);
   std::string line;
-  while (!driver.finished() && std::getline(in, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    out << driver.HandleLine(line).dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+  while (!driver.finished()) {
+    const LineRead got = ReadBoundedLine(in, line, eng::kJsonMaxBytes);
+    if (got == LineRead::End) break;
+    if (got == LineRead::Line && line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const json answer =
+        got == LineRead::TooLong ? AutomationDriver::TooLongLine() : driver.HandleLine(line);
+    out << answer.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
     out.flush();
   }
   if (!driver.finished() && game.running()) game.Quit();  // end of input quits as the game does

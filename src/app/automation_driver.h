@@ -4,7 +4,9 @@
 // {"ok":false,"error":"..."}. Frames run only when a command asks for them (1/60 s each unless
 // "dt" is given) and the wall clock moves with game time (and by the "clock" command). Logs never
 // go to the answer stream. A malformed line, an unknown command or an unknown target answers
-// ok:false and changes nothing. docs/automation.md is the reference for every command.
+// ok:false and changes nothing; so does a line over the size or nesting limits of JSON input
+// (engine/json_limits.h), which is never held in memory whole. docs/automation.md is the
+// reference for every command.
 #pragma once
 
 #include <iosfwd>
@@ -26,12 +28,20 @@ class AutomationWindow {
   virtual bool Screenshot(const std::string& path, int& width, int& height, std::string& error) = 0;
 };
 
+// Reads one line of at most `maxBytes` (without its newline) into `line`. A longer line is read
+// to its end but not kept: TooLong, with `line` empty. End at end of input with nothing read; a
+// last line without a newline still counts.
+enum class LineRead { Line, TooLong, End };
+LineRead ReadBoundedLine(std::istream& in, std::string& line, std::size_t maxBytes);
+
 class AutomationDriver {
  public:
   explicit AutomationDriver(GameApp& game) : game_(game) {}
 
   // Handles one input line and returns the answer object.
   nlohmann::json HandleLine(const std::string& line);
+  // The answer to a line that was over the size limit and was dropped unread.
+  static nlohmann::json TooLongLine();
   // Handles one parsed command. When the game asks to quit by itself during a command (the back
   // key while playing), the game is told it quits (it saves), the answer carries "quit": true and
   // the session is over.

@@ -16,6 +16,7 @@
 
 #include "app/automation_driver.h"
 #include "app/window_session.h"
+#include "engine/json_limits.h"
 #include "platform/sdl/frontend.h"
 #endif
 
@@ -35,17 +36,35 @@ void SayNoWindow(const char* why) {
 // answering while no command comes.
 class LineReader {
  public:
-  enum class Got { Line, Nothing, End };
+  enum class Got { Line, TooLong, Nothing, End };
   explicit LineReader(int fd) : fd_(fd) {}
 
   Got Next(std::string& line, int timeoutMs) {
     for (;;) {
-      if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
-        line = buffer_.substr(0, nl);
+      if (auto nl = buffer_.find('\n', scanned_); nl != std::string::npos) {
+        scanned_ = 0;
+        const bool dropped = dropping_;
+        dropping_ = false;
+        line = dropped ? std::string() : buffer_.substr(0, nl);
         buffer_.erase(0, nl + 1);
+        if (dropped || nl > eng::kJsonMaxBytes) {
+          line.clear();
+          return Got::TooLong;
+        }
         return Got::Line;
       }
+      scanned_ = buffer_.size();
+      if (buffer_.size() > eng::kJsonMaxBytes) {
+        // Past the limit with no end in sight: the rest of the line is read and dropped.
+        dropping_ = true;
+        std::string().swap(buffer_);
+        scanned_ = 0;
+      }
       if (ended_) {
+        if (dropping_) {
+          dropping_ = false;
+          return Got::TooLong;
+        }
         if (buffer_.empty()) return Got::End;
         line = std::move(buffer_);  // a last line without its newline still counts
         buffer_.clear();
@@ -67,6 +86,8 @@ class LineReader {
  private:
   int fd_;
   std::string buffer_;
+  std::size_t scanned_ = 0;  // bytes of buffer_ already known to hold no newline
+  bool dropping_ = false;    // inside a line over the limit, whose bytes are not kept
   bool ended_ = false;
 };
 
@@ -108,9 +129,11 @@ int RunWindowAutomation(const AppOptions& options, int input, std::ostream& outp
       if (!session.Idle()) break;  // the window was closed between commands
       continue;
     }
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    output << driver.HandleLine(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-           << "\n";
+    if (got == LineReader::Got::Line && line.find_first_not_of(" \t\r") == std::string::npos)
+      continue;
+    const nlohmann::json answer =
+        got == LineReader::Got::TooLong ? AutomationDriver::TooLongLine() : driver.HandleLine(line);
+    output << answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     output.flush();
   }
   // End of input or a closed window quits as the game does (it saves).

@@ -1,8 +1,10 @@
 #include "engine/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +21,7 @@ std::string ErrnoText(const char* what, const std::string& path) {
 bool SyncDirectoryOf(const std::string& path, std::string& error) {
   std::filesystem::path dir = std::filesystem::path(path).parent_path();
   if (dir.empty()) dir = ".";
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     error = ErrnoText("cannot open directory", dir.string());
     return false;
@@ -30,25 +32,61 @@ bool SyncDirectoryOf(const std::string& path, std::string& error) {
   return ok;
 }
 
+bool WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t n = ::write(fd, content.data(), content.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    content.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A name no other write uses: this process's id and a count shared by all its threads.
+std::string TemporaryName(const std::string& path) {
+  static std::atomic<unsigned long> counter{0};
+  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
 }  // namespace
 
-ReadStatus ReadTextFile(const std::string& path, std::string& out, std::string& error) {
+ReadStatus ReadTextFile(const std::string& path, std::string& out, std::string& error,
+                        std::size_t maxBytes) {
   out.clear();
   error.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     const bool missing = errno == ENOENT || errno == ENOTDIR;
     error = ErrnoText("cannot open", path);
     return missing ? ReadStatus::Missing : ReadStatus::Failed;
   }
-  char buffer[8192];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  if (failed) error = ErrnoText("cannot read", path);
-  std::fclose(f);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    out.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes + 1));
+  char buffer[16384];
+  bool failed = false;
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = ErrnoText("cannot read", path);
+      failed = true;
+      break;
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() > maxBytes) {
+      error = "'" + path + "' is larger than the limit of " + std::to_string(maxBytes) + " bytes";
+      failed = true;
+      break;
+    }
+  }
+  ::close(fd);
   if (failed) {
     out.clear();
+    out.shrink_to_fit();
     return ReadStatus::Failed;
   }
   return ReadStatus::Ok;
@@ -56,23 +94,24 @@ ReadStatus ReadTextFile(const std::string& path, std::string& out, std::string& 
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error) {
   error.clear();
-  const std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
+  // A name left by an earlier process of the same id is passed over, never reused.
+  std::string tmp = TemporaryName(path);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  for (int tries = 1; fd < 0 && errno == EEXIST && tries < 100; ++tries) {
+    tmp = TemporaryName(path);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  }
+  if (fd < 0) {
     error = ErrnoText("cannot create", tmp);
     return false;
   }
-  bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  bool ok = WriteAll(fd, content);
   if (!ok) error = ErrnoText("cannot write", tmp);
-  if (ok && std::fflush(f) != 0) {
-    error = ErrnoText("cannot flush", tmp);
-    ok = false;
-  }
-  if (ok && ::fsync(::fileno(f)) != 0) {
+  if (ok && ::fsync(fd) != 0) {
     error = ErrnoText("cannot sync", tmp);
     ok = false;
   }
-  if (std::fclose(f) != 0 && ok) {
+  if (::close(fd) != 0 && ok) {
     error = ErrnoText("cannot close", tmp);
     ok = false;
   }
@@ -81,7 +120,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     ok = false;
   }
   if (!ok) {
-    std::remove(tmp.c_str());
+    ::unlink(tmp.c_str());
     return false;
   }
   // The new content is in place; a failed directory sync only weakens durability, so report it
@@ -89,6 +128,23 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
   std::string syncError;
   if (!SyncDirectoryOf(path, syncError)) error = syncError;
   return true;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string fixed = target.filename().string() + ".tmp";
+  const std::string unique = fixed + "-";
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name != fixed && name.rfind(unique, 0) != 0) continue;
+    std::error_code rc;
+    if (it->is_regular_file(rc) && fs::remove(it->path(), rc)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace eng

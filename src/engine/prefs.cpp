@@ -5,9 +5,11 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 #include "engine/file_io.h"
+#include "engine/json_limits.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -25,13 +27,39 @@ nlohmann::json FloatToJson(float value) {
   return nlohmann::json(d);
 }
 
-bool IsValidUtf8(const std::string& s) {
-  try {
-    (void)nlohmann::json(s).dump();
-    return true;
-  } catch (const nlohmann::json::exception&) {
-    return false;
+// Well-formed UTF-8 as JSON needs it: no overlong forms, no surrogates, nothing past U+10FFFF.
+// One pass over the bytes, so a save never dumps a text twice only to learn this.
+bool IsValidUtf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int extra = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p <= extra) return false;
+    if (p[1] < lo || p[1] > hi) return false;
+    for (int i = 2; i <= extra; ++i)
+      if ((p[i] & 0xC0) != 0x80) return false;
+    p += extra + 1;
   }
+  return true;
 }
 
 std::string CompactUtc(WallTime t) {
@@ -57,7 +85,14 @@ std::string PrefStore::FilePath() const {
   return (std::filesystem::path(dir) / kFileName).string();
 }
 
+PrefStore::~PrefStore() {
+  writer_.Flush();
+  ReportWriteProblems();
+}
+
 void PrefStore::Reload() {
+  writer_.Flush();
+  ReportWriteProblems();
   values_ = nlohmann::json::object();
   loaded_ = false;
   blocked_ = false;
@@ -69,8 +104,9 @@ void PrefStore::EnsureLoaded() {
   values_ = nlohmann::json::object();
   const std::string path = FilePath();
   if (path.empty()) return;
+  RemoveStaleTemporaries(path);
   std::string text, error;
-  switch (ReadTextFile(path, text, error)) {
+  switch (ReadTextFile(path, text, error, kJsonMaxBytes)) {
     case ReadStatus::Missing:
       return;  // first launch
     case ReadStatus::Failed:
@@ -79,9 +115,9 @@ void PrefStore::EnsureLoaded() {
     case ReadStatus::Ok:
       break;
   }
-  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) {
-    MoveAside(path, "it is not valid JSON");
+  nlohmann::json parsed;
+  if (!ParseBoundedJson(text, parsed, error)) {
+    MoveAside(path, "it " + error);
     return;
   }
   if (!parsed.is_object()) {
@@ -178,7 +214,7 @@ void PrefStore::DeleteAll() {
   values_ = nlohmann::json::object();
 }
 
-bool PrefStore::Save() {
+bool PrefStore::Submit() {
   EnsureLoaded();
   const std::string path = FilePath();
   if (path.empty()) {
@@ -193,22 +229,36 @@ bool PrefStore::Save() {
                "': it could not be read nor kept aside; values stay in memory");
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  if (ec) {
-    Log::Error("PREFS: cannot create the directory of '" + path + "': " + ec.message() +
-               "; values stay in memory");
-    return false;
-  }
-  std::string error;
-  if (!WriteFileAtomically(
-          path, values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
-          error)) {
-    Log::Error("PREFS: cannot save '" + path + "': " + error + "; values stay in memory");
-    return false;
-  }
-  if (!error.empty()) Log::Warning("PREFS: saved '" + path + "' but " + error);
+  // Compact: pretty-printing indents every nested line by its depth, which lets a small nested
+  // entry written by hand grow the file without bound.
+  std::string text = values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  text += '\n';
+  writer_.Submit(path, std::move(text));
   return true;
+}
+
+void PrefStore::SaveInBackground() {
+  Submit();
+}
+
+bool PrefStore::Flush() {
+  const BackgroundFileWriter::Outcome last = writer_.Flush();
+  ReportWriteProblems();
+  return last.ok;
+}
+
+bool PrefStore::Save() {
+  if (!Submit()) return false;
+  return Flush();
+}
+
+void PrefStore::ReportWriteProblems() {
+  for (const BackgroundFileWriter::Outcome& o : writer_.TakeProblems()) {
+    if (!o.ok)
+      Log::Error("PREFS: cannot save '" + o.path + "': " + o.error + "; values stay in memory");
+    else
+      Log::Warning("PREFS: saved '" + o.path + "' but " + o.error);
+  }
 }
 
 PrefStore& Prefs() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/file_io.h"
+#include "engine/json_limits.h"
 
 namespace eng {
 
@@ -51,6 +52,11 @@ const nlohmann::json* Resources::LoadJson(const std::string& name) {
     return nullptr;
   }
   nlohmann::json doc;
+  if (!JsonWithinLimits(text, error)) {
+    Log::Error("RESOURCES: " + file + ": the text " + error +
+               "; the resource is treated as absent");
+    return nullptr;
+  }
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {

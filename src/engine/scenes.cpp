@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/file_io.h"
+#include "engine/json_limits.h"
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -204,9 +205,10 @@ bool SceneManager::BuildFromFile(const std::string& name) {
     Log::Error("SCENES: cannot load scene '" + name + "': no builder and " + error);
     return false;
   }
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    Log::Error("SCENES: " + file + ": malformed JSON; the scene '" + name + "' is not loaded");
+  nlohmann::json doc;
+  if (!ParseBoundedJson(text, doc, error)) {
+    Log::Error("SCENES: " + file + ": the text " + error + "; the scene '" + name +
+               "' is not loaded");
     return false;
   }
   const auto objects = doc.is_object() ? doc.find("objects") : doc.end();

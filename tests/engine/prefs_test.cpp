@@ -2,6 +2,7 @@
 #include "engine/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/json_limits.h"
 #include "engine/log.h"
 
 namespace {
@@ -186,11 +188,21 @@ TEST_F(PrefsTest, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
   EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), nlohmann::json({{"old", 1}, {"new", 2}}));
 }
 
+// Valid JSON nested `depth` arrays deep under an extra key, as a hand-edited or hostile file.
+std::string NestedUnderAKey(std::size_t depth) {
+  return "{\"MySettings\":\"{}\",\"extra\":" + std::string(depth, '[') + std::string(depth, ']') +
+         "}";
+}
+
 TEST_F(PrefsTest, AnUnreadableFileIsKeptAsideIntactAndTheStoreStartsEmpty) {
-  const std::string contents[] = {"{\"MySettings\": \"{\\\"Coins\\\":", "[1, 2, 3]", "\"text\"",
-                                  ""};
+  const std::string contents[] = {
+      "{\"MySettings\": \"{\\\"Coins\\\":", "[1, 2, 3]", "\"text\"", "",
+      // Valid JSON over the limits: recursing through it would overflow the stack at the next
+      // save, and a file of gigabytes would be read for minutes.
+      NestedUnderAKey(80000), NestedUnderAKey(eng::kJsonMaxDepth + 1),
+      "{\"MySettings\":\"{}\",\"pad\":\"" + std::string(eng::kJsonMaxBytes, 'x') + "\"}"};
   for (const std::string& content : contents) {
-    SCOPED_TRACE(content);
+    SCOPED_TRACE(content.substr(0, 60));
     fs::remove_all(dir);
     fs::create_directories(dir);
     WriteFile(file, content);
@@ -202,7 +214,7 @@ TEST_F(PrefsTest, AnUnreadableFileIsKeptAsideIntactAndTheStoreStartsEmpty) {
     // ManualClock starts at 2026-01-01T00:00:00Z.
     const fs::path aside = dir / "preferences.json.corrupt-20260101T000000Z";
     ASSERT_TRUE(fs::exists(aside));
-    EXPECT_EQ(ReadFile(aside), content);
+    EXPECT_TRUE(ReadFile(aside) == content) << "kept byte for byte";
     EXPECT_FALSE(fs::exists(file));
     const auto errors = ErrorsSince(seq);
     ASSERT_EQ(errors.size(), 1u);
@@ -214,6 +226,34 @@ TEST_F(PrefsTest, AnUnreadableFileIsKeptAsideIntactAndTheStoreStartsEmpty) {
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(Boot()->Sys<PlayerPrefs>().GetInt("fresh"), 1);
   }
+}
+
+TEST_F(PrefsTest, AFileAtTheNestingLimitIsReadAndSavedBack) {
+  WriteFile(file, NestedUnderAKey(eng::kJsonMaxDepth - 1));  // the object itself is one level
+  auto e = Boot();
+  auto& p = e->Sys<PlayerPrefs>();
+  EXPECT_EQ(p.GetString("MySettings"), "{}");
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file)),
+            nlohmann::json::parse(NestedUnderAKey(eng::kJsonMaxDepth - 1)));
+}
+
+TEST_F(PrefsTest, TheFileIsWrittenCompactlySoANestedEntryCannotGrowIt) {
+  // About 60 KB nested a hundred levels deep: indenting each of its lines by its depth, as a
+  // pretty-printed file does, made a file like this hundreds of times larger at every save.
+  std::string wide = "[0";
+  for (int i = 1; i < 12000; ++i) wide += "," + std::to_string(i % 10);
+  wide += "]";
+  const std::string text = "{\"MySettings\":\"{}\",\"extra\":" + std::string(100, '[') + wide +
+                           std::string(100, ']') + "}";
+  WriteFile(file, text);
+  auto e = Boot();
+  auto& p = e->Sys<PlayerPrefs>();
+  p.SetInt("bought", 1);
+  ASSERT_TRUE(p.Save());
+  const std::string saved = ReadFile(file);
+  EXPECT_LT(saved.size(), text.size() + 64) << "the file keeps the size of its content";
+  EXPECT_EQ(nlohmann::json::parse(saved)["extra"], nlohmann::json::parse(text)["extra"]);
 }
 
 TEST_F(PrefsTest, ASecondCorruptFileNeverOverwritesTheFirstKeptAside) {
@@ -238,35 +278,159 @@ TEST_F(PrefsTest, AFailedSaveLogsTheFileAndKeepsEveryValue) {
          WriteFile(d / "blocker", "x");
          return d / "blocker" / "data";
        }},
-      {"temporary file name taken by a directory",
-       [](const fs::path& d) {
-         WriteFile(d / "preferences.json", R"({"kept":1})");
-         fs::create_directories(d / "preferences.json.tmp");
-         return d;
-       }},
+      {"file name taken by a directory once the file was read",
+       [](const fs::path& d) { return d; }},
   };
   for (const Setup& s : setups) {
     SCOPED_TRACE(s.what);
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path data = s.prepare(dir);
-    const std::string before = fs::exists(data / "preferences.json")
+    const std::string before = fs::is_regular_file(data / "preferences.json")
                                    ? ReadFile(data / "preferences.json")
                                    : std::string("<none>");
     auto e = Boot(data);
     auto& p = e->Sys<PlayerPrefs>();
     p.SetString("MySettings", "{\"Coins\":5}");
+    // No rename can replace a directory that holds something.
+    if (data == dir) fs::create_directories(data / "preferences.json" / "in-the-way");
     const auto seq = eng::Log::NextSeq();
     EXPECT_FALSE(p.Save());
     const auto errors = ErrorsSince(seq);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find((data / "preferences.json").string()), std::string::npos) << errors[0];
     EXPECT_EQ(p.GetString("MySettings"), "{\"Coins\":5}");
-    const std::string after = fs::exists(data / "preferences.json")
+    const std::string after = fs::is_regular_file(data / "preferences.json")
                                   ? ReadFile(data / "preferences.json")
                                   : std::string("<none>");
     EXPECT_EQ(after, before) << "the old file is untouched";
   }
+}
+
+TEST_F(PrefsTest, SaveInBackgroundKeepsTheNewestTextAndFlushWaitsForIt) {
+  {
+    auto e = Boot();
+    auto& p = e->Sys<PlayerPrefs>();
+    for (int i = 0; i <= 200; ++i) {
+      p.SetInt("step", i);
+      p.SaveInBackground();
+    }
+    EXPECT_TRUE(p.Flush());
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file))["step"], 200)
+        << "the newest text, not an older one";
+    p.SetInt("step", 201);
+    p.SaveInBackground();  // the engine goes with this save still pending
+  }
+  EXPECT_EQ(Boot()->Sys<PlayerPrefs>().GetInt("step"), 201)
+      << "a pending save is written at the end";
+  EXPECT_EQ(Listing(dir), std::vector<fs::path>{"preferences.json"});
+}
+
+TEST_F(PrefsTest, AFailedBackgroundSaveIsLoggedOnceOnTheOwnersThread) {
+  WriteFile(dir / "blocker", "x");
+  auto e = Boot(dir / "blocker" / "data");
+  auto& p = e->Sys<PlayerPrefs>();
+  p.SetInt("x", 1);
+  const auto seq = eng::Log::NextSeq();
+  p.SaveInBackground();
+  EXPECT_FALSE(p.Flush());
+  e->Frame(0.02f);
+  const auto errors = ErrorsSince(seq);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("blocker"), std::string::npos) << errors[0];
+  EXPECT_EQ(p.GetInt("x"), 1);
+}
+
+TEST_F(PrefsTest, StaleTemporariesOfInterruptedWritesAreClearedWhenTheFileIsRead) {
+  WriteFile(file, R"({"kept":1})");
+  for (const char* stale :
+       {"preferences.json.tmp", "preferences.json.tmp-1-1", "preferences.json.tmp-99999-12"})
+    WriteFile(dir / stale, "half a write");
+  WriteFile(dir / "other.json.tmp-1-1", "someone else's");
+  auto e = Boot();
+  EXPECT_EQ(e->Sys<PlayerPrefs>().GetInt("kept"), 1);
+  EXPECT_EQ(Listing(dir), (std::vector<fs::path>{"other.json.tmp-1-1", "preferences.json"}));
+}
+
+// Two processes saving one file at once (two windows, or a window and a tool): each write goes
+// through a temporary of its own, so none truncates or renames away another's, every save
+// succeeds and a reader never finds a broken file.
+TEST_F(PrefsTest, TwoProcessesSavingOneFileNeverBreakIt) {
+  constexpr int kRounds = 300;
+  pid_t children[2];
+  for (int k = 0; k < 2; ++k) {
+    children[k] = ::fork();
+    ASSERT_GE(children[k], 0);
+    if (children[k] == 0) {
+      int failed = 0;
+      {
+        eng::Log::SetStderr(false);
+        auto e = Boot();
+        auto& p = e->Sys<PlayerPrefs>();
+        for (int i = 1; i <= kRounds; ++i) {
+          p.SetInt("writer" + std::to_string(k), i);
+          if (!p.Save()) ++failed;
+        }
+      }
+      std::_Exit(std::min(failed, 100));
+    }
+  }
+  int unreadable = 0, reads = 0;
+  int status[2] = {-1, -1};
+  bool done[2] = {false, false};
+  while (!done[0] || !done[1]) {
+    if (fs::exists(file)) {
+      ++reads;
+      if (!nlohmann::json::accept(ReadFile(file))) ++unreadable;
+    }
+    for (int k = 0; k < 2; ++k)
+      if (!done[k]) done[k] = ::waitpid(children[k], &status[k], WNOHANG) == children[k];
+  }
+  EXPECT_EQ(unreadable, 0) << "of " << reads << " reads";
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(WIFEXITED(status[k]));
+    EXPECT_EQ(WEXITSTATUS(status[k]), 0) << "failed saves of writer " << k;
+  }
+  const auto last = nlohmann::json::parse(ReadFile(file));
+  const bool oneFinished =
+      last.value("writer0", 0) == kRounds || last.value("writer1", 0) == kRounds;
+  EXPECT_TRUE(oneFinished) << last.dump();
+}
+
+TEST_F(PrefsTest, SetStringTakesExactlyWellFormedUtf8) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"empty", "", true},
+      {"two-byte", "\xC3\xA9", true},
+      {"three-byte", "\xE2\x82\xAC", true},
+      {"four-byte", "\xF0\x9F\x98\x80", true},
+      {"last code point", "\xF4\x8F\xBF\xBF", true},
+      {"just below the surrogates", "\xED\x9F\xBF", true},
+      {"overlong two-byte", "\xC0\x80", false},
+      {"overlong three-byte", "\xE0\x80\x80", false},
+      {"overlong four-byte", "\xF0\x80\x80\x80", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"past the last code point", "\xF4\x90\x80\x80", false},
+      {"lead byte F5", "\xF5\x80\x80\x80", false},
+      {"cut short", "ok\xE2\x82", false},
+      {"lone continuation", "a\x80", false},
+      {"bad continuation", "\xE2\x28\xA1", false},
+      {"FF", "\xFF", false},
+  };
+  auto e = Boot();
+  auto& p = e->Sys<PlayerPrefs>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.SetString("s", "before");
+    p.SetString("s", c.text);
+    EXPECT_EQ(p.GetString("s"), c.stored ? c.text : "before");
+  }
+  ASSERT_TRUE(p.Save());
+  EXPECT_TRUE(nlohmann::json::accept(ReadFile(file)));
 }
 
 TEST_F(PrefsTest, UnrepresentableValuesAreRefusedAndTheOldValueStays) {

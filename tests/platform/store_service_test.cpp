@@ -401,9 +401,10 @@ TEST_F(StoreServiceTest, UnreadableLedgerIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(StoreServiceTest, FailedSaveIsLoggedAndThePurchaseStillDelivered) {
-  // A directory where the temporary file of the atomic save has to go.
-  fs::create_directories(dir / (std::string(StoreService::kFileName) + ".tmp"));
   auto store = Ready();
+  // A directory, not empty, where the ledger file has to go once it is read: no rename can
+  // replace it.
+  fs::create_directories(dir / StoreService::kFileName / "in-the-way");
   listener.answer = PurchaseProcessingResult::Pending;
   const auto seq = eng::Log::NextSeq();
   store->Purchase(kGems);

@@ -96,6 +96,40 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadInput, ::testing::ValuesIn(kBadLines), [](con
   return name;
 });
 
+// Lines past the limits of JSON input: refused before they are parsed, like any bad line. A
+// line nested this deep is valid JSON that a recursive reader or printer would die on.
+TEST(BadInput, ALineNestedPastTheLimitIsAnsweredWithAnErrorAndChangesNothing) {
+  NewGameDir dir("bad_deep");
+  InProcessGame game(dir.path());
+  ASSERT_TRUE(game.started());
+  WaitForPlay(game);
+  const json before = game.State();
+  const std::string deep =
+      R"({"cmd":"step","frames":1,"x":)" + std::string(80000, '[') + std::string(80000, ']') + "}";
+  const json answer = game.driver().HandleLine(deep);
+  EXPECT_EQ(answer["ok"], false);
+  EXPECT_NE(answer["error"].get<std::string>().find("nests"), std::string::npos) << answer;
+  EXPECT_EQ(game.State(), before);
+}
+
+// A line longer than the limit is read to its end without being kept and answered with an
+// error; the session goes on with the next line.
+TEST(BadInput, ALineOverTheSizeLimitIsAnsweredAndTheNextLineStillWorks) {
+  NewGameDir dir("bad_long");
+  AutomationProcess game(dir.path());
+  ASSERT_TRUE(game.started());
+  const json before = game.State();
+  ASSERT_TRUE(before.is_object());
+  game.Write(R"({"cmd":"step","frames":1,"pad":")" + std::string(12 << 20, 'x') + "\"}\n");
+  const std::optional<std::string> answer = game.ReadLine();
+  ASSERT_TRUE(answer.has_value()) << game.Stderr().substr(0, 2000);
+  const json a = json::parse(*answer);
+  EXPECT_EQ(a["ok"], false);
+  EXPECT_NE(a["error"].get<std::string>().find("longer than the limit"), std::string::npos) << a;
+  EXPECT_EQ(game.State(), before) << "the long line changed nothing";
+  EXPECT_EQ(game.CloseAndWait(), 0);
+}
+
 // A hidden or unusable button is a known target: the answer is ok, says it was not clicked and
 // why, and nothing happens.
 TEST(BadInput, AButtonThatCannotBeClickedSaysWhyAndDoesNothing) {

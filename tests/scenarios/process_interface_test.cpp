@@ -109,6 +109,35 @@ TEST(ProcessInterface, EndOfInputSavesAndTheNextRunLoadsIt) {
   EXPECT_TRUE(LogHas(next.Stderr(), "loaded; coins: "));
 }
 
+// One game per data folder: a second process on a folder in use says so in one line and ends
+// with an error, touching nothing; once the first has ended, the folder is free again.
+TEST(ProcessInterface, ASecondGameOnTheSameDataFolderRefusesToStart) {
+  NewGameDir dir("process_lock");
+  AutomationProcess first(dir.path());
+  ASSERT_TRUE(first.started());
+  const json played = PlayAWhile(first);
+  const json savedBefore = ReadPreferences(dir.path());
+  {
+    AutomationProcess second(dir.path());
+    ASSERT_TRUE(second.started());
+    EXPECT_FALSE(second.ReadLine().has_value()) << "no answer: the second game never ran";
+    EXPECT_EQ(second.CloseAndWait(), 3);
+    const std::vector<std::string> log = Lines(second.Stderr());
+    const auto said = std::count_if(log.begin(), log.end(), [](const std::string& l) {
+      return l.find("another game is already running on the data folder") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1) << second.Stderr();
+    EXPECT_FALSE(LogHas(second.Stderr(), "save coins"));
+  }
+  EXPECT_EQ(ReadPreferences(dir.path()), savedBefore) << "the second game wrote nothing";
+  EXPECT_EQ(first.State()["coins"], played["coins"]) << "the first game plays on";
+  EXPECT_EQ(first.CloseAndWait(), 0);
+
+  AutomationProcess next(dir.path());
+  ASSERT_TRUE(next.started());
+  EXPECT_EQ(WaitForPlay(next)["coins"], played["coins"]) << "the folder is free once it ended";
+}
+
 TEST(ProcessInterface, QuitCommandSavesAndEndsTheProcess) {
   NewGameDir dir("process_quit");
   AutomationProcess game(dir.path());

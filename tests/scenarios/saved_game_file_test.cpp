@@ -90,10 +90,12 @@ TEST(SavedGameFile, HoldsTheRecordAsJsonTextAToolCanRead) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
-TEST(SavedGameFile, AnUnreadableRecordIsKeptAsideAndTheGameStartsAfresh) {
-  TempDir dir("saved_unreadable");
-  const std::string broken = R"({"Coins": 123456, "currLevel": )";
-  std::ofstream(dir.path() / "preferences.json") << json{{"MySettings", broken}}.dump();
+std::string Nested(std::size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// The game starts as a first launch, says so, and keeps `broken` under a key of its own.
+void StartsAfreshKeepingTheRecordAside(const TempDir& dir, const std::string& broken) {
   InProcessGame game(dir.path());
   ASSERT_TRUE(game.started());
   const std::uint64_t mark = game.LogMark();
@@ -113,7 +115,56 @@ TEST(SavedGameFile, AnUnreadableRecordIsKeptAsideAndTheGameStartsAfresh) {
   int keptAside = 0;
   for (const auto& [key, value] : prefs.items())
     if (key != "MySettings" && value == broken) ++keptAside;
-  EXPECT_EQ(keptAside, 1) << "the old text is kept under a key of its own: " << prefs.dump();
+  EXPECT_EQ(keptAside, 1) << "the old text is kept under a key of its own: "
+                          << prefs.dump().substr(0, 300);
+}
+
+TEST(SavedGameFile, AnUnreadableRecordIsKeptAsideAndTheGameStartsAfresh) {
+  const std::string records[] = {
+      R"({"Coins": 123456, "currLevel": )",
+      // Valid JSON, but nested past any record: reading or logging it by recursion would
+      // overflow the stack at every start.
+      R"({"Coins": 123456, "currLevel": 3, "boostersData": [)" + Nested(80000) + "]}",
+      R"({"Coins": 123456, "CellRocket": [0, )" + Nested(200) + "]}",
+  };
+  for (const std::string& broken : records) {
+    SCOPED_TRACE(broken.substr(0, 50));
+    TempDir dir("saved_unreadable");
+    std::ofstream(dir.path() / "preferences.json") << json{{"MySettings", broken}}.dump();
+    StartsAfreshKeepingTheRecordAside(dir, broken);
+  }
+}
+
+TEST(SavedGameFile, APreferenceFileOverTheLimitsIsKeptAsideAndTheGameStartsAfresh) {
+  const std::string files[] = {
+      R"({"MySettings": "{\"Coins\": 5}", "extra": )" + Nested(80000) + "}",
+      R"({"MySettings": "{\"Coins\": 5}", "pad": ")" + std::string(5 << 20, ' ') + "\"}",
+  };
+  for (const std::string& text : files) {
+    SCOPED_TRACE(text.substr(0, 50));
+    TempDir dir("saved_over_limits");
+    std::ofstream(dir.path() / "preferences.json") << text;
+    InProcessGame game(dir.path());
+    ASSERT_TRUE(game.started());
+    const std::uint64_t mark = game.LogMark();
+    const json s = WaitForFirstStep(game);
+    EXPECT_EQ(s["coins"], 10000.0) << "a first launch";
+    const std::vector<std::string> log = game.LogSince(mark);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+      return l.find("preferences.json.corrupt-") != std::string::npos;
+    })) << "the log says where the file went";
+    game.ClickOk("btnBuyRocket");
+    EXPECT_TRUE(ReadSavedGame(dir.path()).is_object()) << "the new game's record is readable";
+    int keptAside = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      if (entry.path().filename().string().find("preferences.json.corrupt-") != 0) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream whole;
+      whole << in.rdbuf();
+      keptAside += whole.str() == text ? 1 : 0;
+    }
+    EXPECT_EQ(keptAside, 1) << "the file is kept aside byte for byte";
+  }
 }
 
 TEST(SavedGameFile, ValuesTheSceneCannotHoldAreSkippedOrClamped) {

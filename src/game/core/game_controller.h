@@ -143,7 +143,11 @@ class GameController : public eng::StateMachine {
   const FlowRequests& Flow() const { return m_flow; }
 
   // ---- persistence ----
+  // Makes the record and hands its text to the preference store's writer thread: the frame does
+  // not wait for the disk. Pause, quit and a purchase's confirmation call WaitForSaves after it.
   void Save();
+  // Returns once every save made so far is on disk.
+  void WaitForSaves();
   bool Load();
   void LoadRocketData();
   void LoadBoosterData();

@@ -130,8 +130,15 @@ void GameController::Save() {
                  ", castle phase: " + std::to_string(s.castlePhase));
   eng::PrefStore& prefs = engine().Sys<eng::PlayerPrefs>();
   prefs.SetString(kSaveKey, ToJson(s));
-  if (prefs.Save()) m_paidTransactionsOnDisk = m_paidTransactions;
+  if (m_paidTransactions != m_paidTransactionsOnDisk) {
+    // A purchase newly paid: its record is on disk before the store may hear it is credited.
+    if (prefs.Save()) m_paidTransactionsOnDisk = m_paidTransactions;
+  } else {
+    prefs.SaveInBackground();
+  }
 }
+
+void GameController::WaitForSaves() { engine().Sys<eng::PlayerPrefs>().Flush(); }
 
 // ---- purchases credited ----
 
@@ -449,8 +456,10 @@ void GameController::OnApplicationPause(bool paused) {
   if (Instance() != this || !IsInitialized()) return;
   if (paused) {
     // Save the running game as it stands (coins from hits included); the save records the
-    // moment of pausing, from which the offline reward counts on return.
+    // moment of pausing, from which the offline reward counts on return. A game in the
+    // background may be ended without notice, so the record is on disk before this returns.
     Save();
+    WaitForSaves();
     // A level-complete screen is kept: leaving it would skip the next castle until a restart.
     const bool keep = TutorialIsActive() || IsCurrent<CrystalsShopState>() ||
                       IsCurrent<LevelCompleteState>() || IsPending<LevelCompleteState>();
@@ -463,6 +472,7 @@ void GameController::OnApplicationPause(bool paused) {
 void GameController::OnApplicationQuit() {
   if (Instance() != this) return;
   Save();
+  WaitForSaves();
   eng::Log::Info("quit");
 }
 

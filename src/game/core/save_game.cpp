@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/json_limits.h"
 #include "engine/json_reader.h"
 #include "engine/log.h"
 
@@ -154,7 +155,8 @@ bool ReadIndexArray(const nlohmann::json& doc, const char* member, std::vector<i
       out.push_back(static_cast<int>(e.get<std::int64_t>()));
     } else {
       eng::Log::Error(std::string(kWhere) + ": field '" + member + "[" + std::to_string(i) +
-                      "]' should be an integer but is " + e.dump() + "; it is read as -1");
+                      "]' should be an integer but is " + eng::JsonSnippet(e) +
+                      "; it is read as -1");
       out.push_back(-1);
     }
   }
@@ -186,7 +188,8 @@ std::shared_ptr<BoosterUserList> ReadBoosters(const nlohmann::json& doc) {
         e.is_object() && e.contains("BoosterType") ? &e["BoosterType"] : nullptr;
     if (!type || !type->is_number_integer() || type->get<std::int64_t>() < 0 ||
         type->get<std::int64_t>() >= kBoostersTypeCount) {
-      eng::Log::Error(where + " has no booster type 0, 1 or 2 (" + e.dump() + "); it is skipped");
+      eng::Log::Error(where + " has no booster type 0, 1 or 2 (" + eng::JsonSnippet(e) +
+                      "); it is skipped");
       continue;
     }
     BoosterUserData record;
@@ -275,9 +278,10 @@ std::string ToJson(const SaveGame& s) {
 }
 
 bool FromJson(const std::string& text, SaveGame& out, std::string& error) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    error = "the text is not valid JSON";
+  // Measured before parsing: a record nested past the limits is refused like any unreadable one.
+  nlohmann::json doc;
+  if (!eng::ParseBoundedJson(text, doc, error)) {
+    error = "the text " + error;
     return false;
   }
   if (!doc.is_object()) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/file_io.h"
+#include "engine/json_limits.h"
 #include "engine/log.h"
 
 namespace platform {
@@ -59,6 +60,7 @@ void PurchaseLedger::Load() {
   nextTransaction = 1;
   blocked_ = false;
   if (path_.empty()) return;
+  eng::RemoveStaleTemporaries(path_);
   std::string text, error;
   switch (eng::ReadTextFile(path_, text, error)) {
     case eng::ReadStatus::Missing:
@@ -69,7 +71,11 @@ void PurchaseLedger::Load() {
     case eng::ReadStatus::Ok:
       break;
   }
-  const auto doc = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json doc;
+  if (!eng::ParseBoundedJson(text, doc, error)) {
+    MoveAside("the text " + error);
+    return;
+  }
   if (!doc.is_object()) {
     MoveAside("not a JSON object");
     return;

@@ -169,10 +169,14 @@ TEST(SaveGameJsonTest, AbsentAndNullListsReadAsAbsent) {
 
 TEST(SaveGameJsonTest, TextThatIsNotARecordIsRefused) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* why;
   };
   const Case cases[] = {
+      // Valid JSON nested inside the record past any record's depth.
+      {R"({"Coins": 1, "boostersData": [)" + std::string(80000, '[') + std::string(80000, ']') +
+           "]}",
+       "nests"},
       {"", "not valid JSON"},
       {"{\"Coins\": 10", "not valid JSON"},
       {"[1,2,3]", "should be a JSON object"},
@@ -183,8 +187,9 @@ TEST(SaveGameJsonTest, TextThatIsNotARecordIsRefused) {
     SaveGame out;
     out.Coins = 42.0f;
     std::string error;
-    EXPECT_FALSE(FromJson(c.text, out, error)) << c.text;
-    EXPECT_NE(error.find(c.why), std::string::npos) << c.text << " -> " << error;
+    const std::string shown = c.text.substr(0, 40);
+    EXPECT_FALSE(FromJson(c.text, out, error)) << shown;
+    EXPECT_NE(error.find(c.why), std::string::npos) << shown << " -> " << error;
     EXPECT_FLOAT_EQ(out.Coins, 42.0f) << "a refused text leaves the record alone";
   }
 }
