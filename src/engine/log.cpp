@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "engine/log_file_sink.h"
 
 namespace eng {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // The process's output streams; shared by every engine as stderr itself is.
 struct LogSinks {
   bool toStderr = true;
-  std::FILE* file = nullptr;
+  LogFileSink file;
 };
 
 LogSinks& Sinks() {
@@ -40,10 +41,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   LogSinks& s = Sinks();
   const char* tag = level == LogLevel::Error ? "E" : level == LogLevel::Warning ? "W" : "I";
   if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", tag, int(text.size()), text.data());
-  if (s.file) {
-    std::fprintf(s.file, "[%s] %.*s\n", tag, int(text.size()), text.data());
-    std::fflush(s.file);
-  }
+  if (s.file.IsOpen()) s.file.WriteLine(tag, text);
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -77,20 +75,17 @@ void Log::SetStderr(bool on) {
   Sinks().toStderr = on;
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, LogFileLimits limits) {
   CloseFile();
-  Sinks().file = std::fopen(path.c_str(), "a");
-  if (!Sinks().file) {
-    Error("LOG: cannot open log file " + path);
+  std::string error;
+  if (!Sinks().file.Open(path, limits, error)) {
+    Error("LOG: cannot open log file " + path + ": " + error);
     return false;
   }
   return true;
 }
 
-void Log::CloseFile() {
-  if (Sinks().file) std::fclose(Sinks().file);
-  Sinks().file = nullptr;
-}
+void Log::CloseFile() { Sinks().file.Close(); }
 
 void Log::SetCapacity(std::size_t entries) {
   Book().capacity = entries ? entries : 1;

@@ -3,8 +3,8 @@
 // Info, warning and error lines keep the caller's text unchanged (the game's lines begin with a
 // subsystem tag such as "CASTLE MANAGER: "). Every line lands in a ring buffer (a LogBook) that
 // tests and the automation driver read by sequence number, and in the active sinks (stderr by
-// default, a file when one is opened). The book is the current engine's (its registry's), so two
-// engines keep two logs; while no engine is current it is the thread's detached book, which the
+// default, a file when one is opened, rotated by size: see log_file_sink.h). The book is the
+// current engine's (its registry's), so two engines keep two logs; while no engine is current it is the thread's detached book, which the
 // app hands to every engine it makes so that its one log runs on across restarts. The sinks are
 // the process's streams and belong to no engine. Safe to call before anything else exists; main
 // thread only.
@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/log_file_sink.h"
 
 namespace eng {
 
@@ -49,8 +51,9 @@ class Log {
   static bool Contains(std::string_view needle);
 
   static void SetStderr(bool on);
-  // Opens (appends to) a log file; returns false and logs an error if it cannot be opened.
-  static bool OpenFile(const std::string& path);
+  // Opens (appends to) a log file, rotated at `limits`; returns false and logs an error if it
+  // cannot be opened.
+  static bool OpenFile(const std::string& path, LogFileLimits limits = {});
   static void CloseFile();
   // Both act on the current book.
   static void SetCapacity(std::size_t entries);
