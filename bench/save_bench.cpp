@@ -1,18 +1,27 @@
 // The cost of one save: the record of a late game (30 rocket levels, a full board of 15 cells,
 // 10 pads, three boosters) turned into its JSON text, and that text written durably into the
-// preference file (temporary file, flush to disk, rename), as GameController::Save does; and
-// GameController::Save itself in a running game (the record made from the live scene, then
-// serialised and written the same way).
+// preference file (temporary file, flush to disk, rename); and GameController::Save itself in a
+// running game (the record made from the live scene and serialised), which is what the frame
+// pays now that the writer thread does the disk work. Goal: the main thread's cost of a save
+// at most 0.1 ms. The "...Durable" variants also wait for the disk, as pause and quit do, and
+// the "...BusyDisk" ones run beside a thread that keeps the disk syncing, the case in which a
+// save on the main thread used to cost milliseconds.
+//
+// Counters: `max_us` and `p99_us` of the main thread's time per save over the run.
 #include <benchmark/benchmark.h>
-
-#include "scratch_dir.h"
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/game_app.h"
 #include "engine/clock.h"
@@ -22,6 +31,7 @@
 #include "game/core/date_time.h"
 #include "game/core/game_controller.h"
 #include "game/core/save_game.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -133,14 +143,83 @@ class SavedGame {
   game::GameController* gc_ = nullptr;
 };
 
-void BM_SaveFullGame(benchmark::State& state) {
+// Another writer on the same disk: 64 KiB appended and fsynced, again and again, as a busy
+// phone's other apps (or a download) would.
+class BusyDisk {
+ public:
+  BusyDisk() {
+    thread_ = std::thread([this] {
+      const std::string file = dir_.path + "/busy.bin";
+      const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) return;
+      const std::string block(64 << 10, 'b');
+      std::size_t written = 0;
+      while (!stop_.load()) {
+        if (::write(fd, block.data(), block.size()) < 0) break;
+        ::fsync(fd);
+        written += block.size();
+        if (written > (64u << 20)) {  // keep the file small
+          if (::ftruncate(fd, 0) != 0) break;
+          ::lseek(fd, 0, SEEK_SET);
+          written = 0;
+        }
+      }
+      ::close(fd);
+    });
+  }
+  ~BusyDisk() {
+    stop_.store(true);
+    thread_.join();
+  }
+
+ private:
+  ScratchDir dir_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+void SaveLoop(benchmark::State& state, bool durable) {
   SavedGame game;
-  if (!game.controller()) {
+  game::GameController* gc = game.controller();
+  if (!gc) {
     state.SkipWithError("the game did not start");
     return;
   }
-  for (auto _ : state) game.controller()->Save();
+  std::vector<double> micros;
+  micros.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    gc->Save();
+    if (durable) gc->WaitForSaves();
+    const auto t1 = std::chrono::steady_clock::now();
+    if (micros.size() < micros.capacity())
+      micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  gc->WaitForSaves();
+  if (micros.empty()) return;
+  std::sort(micros.begin(), micros.end());
+  state.counters["max_us"] = micros.back();
+  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }
+
+// What the frame pays for a save: the record made and serialised, the text handed over.
+void BM_SaveFullGame(benchmark::State& state) { SaveLoop(state, false); }
 BENCHMARK(BM_SaveFullGame)->Unit(benchmark::kMicrosecond);
+
+// A save and the wait for it to be on disk: what pause and quit pay.
+void BM_SaveFullGameDurable(benchmark::State& state) { SaveLoop(state, true); }
+BENCHMARK(BM_SaveFullGameDurable)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveFullGameBusyDisk(benchmark::State& state) {
+  BusyDisk busy;
+  SaveLoop(state, false);
+}
+BENCHMARK(BM_SaveFullGameBusyDisk)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_SaveFullGameDurableBusyDisk(benchmark::State& state) {
+  BusyDisk busy;
+  SaveLoop(state, true);
+}
+BENCHMARK(BM_SaveFullGameDurableBusyDisk)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

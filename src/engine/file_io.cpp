@@ -1,12 +1,14 @@
 #include "engine/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -141,6 +143,12 @@ int RemoveStaleTemporaries(const std::string& path) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name != fixed && name.rfind(unique, 0) != 0) continue;
+    // A temporary of a process that still runs may be a write in flight (another game on the
+    // folder, or another store in this process): only those of ended processes are stale.
+    if (name != fixed) {
+      const long pid = std::strtol(name.c_str() + unique.size(), nullptr, 10);
+      if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+    }
     std::error_code rc;
     if (it->is_regular_file(rc) && fs::remove(it->path(), rc)) ++removed;
   }

@@ -34,8 +34,9 @@ ReadStatus ReadTextFile(const std::string& path, std::string& out, std::string& 
 // True with a non-empty `error` when the content is in place but the directory sync failed.
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error);
 
-// Removes the temporaries that interrupted writes of `path` left in its directory (both today's
-// unique names and the older fixed `<path>.tmp`). Returns how many were removed.
+// Removes the temporaries that interrupted writes of `path` left in its directory: the older
+// fixed `<path>.tmp`, and unique ones whose process has ended (a running process's may be a
+// write in flight). Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace eng

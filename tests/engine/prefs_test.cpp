@@ -343,13 +343,20 @@ TEST_F(PrefsTest, AFailedBackgroundSaveIsLoggedOnceOnTheOwnersThread) {
 
 TEST_F(PrefsTest, StaleTemporariesOfInterruptedWritesAreClearedWhenTheFileIsRead) {
   WriteFile(file, R"({"kept":1})");
-  for (const char* stale :
-       {"preferences.json.tmp", "preferences.json.tmp-1-1", "preferences.json.tmp-99999-12"})
-    WriteFile(dir / stale, "half a write");
-  WriteFile(dir / "other.json.tmp-1-1", "someone else's");
+  // A process that has ended: a child made and reaped here.
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) std::_Exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string endedTmp = "preferences.json.tmp-" + std::to_string(ended) + "-3";
+  const std::string runningTmp = "preferences.json.tmp-" + std::to_string(::getpid()) + "-77";
+  for (const std::string& name :
+       {std::string("preferences.json.tmp"), endedTmp, runningTmp, std::string("other.json.tmp")})
+    WriteFile(dir / name, "half a write");
   auto e = Boot();
   EXPECT_EQ(e->Sys<PlayerPrefs>().GetInt("kept"), 1);
-  EXPECT_EQ(Listing(dir), (std::vector<fs::path>{"other.json.tmp-1-1", "preferences.json"}));
+  EXPECT_EQ(Listing(dir), (std::vector<fs::path>{"other.json.tmp", "preferences.json", runningTmp}))
+      << "a running process's temporary may be a write in flight";
 }
 
 // Two processes saving one file at once (two windows, or a window and a tool): each write goes
