@@ -4,9 +4,9 @@
 // subsystem tag such as "CASTLE MANAGER: "). Every line lands in a ring buffer (a LogBook) that
 // tests and the automation driver read by sequence number, and in the active sinks (stderr by
 // default, a file when one is opened, rotated by size: see log_file_sink.h). The book is the
-// current engine's (its registry's), so two engines keep two logs; while no engine is current it is the thread's detached book, which the
-// app hands to every engine it makes so that its one log runs on across restarts. The sinks are
-// the process's streams and belong to no engine. Safe to call before anything else exists; main
+// current engine's (its registry's), so two engines keep two logs; while no engine is current
+// it is the thread's detached book, which the app hands to every engine it makes so that its
+// one log runs on across restarts. The sinks are the process's streams and belong to no engine. Safe to call before anything else exists; main
 // thread only.
 #pragma once
 
