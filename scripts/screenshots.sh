@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Pictures of the game for reviews: every screen and window, taken in a 540 x 960 window
-# through the automation interface (docs/automation.md), on SDL's offscreen video driver unless
-# SDL_VIDEODRIVER says otherwise.
+# Pictures of the game for reviews: every screen and window at every screen shape the game is
+# drawn for — 9:16 (540 x 960), 9:19.5 (444 x 960), 9:21 (411 x 960), 3:4 (720 x 960) and two
+# desktop windows, landscape (1280 x 720) and 5:4 (1280 x 1024), which show the game in a centred
+# portrait frame — taken through the automation interface (docs/automation.md), on SDL's
+# offscreen video driver unless SDL_VIDEODRIVER says otherwise.
 #
 #   scripts/screenshots.sh [OUT_DIR] [BINARY]
 #
-# OUT_DIR defaults to ./screenshots, BINARY to build/default/tallowbeacon. Each scene starts the game
-# afresh on a saved game of its own in a temporary data directory, steps it to the moment worth a
-# picture and asks for a screenshot; the PNG files are named after the scenes.
+# OUT_DIR defaults to ./screenshots, BINARY to build/default/tallowbeacon; SHAPES (a space-separated
+# list of WxH) picks other window sizes. Each scene starts the game afresh on a saved game of its
+# own in a temporary data directory, steps it to the moment worth a picture and asks for a
+# screenshot; the PNG files are named after the shape and the scene (OUT_DIR/540x960/play.png).
+# The picture is the game's frame: a desktop window's backdrop beside it is not in it.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -22,10 +26,14 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 
+export SHAPES="${SHAPES:-540x960 444x960 411x960 720x960 1280x720 1280x1024}"
+
 exec python3 - "$bin" "$(cd "$out" && pwd)" <<'PY'
 import calendar, json, os, shutil, subprocess, sys, tempfile
 
-BIN, OUT = sys.argv[1], sys.argv[2]
+BIN, ROOT = sys.argv[1], sys.argv[2]
+OUT = ROOT
+SIZE = "540x960"
 NOW = "2026-05-01T12:00:00Z"
 NOW_UNIX = calendar.timegm((2026, 5, 1, 12, 0, 0))
 
@@ -60,7 +68,7 @@ class Game:
         self.log = open(os.path.join(self.dir, "stderr.txt"), "w")
         self.p = subprocess.Popen(
             [BIN, "--automation", "--data-dir", self.dir, "--seed", "7", "--now", NOW,
-             "--window", "540x960"],
+             "--window", SIZE],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, text=True)
 
     def send(self, **cmd):
@@ -197,12 +205,15 @@ def castle_change(g):
     g.shot("castle_change_done")
 
 
-scene("windows", record(), windows_from_play)
-scene("upgrade", record(Coins=100000.0, currLevel=9, Crystals=5,
-                        CellRocket=[9, 8] + [-1] * 13), upgrade_offer)
-scene("offline", record(lastTimeSaved=packed(NOW_UNIX - 2 * 3600), **FULL_BOARD),
-      offline_earnings)
-scene("complete", record(**FULL_BOARD), level_complete_and_change)
-scene("change", record(CellRocket=[3, 2] + [-1] * 13, currLevel=3, LauncherCell=[0] + [-1] * 9),
-      castle_change)
+for SIZE in os.environ["SHAPES"].split():
+    OUT = os.path.join(ROOT, SIZE)
+    os.makedirs(OUT, exist_ok=True)
+    scene("windows", record(), windows_from_play)
+    scene("upgrade", record(Coins=100000.0, currLevel=9, Crystals=5,
+                            CellRocket=[9, 8] + [-1] * 13), upgrade_offer)
+    scene("offline", record(lastTimeSaved=packed(NOW_UNIX - 2 * 3600), **FULL_BOARD),
+          offline_earnings)
+    scene("complete", record(**FULL_BOARD), level_complete_and_change)
+    scene("change", record(CellRocket=[3, 2] + [-1] * 13, currLevel=3,
+                           LauncherCell=[0] + [-1] * 9), castle_change)
 PY

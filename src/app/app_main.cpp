@@ -25,6 +25,7 @@ bool ParseWindowSize(const std::string& text, AppOptions& options) {
     return false;
   options.windowWidth = w;
   options.windowHeight = h;
+  options.windowGiven = true;
   return true;
 }
 
@@ -59,7 +60,7 @@ int RunMain(int argc, char** argv) {
   cli.add_option("--now", options.now, "Wall clock at start (ISO-8601, headless runs)");
   cli.add_option("--log-file", options.logFile, "Also write the log to this file");
   cli.add_flag("--dev", options.dev, "Development mode: emulated safe areas and developer keys");
-  cli.add_option("--window", window, "Window size, WxH (default 540x960)");
+  cli.add_option("--window", window, "Window size, WxH (default: the last one, or 540x960)");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
   cli.add_option("--screenshot", options.screenshotPath, "Take one PNG screenshot and exit");
   cli.add_option("--after", options.screenshotAfter, "Seconds before --screenshot (default 1)");

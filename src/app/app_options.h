@@ -13,6 +13,7 @@ struct AppOptions {
   bool fullscreen = false;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool windowGiven = false;  // --window named the size: the kept one is not used
   std::string dataDir;  // empty: $XDG_DATA_HOME/tallowbeacon or ~/.local/share/tallowbeacon
   std::string resourceDir;  // empty: the build's data directory
   std::string logFile;

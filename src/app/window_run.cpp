@@ -15,6 +15,7 @@
 #include <iostream>
 
 #include "app/automation_driver.h"
+#include "app/window_memory.h"
 #include "app/window_session.h"
 #include "engine/json_limits.h"
 #include "platform/sdl/frontend.h"
@@ -149,6 +150,15 @@ int RunWindow(const AppOptions& options) {
   fo.window.width = options.windowWidth;
   fo.window.height = options.windowHeight;
   fo.window.fullscreen = options.fullscreen;
+  // The window opens at the size the player left it at, unless told otherwise.
+  const bool remember = !options.windowGiven && options.screenshotPath.empty();
+  const std::string dataDir = remember ? ResolveDataDir(options) : std::string();
+  if (remember) {
+    if (const auto kept = LoadWindowSize(dataDir)) {
+      fo.window.width = kept->x;
+      fo.window.height = kept->y;
+    }
+  }
   platform::sdl::Frontend frontend;
   if (!frontend.Init(fo)) {
     SayNoWindow("no display or no OpenGL 3.3");
@@ -184,6 +194,7 @@ int RunWindow(const AppOptions& options) {
   }
   game.Quit();
   game.Shutdown();
+  if (remember && !frontend.window().fullscreen()) SaveWindowSize(dataDir, frontend.window().size());
   frontend.Shutdown();
   return 0;
 }

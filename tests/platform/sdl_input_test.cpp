@@ -105,6 +105,30 @@ TEST_F(EventTranslatorTest, MouseIsScaledToPixelsWithTheOriginAtTheBottomLeft) {
   EXPECT_EQ(s.pos, glm::vec2(1080.0f, 1920.0f));
 }
 
+// A landscape window shows the portrait frame in its middle: positions are the frame's pixels,
+// and a press on the backdrop beside it reaches nothing (its release neither).
+TEST_F(EventTranslatorTest, InAFramedWindowPointersAreTheFramesAndTheBackdropTakesNoPress) {
+  tr.SetGeometry({640, 360}, {1280, 720}, platform::sdl::FitFrame({1280, 720}));  // frame 540 x 720 at x 370
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100));  // on the left band
+  auto s = Step();
+  EXPECT_FALSE(s.down);
+  Send(Mouse(SDL_MOUSEBUTTONUP, 100, 100));
+  s = Step();
+  EXPECT_FALSE(s.up);
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 320, 180));  // the window's middle is the frame's
+  s = Step();
+  EXPECT_TRUE(s.down);
+  EXPECT_EQ(s.pos, glm::vec2(270.0f, 360.0f));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 320, 180));
+  Step();
+  Send(Finger(SDL_FINGERDOWN, 5, 0.05f, 0.5f));  // a finger on the band
+  s = Step();
+  EXPECT_FALSE(s.down);
+  Send(Finger(SDL_FINGERUP, 5, 0.05f, 0.5f));
+  s = Step();
+  EXPECT_FALSE(s.up);
+}
+
 TEST_F(EventTranslatorTest, TouchesUseTheDrawableSizeAndTheirSynthesisedMiceAreDropped) {
   Send(Finger(SDL_FINGERDOWN, 77, 0.25f, 0.75f));
   Send(Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));  // SDL's copy of the same touch

@@ -54,8 +54,11 @@ GameObject* BuildHeader(eng::Engine& engine, Transform* hud, InGameUI* in) {
   ui::Place(RectOf(plus.object), {1, 0.5f}, {0.5f, 0.5f}, {80, 80}, {-48, 0});
   ui::Stretch(RectOf(crystals.label->gameObject()), eng::Padding{96, 90, 0, 0});
 
-  ui::BarParts coins = Counter(engine, h, "coinsBar", "coin", palette::kCoin, {340, 96}, false);
-  ui::Place(RectOf(coins.object), {0.5f, 1}, {0.5f, 1}, {340, 96}, {0, -40});
+  // The coins and the damage per second sit a little right of the middle: between the crystal
+  // chip and the level badge with room on both sides down to 9:21 screens (942 canvas units).
+  constexpr float kMiddleColumn = 20.0f;
+  ui::BarParts coins = Counter(engine, h, "coinsBar", "coin", palette::kCoin, {300, 96}, false);
+  ui::Place(RectOf(coins.object), {0.5f, 1}, {0.5f, 1}, {300, 96}, {kMiddleColumn, -40});
   auto* animator = coins.object->AddComponent<eng::Animator>();
 
   ui::BarStyle dpsStyle;
@@ -63,7 +66,7 @@ GameObject* BuildHeader(eng::Engine& engine, Transform* hud, InGameUI* in) {
   dpsStyle.fontSize = font::kSmall;
   dpsStyle.suffix = " /s";
   ui::BarParts dps = ui::MakeBar(engine, h, "dpsBar", dpsStyle);
-  ui::Place(RectOf(dps.object), {0.5f, 1}, {0.5f, 1}, {300, 64}, {0, -150});
+  ui::Place(RectOf(dps.object), {0.5f, 1}, {0.5f, 1}, {300, 64}, {kMiddleColumn, -150});
   // While the damage boost runs the figure moves left, making room for the boost mark.
   GameObject* on = eng::CreateUiObject(engine, "posBoosterOn", &dps.object->transform());
   GameObject* off = eng::CreateUiObject(engine, "posBoosterOff", &dps.object->transform());

@@ -1,11 +1,19 @@
 #include "platform/sdl/frame_target.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/log.h"
 
 namespace platform::sdl {
+namespace {
+
+// Around a frame that does not fill the window: a deep dusk blue, quieter than the game's sky.
+constexpr float kBackdrop[3] = {0.10f, 0.13f, 0.22f};
+
+}  // namespace
+
 namespace {
 
 GLuint MakeRenderbuffer(GLenum format, int samples, int w, int h) {
@@ -113,9 +121,22 @@ void FrameTarget::BlitToWindow(int windowWidth, int windowHeight) {
   if (!resolveFbo_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  // Filtering only matters when the window is scaled; a one-to-one copy stays a plain copy.
-  const bool sameSize = windowWidth == width_ && windowHeight == height_;
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+  // The frame keeps its shape: scaled to fit and centred, the rest of the window a backdrop.
+  const float scale = std::min(static_cast<float>(windowWidth) / static_cast<float>(width_),
+                               static_cast<float>(windowHeight) / static_cast<float>(height_));
+  const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+  const int x = (windowWidth - w) / 2;
+  const int y = (windowHeight - h) / 2;
+  if (w != windowWidth || h != windowHeight) {
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(kBackdrop[0], kBackdrop[1], kBackdrop[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // Filtering only matters when the frame is scaled; a one-to-one copy stays a plain copy.
+  const bool sameSize = w == width_ && h == height_;
+  glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
                     sameSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -32,7 +32,8 @@ class FrameTarget {
   // Makes the window's back buffer (this size, from its bottom-left corner) the readable frame,
   // as a plain copy. False if the buffers cannot be made (logged). Needs no multisampling.
   bool CopyFromWindow(int width, int height);
-  // Copies the readable frame to the window's framebuffer (0), same size.
+  // Copies the readable frame to the window's framebuffer (0): scaled to fit, keeping its shape,
+  // centred, with a backdrop colour around it when the shapes differ.
   void BlitToWindow(int windowWidth, int windowHeight);
 
   // Pixels of the last finished frame in a region given in frame pixels from the bottom-left

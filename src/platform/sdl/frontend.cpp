@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "platform/sdl/frame_fit.h"
 #include "platform/sdl/openal_audio.h"
 
 namespace platform::sdl {
@@ -34,19 +35,21 @@ void Frontend::Shutdown() {
 
 void Frontend::SyncScreen(eng::Engine& engine) {
   const glm::ivec2 drawable = window_.drawableSize();
-  events_.SetGeometry(window_.size(), drawable);
+  // The game's screen is its portrait frame; a window of another shape shows it centred.
+  const FrameRect frame = FitFrame(drawable);
+  events_.SetGeometry(window_.size(), drawable, frame);
   // Only on change: the screen's safe area may have been set by someone else since. A new engine
   // may be built where the last one was, so its own screen size counts as a change too.
-  const bool engineDiffers = &engine != screenOf_ || engine.screen.width != drawable.x ||
-                             engine.screen.height != drawable.y;
+  const bool engineDiffers = &engine != screenOf_ || engine.screen.width != frame.size.x ||
+                             engine.screen.height != frame.size.y;
   if ((drawable != screenSize_ || engineDiffers) && drawable.x > 0 && drawable.y > 0) {
-    engine.screen.SetSize(drawable.x, drawable.y);
+    engine.screen.SetSize(frame.size.x, frame.size.y);
     // The window is the phone drawn at window scale: sizes the game gives in inches (drag
     // thresholds, banner heights) keep their share of the screen.
     const eng::Screen phone;
     engine.screen.dpi =
-        phone.dpi * std::min(static_cast<float>(drawable.x) / static_cast<float>(phone.width),
-                             static_cast<float>(drawable.y) / static_cast<float>(phone.height));
+        phone.dpi * std::min(static_cast<float>(frame.size.x) / static_cast<float>(phone.width),
+                             static_cast<float>(frame.size.y) / static_cast<float>(phone.height));
     screenSize_ = drawable;
     screenOf_ = &engine;
   }
@@ -81,7 +84,8 @@ void Frontend::Render(eng::Engine& engine) {
   const glm::ivec2 size = window_.drawableSize();
   if (size.x > 0 && size.y > 0) {  // nothing to draw while minimised
     const OverlayScene overlay = overlays_.Build(engine);
-    renderer_.RenderToWindow(engine, size.x, size.y, size.x, size.y, &overlay);
+    const FrameRect frame = FitFrame(size);
+    renderer_.RenderToWindow(engine, frame.size.x, frame.size.y, size.x, size.y, &overlay);
     window_.Swap();
   }
   if (options_.paceFrames) Pace(engine);

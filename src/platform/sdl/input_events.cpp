@@ -7,18 +7,31 @@
 namespace platform::sdl {
 
 void EventTranslator::SetGeometry(glm::ivec2 windowPoints, glm::ivec2 drawablePixels) {
+  SetGeometry(windowPoints, drawablePixels, FrameRect{{0, 0}, glm::max(drawablePixels, glm::ivec2(1))});
+}
+
+void EventTranslator::SetGeometry(glm::ivec2 windowPoints, glm::ivec2 drawablePixels,
+                                  FrameRect frame) {
   points_ = glm::max(windowPoints, glm::ivec2(1));
   pixels_ = glm::max(drawablePixels, glm::ivec2(1));
+  frame_ = frame;
+}
+
+bool EventTranslator::InFrame(glm::vec2 p) const {
+  return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(frame_.size.x) &&
+         p.y <= static_cast<float>(frame_.size.y);
 }
 
 glm::vec2 EventTranslator::MouseToScreen(int x, int y) const {
   const glm::vec2 scale = glm::vec2(pixels_) / glm::vec2(points_);
-  return {static_cast<float>(x) * scale.x,
-          static_cast<float>(pixels_.y) - static_cast<float>(y) * scale.y};
+  return glm::vec2(static_cast<float>(x) * scale.x,
+                   static_cast<float>(pixels_.y) - static_cast<float>(y) * scale.y) -
+         glm::vec2(frame_.origin);
 }
 
 glm::vec2 EventTranslator::FingerToScreen(float x, float y) const {
-  return {x * static_cast<float>(pixels_.x), (1.0f - y) * static_cast<float>(pixels_.y)};
+  return glm::vec2(x * static_cast<float>(pixels_.x), (1.0f - y) * static_cast<float>(pixels_.y)) -
+         glm::vec2(frame_.origin);
 }
 
 int EventTranslator::FingerId(long long finger, bool create) {
@@ -90,7 +103,8 @@ bool EventTranslator::Handle(const SDL_Event& e, eng::Engine& engine,
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
       mousePos_ = MouseToScreen(e.button.x, e.button.y);
-      if (!mouseHeld_) engine.Sys<eng::Input>().PushPointerDown(0, mousePos_);
+      if (mouseHeld_ || !InFrame(mousePos_)) return true;  // the backdrop takes no press
+      engine.Sys<eng::Input>().PushPointerDown(0, mousePos_);
       mouseHeld_ = true;
       return true;
     case SDL_MOUSEBUTTONUP:
@@ -105,15 +119,16 @@ bool EventTranslator::Handle(const SDL_Event& e, eng::Engine& engine,
       engine.Sys<eng::Input>().PushPointerMove(0, mousePos_);
       return true;
     case SDL_FINGERDOWN: {
+      const glm::vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
+      if (!InFrame(p)) return true;
       int id = FingerId(static_cast<long long>(e.tfinger.fingerId), true);
-      glm::vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
       fingerPos_[id] = p;
       engine.Sys<eng::Input>().PushPointerDown(id, p);
       return true;
     }
     case SDL_FINGERMOTION: {
       int id = FingerId(static_cast<long long>(e.tfinger.fingerId), false);
-      if (id < 0) return true;  // a finger that went down before we were listening
+      if (id < 0) return true;  // a finger that went down before we were listening (or outside)
       glm::vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
       fingerPos_[id] = p;
       engine.Sys<eng::Input>().PushPointerMove(id, p);

@@ -18,6 +18,8 @@
 #include <glm/glm.hpp>
 #include <unordered_map>
 
+#include "platform/sdl/frame_fit.h"
+
 #include "engine/engine.h"
 
 union SDL_Event;
@@ -33,8 +35,11 @@ struct EventCallbacks {
 
 class EventTranslator {
  public:
-  // Window size in points and drawable size in pixels, for scaling and the y flip.
+  // Window size in points and drawable size in pixels, for scaling and the y flip, and where the
+  // game's frame lies in the drawable (the whole of it unless given): positions are given in the
+  // frame's pixels, and a press outside the frame (on the backdrop) reaches nothing.
   void SetGeometry(glm::ivec2 windowPoints, glm::ivec2 drawablePixels);
+  void SetGeometry(glm::ivec2 windowPoints, glm::ivec2 drawablePixels, FrameRect frame);
   // Whether losing focus counts as going to the background (on by default, as on a phone).
   void SetPauseOnFocusLoss(bool on) { pauseOnFocusLoss_ = on; }
 
@@ -53,6 +58,8 @@ class EventTranslator {
 
   glm::ivec2 points_{540, 960};
   glm::ivec2 pixels_{540, 960};
+  FrameRect frame_{{0, 0}, {540, 960}};
+  bool InFrame(glm::vec2 p) const;
   bool pauseOnFocusLoss_ = true;
   bool paused_ = false;
   bool mouseHeld_ = false;

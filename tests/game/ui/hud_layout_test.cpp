@@ -18,6 +18,7 @@
 #include "game/battlefield/rocket_manager.h"
 #include "game/battlefield/rocket_pool.h"
 #include "game/game_world.h"
+#include "game/services/ad_manager.h"
 #include "game/ui/ui_canvas_safe_area.h"
 
 namespace game::test {
@@ -31,9 +32,10 @@ struct Shape {
   int height;
 };
 
-// 3:4, 9:16 (two sizes), 9:19.5, 9:21.
+// 3:4, 9:16 (two sizes), 9:19.5, 9:20, 9:21.
 const Shape kShapes[] = {{"3:4", 600, 800},      {"9:16", 540, 960},   {"9:16", 1080, 1920},
-                         {"9:19.5", 1080, 2340}, {"9:21", 1080, 2520}, {"9:21", 411, 960}};
+                         {"9:19.5", 1080, 2340}, {"9:21", 1080, 2520}, {"9:21", 411, 960},
+                         {"9:19.5", 444, 960},   {"9:20", 432, 960}};
 
 const SimDevice kDevices[] = {SimDevice::None, SimDevice::iPhoneX, SimDevice::iPhoneXsMax,
                               SimDevice::Pixel3XL_LSL, SimDevice::Pixel3XL_LSR};
@@ -142,6 +144,40 @@ TEST(HudLayoutTest, TheAdvertBoostButtonsStandClearOfThePadsAtEveryShapeAndSafeA
               << name << " " << Describe(r) << " covers pad " << i << " " << Describe(pads[i]);
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The header's chips — crystals with their "+", coins, the damage per second, the level badge,
+// the settings button — never touch one another at any screen shape the game is drawn at.
+TEST(HudLayoutTest, TheHeaderChipsStandApartAtEveryShape) {
+  const char* chips[] = {"crystalBar", "coinsBar", "dpsBar", "levelBadge", "btnSettings"};
+  GameWorld w;
+  AdManager::Instance()->SetDisableNonRewardedAd(true);  // no banner measured on another screen
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(shape.width) + "x" +
+                 std::to_string(shape.height));
+    w.engine().screen.SetSize(shape.width, shape.height);
+    w.Step(2);
+    std::vector<eng::Rect> rects;
+    for (const char* name : chips) {
+      eng::GameObject* chip = w.engine().FindAnyByName(name);
+      ASSERT_NE(chip, nullptr) << name;
+      rects.push_back(chip->GetComponent<eng::RectTransform>()->ScreenRect());
+      const eng::Rect& r = rects.back();
+      EXPECT_GE(r.x, 0.0f) << name << " " << Describe(r);
+      EXPECT_LE(r.x + r.width, static_cast<float>(shape.width)) << name << " " << Describe(r);
+    }
+    for (std::size_t a = 0; a < rects.size(); ++a)
+      for (std::size_t b = a + 1; b < rects.size(); ++b)
+        EXPECT_FALSE(Overlap(rects[a], rects[b]))
+            << chips[a] << " " << Describe(rects[a]) << " and " << chips[b] << " "
+            << Describe(rects[b]);
   }
 }
 
