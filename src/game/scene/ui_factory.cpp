@@ -4,6 +4,7 @@
 
 #include "engine/ui_canvas_group.h"
 #include "engine/ui_layout.h"
+#include "game/ui/fit_to_canvas.h"
 #include "game/ui/ui_bar.h"
 #include "game/ui/ui_bar_anim.h"
 
@@ -230,6 +231,11 @@ WindowParts MakeWindowSkeleton(eng::Engine& engine, eng::Transform* uiRoot, std:
   parts.panel = Panel(engine, &parts.container->transform(), "panel", palette::kPanel, "rounded:48",
                       style.panelSize);
   RectOf(parts.panel)->anchoredPosition = style.panelOffset;
+  // The close button stands 20 units out of the panel's right edge and top (the left edge keeps
+  // as much free, so the panel stays centred).
+  auto* fit = parts.panel->AddComponent<FitToCanvas>();
+  fit->width = style.panelSize.x + 40.0f;
+  fit->offset = style.panelOffset;
 
   eng::GameObject* band = Panel(engine, &parts.panel->transform(), "titleBand",
                                 palette::kPanelHeader, "rounded:48", {0, style.titleBand});
