@@ -78,6 +78,7 @@ class Audio final : public System {
   using BackendFactory = std::function<std::unique_ptr<AudioBackend>()>;
 
   explicit Audio(Engine& engine) : System(engine) {}
+  SystemOrder order() const override { return SystemOrder::Audio; }
 
   // The backend in use (made from the default factory on first use when none was set).
   AudioBackend& backend();

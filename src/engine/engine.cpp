@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assert.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -129,7 +130,7 @@ void Engine::SetComponentEnabledState(Component* c, bool on) {
 void Engine::BeginBatch() { ++batchDepth_; }
 
 void Engine::EndBatch() {
-  if (batchDepth_ == 0) return;
+  if (!TB_ASSERT(batchDepth_ > 0, "EndBatch without its BeginBatch")) return;
   if (--batchDepth_ > 0) return;
   // Every object of the batch exists now: wake them in creation order.
   std::vector<Component*> pending;
@@ -238,6 +239,10 @@ void Engine::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component
   for (GameObject* go : objects)
     for (const auto& c : go->components_)
       if (c->IsAlive()) all.push_back(c.get());
+  // The hooks below run while `all` holds raw pointers: a DestroyImmediate from one of them
+  // waits (see DestroyImmediate).
+  const char* outer = walk_;
+  walk_ = "OnDisable/OnDestroy";
   for (Component* c : all)
     if (c->IsAlive()) SetComponentEnabledState(c, false);
   for (Component* c : all)
@@ -245,8 +250,9 @@ void Engine::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component
       c->awoken_ = false;
       c->OnDestroy();
     }
+  walk_ = outer;
   for (GameObject* go : objects)
-    for (auto& sys : systems_) sys->OnObjectDestroyed(go);
+    for (System* sys : hookOrder_) sys->OnObjectDestroyed(go);
   for (Component* c : all) {
     if (!c->IsAlive()) continue;
     scheduler_.StopAll(c);
@@ -267,8 +273,46 @@ void Engine::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component
   hasDead_ = true;
 }
 
+void Engine::AddSystem(std::type_index type, std::unique_ptr<System> sys) {
+  System* raw = sys.get();
+  systemIndex_[type] = systems_.size();
+  systems_.push_back(std::move(sys));
+  auto at = std::upper_bound(hookOrder_.begin(), hookOrder_.end(), raw,
+                             [](const System* a, const System* b) { return a->order() < b->order(); });
+  const auto index = static_cast<std::size_t>(at - hookOrder_.begin());
+  hookOrder_.insert(at, raw);
+  // A hook walk under way keeps its place: one placed before the running system waits for the
+  // next frame, one after it is reached in this walk.
+  if (index < hookCursor_) ++hookCursor_;
+}
+
+template <class Fn>
+void Engine::Walk(const char* walk, Fn&& fn) {
+  const char* outer = walk_;
+  walk_ = walk;
+  fn();
+  walk_ = outer;
+}
+
+template <class Fn>
+void Engine::ForEachSystem(const char* walk, Fn&& fn) {
+  const char* outer = walk_;
+  const std::size_t outerCursor = hookCursor_;
+  walk_ = walk;
+  for (hookCursor_ = 0; hookCursor_ < hookOrder_.size();) fn(*hookOrder_[hookCursor_++]);
+  hookCursor_ = outerCursor;
+  walk_ = outer;
+}
+
 void Engine::DestroyImmediate(GameObject* object) {
   if (!object || !object->IsAlive()) return;
+  if (walk_) {
+    Log::Warning("ENGINE: DestroyImmediate('" + object->name + "') during " + walk_ +
+                 " would free what the walk still holds; it is deferred to the end of the "
+                 "frame. Call Destroy() inside a frame, DestroyImmediate only outside Frame()");
+    Destroy(object);
+    return;
+  }
   std::vector<GameObject*> subtree;
   CollectSubtree(object, subtree);
   std::vector<Component*> none;
@@ -490,7 +534,10 @@ void Engine::RunStarts() {
 }
 
 void Engine::Frame(float dt) {
+  if (!TB_ASSERT(!inFrame_, "Engine::Frame called from inside a frame; the call is ignored"))
+    return;
   EngineScope current(*this);
+  inFrame_ = true;
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   time_.unscaledDeltaTime = dt;
   const float d = std::min(dt, time_.maximumDeltaTime);
@@ -499,7 +546,9 @@ void Engine::Frame(float dt) {
   time_.time += d;
   ++time_.frameCount;
 
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+  // Scene loads complete here; their builders may destroy at once.
+  for (hookCursor_ = 0; hookCursor_ < hookOrder_.size();) hookOrder_[hookCursor_++]->BeginFrame();
+  hookCursor_ = 0;
 
   accumulator_ += d;
   const double step = time_.fixedDeltaTime;
@@ -508,21 +557,23 @@ void Engine::Frame(float dt) {
     time_.fixedTime += step;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    RunPhase(kPhaseFixed, [](Component* c) { c->FixedUpdate(); });
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime);
+    Walk("FixedUpdate", [&] { RunPhase(kPhaseFixed, [](Component* c) { c->FixedUpdate(); }); });
+    ForEachSystem("the fixed step", [&](System& s) { s.FixedStep(time_.fixedDeltaTime); });
     time_.inFixedStep = false;
     time_.deltaTime = d;
   }
   if (accumulator_ < 0) accumulator_ = 0;
 
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->DispatchInput();
-  RunStarts();
-  RunPhase(kPhaseUpdate, [](Component* c) { c->Update(); });
-  scheduler_.Tick(time_.time, time_.frameCount);
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(d);
-  RunPhase(kPhaseLate, [](Component* c) { c->LateUpdate(); });
+  ForEachSystem("the input dispatch", [](System& s) { s.DispatchInput(); });
+  Walk("Start", [&] { RunStarts(); });
+  Walk("Update", [&] { RunPhase(kPhaseUpdate, [](Component* c) { c->Update(); }); });
+  Walk("the routines and delayed calls", [&] { scheduler_.Tick(time_.time, time_.frameCount); });
+  ForEachSystem("the tween tick", [d](System& s) { s.AfterUpdate(d); });
+  Walk("LateUpdate", [&] { RunPhase(kPhaseLate, [](Component* c) { c->LateUpdate(); }); });
   ProcessDestroyQueue();
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+  for (hookCursor_ = 0; hookCursor_ < hookOrder_.size();) hookOrder_[hookCursor_++]->EndFrame();
+  hookCursor_ = 0;
+  inFrame_ = false;
 }
 
 void Engine::SendApplicationPause(bool paused) {

@@ -14,7 +14,12 @@
 // that have started and use that hook (see component.h), so idle parts of the scene cost nothing.
 //
 // Systems (tweens, physics, input, UI, scenes, audio, ...) are registered by type and created on
-// first use through Sys<T>(); they receive the phase calls in creation order.
+// first use through Sys<T>(); they receive the phase calls in their SystemOrder (below), whatever
+// the order of first use. A system created during a hook gets that hook in the same frame when
+// its order comes later than the system running.
+//
+// Misuse is loud: DestroyImmediate during a walk is deferred with a warning, and a Frame called
+// from inside a frame, or an EndBatch without its BeginBatch, is a TB_ASSERT (see assert.h).
 //
 // Objects created while a creation batch is open (BeginBatch/EndBatch, used by scene loading and
 // the scene builder) get Awake only when the batch closes, after every object of the batch
@@ -41,10 +46,26 @@ namespace eng {
 
 class Engine;
 
+// Where a system's hooks run among the other systems' within each frame phase (BeginFrame,
+// FixedStep, DispatchInput, AfterUpdate, EndFrame): lower first; systems of one order keep the
+// order in which they were created. The order is the engine's promise, not an accident of which
+// system was used first.
+enum class SystemOrder : int {
+  Services = 100,  // vendor-service adapters hand the game what their SDKs answered
+  Scenes = 200,    // completed scene loads, before the frame's input sees the new objects
+  Input = 300,     // pointer and key events, then their dispatch; the per-frame reset at the end
+  Physics = 400,   // trigger contacts in the fixed step
+  Audio = 500,     // the sound clock reaches the frame's end before tweens start sounds
+  Tweens = 600,    // the tween tick
+  Ui = 700,        // UI upkeep after input's per-frame reset
+  Game = 800,      // everything else
+};
+
 class System {
  public:
   explicit System(Engine& engine) : engine_(engine) {}
   virtual ~System() = default;
+  virtual SystemOrder order() const { return SystemOrder::Game; }
   virtual void BeginFrame() {}
   virtual void FixedStep(float /*step*/) {}
   virtual void DispatchInput() {}
@@ -126,6 +147,9 @@ class Engine {
   // Deferred to the end of the frame; destroying twice is harmless.
   void Destroy(GameObject* object);
   void Destroy(Component* component);
+  // Frees the object and its children now. Called while a frame walks its components or systems
+  // (a phase, the input dispatch, routines, the tween tick), where the walk may still hold the
+  // object, it logs a warning naming the fix and is deferred to the end of the frame like Destroy.
   void DestroyImmediate(GameObject* object);
 
   void BeginBatch();
@@ -197,8 +221,7 @@ class Engine {
     if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
     auto sys = std::make_unique<T>(*this);
     T& ref = *sys;
-    systemIndex_[std::type_index(typeid(T))] = systems_.size();
-    systems_.push_back(std::move(sys));
+    AddSystem(std::type_index(typeid(T)), std::move(sys));
     return ref;
   }
   // Installs a ready-made system under type T (T may be an interface the game defines and the
@@ -208,8 +231,7 @@ class Engine {
     auto it = systemIndex_.find(std::type_index(typeid(T)));
     if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
     T& ref = *sys;
-    systemIndex_[std::type_index(typeid(T))] = systems_.size();
-    systems_.push_back(std::move(sys));
+    AddSystem(std::type_index(typeid(T)), std::move(sys));
     return ref;
   }
   template <class T>
@@ -222,6 +244,11 @@ class Engine {
   friend class GameObject;
   friend class Component;
 
+  void AddSystem(std::type_index type, std::unique_ptr<System> sys);
+  template <class Fn>
+  void ForEachSystem(const char* walk, Fn&& fn);
+  template <class Fn>
+  void Walk(const char* walk, Fn&& fn);
   void Register(Component* c);
   void AwakeAndEnable(Component* c);
   void SetComponentEnabledState(Component* c, bool on);
@@ -293,7 +320,13 @@ class Engine {
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
   bool hasDead_ = false;
-  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<System>> systems_;  // creation order (teardown)
+  std::vector<System*> hookOrder_;                // by SystemOrder, then creation
+  std::size_t hookCursor_ = 0;                    // next system of the hook being walked
+  bool inFrame_ = false;
+  // The walk under way (a phase, a system hook, the routines), or null: DestroyImmediate waits
+  // while one runs.
+  const char* walk_ = nullptr;
   std::unordered_map<std::type_index, std::size_t> systemIndex_;
   Registry registry_;
 };

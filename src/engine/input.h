@@ -40,6 +40,7 @@ namespace eng {
 class Input final : public System {
  public:
   explicit Input(Engine& engine) : System(engine) {}
+  SystemOrder order() const override { return SystemOrder::Input; }
 
   // Raw events, screen pixels with the origin bottom-left.
   void PushPointerDown(int pointerId, glm::vec2 position);

@@ -134,6 +134,7 @@ class Physics final : public System {
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
   explicit Physics(Engine& engine) : System(engine) {}
+  SystemOrder order() const override { return SystemOrder::Physics; }
 
   // Nearest hit along the ray within maxDistance on a layer in layerMask. Ties go to the collider
   // enabled first. Returns false (hit untouched) when nothing is hit.

@@ -137,6 +137,7 @@ class SceneManager final : public System {
       std::function<bool(GameObject&, const nlohmann::json&, SceneReadContext&)>;
 
   explicit SceneManager(Engine& engine) : System(engine) {}
+  SystemOrder order() const override { return SystemOrder::Scenes; }
 
   // The current engine's table of component readers by type name (see registry.h); registering
   // a name again replaces it.

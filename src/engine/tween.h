@@ -130,6 +130,7 @@ class Sequence : public TweenBuilder<Sequence> {
 class Tweens final : public System {
  public:
   explicit Tweens(Engine& engine);
+  SystemOrder order() const override { return SystemOrder::Tweens; }
   ~Tweens() override;
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;

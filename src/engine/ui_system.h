@@ -60,6 +60,7 @@ struct UiDrawItem {
 class UiSystem final : public System, public PointerInterceptor {
  public:
   explicit UiSystem(Engine& engine);
+  SystemOrder order() const override { return SystemOrder::Ui; }
   // Input keeps a plain pointer to this system; both live exactly as long as the engine and
   // nothing is routed while it is torn down, so the registration is not undone here.
   ~UiSystem() override = default;

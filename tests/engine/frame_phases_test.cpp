@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -87,13 +88,19 @@ TEST_F(FramePhasesTest, ComponentsCreatedByAStartStartInTheSamePass) {
   EXPECT_EQ(Take(), (V{"a:Start", "n:Start", "a:Update", "n:Update"}));
 }
 
-TEST_F(FramePhasesTest, DestroyingAtOnceDuringAPassSkipsOnlyTheVictim) {
-  // Before, an immediate destroy compacted the list the pass was walking, so the pass could skip
-  // a component or read past the end of the list.
+TEST_F(FramePhasesTest, DestroyingAtOnceDuringAPassWaitsForTheEndOfTheFrameAndSaysSo) {
+  // An immediate destroy inside a pass once freed what the pass was still walking (a
+  // component destroying its own object in Update was a use-after-free). It now waits for the
+  // frame's end, as Destroy does, and the warning names the fix.
   struct Case {
     const char* name;
     bool inStart;
-  } cases[] = {{"during Update", false}, {"during Start", true}};
+    bool byItself;  // the victim destroys its own object
+    const char* walk;
+  } cases[] = {{"during Update", false, false, "during Update"},
+               {"during Start", true, false, "during Start"},
+               {"its own object, during its Update", false, true, "during Update"},
+               {"its own object, during its Start", true, true, "during Start"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     eng::Engine e;
@@ -103,19 +110,36 @@ TEST_F(FramePhasesTest, DestroyingAtOnceDuringAPassSkipsOnlyTheVictim) {
     Actor* a = make("a");
     Actor* victim = make("v");
     make("c");
-    make("d");
     if (!k.inStart) e.Frame(0.01f);
     trace.clear();
     eng::GameObject* doomed = victim->gameObject();
     auto kill = [&e, doomed] { e.DestroyImmediate(doomed); };
-    (k.inStart ? a->onStart : a->onUpdate) = kill;
+    Actor* killer = k.byItself ? victim : a;
+    (k.inStart ? killer->onStart : killer->onUpdate) = kill;
+    const std::uint64_t since = eng::Log::NextSeq();
     e.Frame(0.01f);
     const V want = k.inStart
-                       ? V{"a:Start", "c:Start", "d:Start", "a:Update", "c:Update", "d:Update"}
-                       : V{"a:Update", "c:Update", "d:Update"};
+                       ? V{"a:Start", "v:Start", "c:Start", "a:Update", "v:Update", "c:Update"}
+                       : V{"a:Update", "v:Update", "c:Update"};
     EXPECT_EQ(Take(), want);
-    EXPECT_EQ(e.Find("v"), nullptr);
+    EXPECT_EQ(e.Find("v"), nullptr) << "gone by the end of the frame";
+    std::string warning;
+    for (const eng::LogEntry& line : eng::Log::Since(since))
+      if (line.level == eng::LogLevel::Warning) warning = line.text;
+    EXPECT_NE(warning.find(std::string("DestroyImmediate('v') ") + k.walk), std::string::npos)
+        << warning;
+    EXPECT_NE(warning.find("Call Destroy() inside a frame"), std::string::npos) << warning;
   }
+}
+
+TEST_F(FramePhasesTest, DestroyingAtOnceOutsideAFrameIsImmediateAndSilent) {
+  Actor* a = Make("a");
+  engine.Frame(0.01f);
+  trace.clear();
+  const std::uint64_t since = eng::Log::NextSeq();
+  engine.DestroyImmediate(a->gameObject());
+  EXPECT_EQ(engine.FindAnyByName("a"), nullptr);
+  EXPECT_TRUE(eng::Log::Since(since).empty());
 }
 
 TEST_F(FramePhasesTest, SteppingOutOfUpdateAndBackFollowsTheCreationOrder) {

@@ -251,17 +251,22 @@ class SelfDestroyer : public eng::Component {
   }
 };
 
+// A handler destroying its object at once would free it under the dispatch: the destroy waits
+// for the frame's end, with a warning, and the object's other handlers still hear this frame.
 TEST_F(InputTest, HandlersMayDestroyTheirObjectWhileTheEventIsBeingDelivered) {
   GameObject* go = engine.CreateObject("bomb");
   go->transform().localPosition = {0, 0, 10};
   go->AddComponent<BoxCollider>();
   go->AddComponent<SelfDestroyer>();
-  go->AddComponent<PointerProbe>();  // dies before its turn
+  go->AddComponent<PointerProbe>();
   input().PushPointerDown(0, At({0, 0, 10}));
   input().PushPointerUp(0, At({0, 0, 10}));
   engine.Frame(0.02f);
-  EXPECT_TRUE(Take().empty());
+  // The first probe hears the whole press; the one added by the down handler, the rest of it.
+  EXPECT_EQ(Take(), (V{"bomb:down", "bomb:up", "bomb:up", "bomb:click", "bomb:click"}));
   EXPECT_EQ(engine.FindAnyByName("bomb"), nullptr);
+  EXPECT_TRUE(eng::Log::Contains("DestroyImmediate('bomb') during the input dispatch",
+                                 eng::LogLevel::Warning));
 }
 
 TEST_F(InputTest, OnePointerAtATimeAndStrayEventsAreLoggedAndIgnored) {

@@ -639,8 +639,11 @@ TEST_F(TriggerTest, AKillZoneMayDestroyWhatEntersItEvenAtOnce) {
   Probe(Sphere(engine, "a", {1, 0, 0}, 0.5f));
   Probe(Sphere(engine, "b", {-1, 0, 0}, 0.5f));
   Step();
-  // Each victim dies before it hears of the zone; the other contact is still delivered.
-  EXPECT_EQ(Take(), (V{"zone<a", "zone<b"}));
+  // Each victim lives to the end of the frame (an immediate destroy inside the contact walk
+  // waits, with a warning), so it hears of the zone too.
+  EXPECT_EQ(Take(), (V{"zone<a", "a<zone", "zone<b", "b<zone"}));
+  EXPECT_TRUE(eng::Log::Contains("DestroyImmediate('a') during the fixed step",
+                                 eng::LogLevel::Warning));
   EXPECT_EQ(engine.FindAnyByName("a"), nullptr);
   EXPECT_EQ(engine.FindAnyByName("b"), nullptr);
   EXPECT_EQ(engine.Sys<Physics>().ContactCount(), 0u);

@@ -25,6 +25,7 @@ namespace game {
 
 class AdsPort : public eng::System {
  public:
+  eng::SystemOrder order() const override { return eng::SystemOrder::Services; }
   using UnitCallback = std::function<void(const std::string& unitId)>;
 
   struct InterstitialCallbacks {

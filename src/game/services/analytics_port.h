@@ -21,6 +21,7 @@ class AnalyticsPort : public eng::System {
  public:
   using Params = std::map<std::string, std::string>;
   using eng::System::System;
+  eng::SystemOrder order() const override { return eng::SystemOrder::Services; }
 
   virtual void CustomEvent(const std::string& name, const std::optional<Params>& params) = 0;
 };

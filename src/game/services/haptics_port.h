@@ -11,6 +11,7 @@ class HapticsPort : public eng::System {
  public:
   enum class Impact { Light = 0, Medium = 1, Heavy = 2 };
   using eng::System::System;
+  eng::SystemOrder order() const override { return eng::SystemOrder::Services; }
   virtual void Play(Impact impact) = 0;
 };
 

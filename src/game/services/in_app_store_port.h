@@ -140,6 +140,7 @@ class StoreListener {
 class InAppStorePort : public eng::System {
  public:
   using eng::System::System;
+  eng::SystemOrder order() const override { return eng::SystemOrder::Services; }
 
   // The valid products of the service's own default catalog.
   virtual std::vector<StoreProductDefinition> DefaultCatalog() = 0;
