@@ -57,7 +57,7 @@ int RunMain(int argc, char** argv) {
   cli.add_option("--data-dir", options.dataDir, "Where saves and logs are kept");
   cli.add_option("--resources", options.resourceDir, "Where the game's data resources are");
   cli.add_option("--seed", options.seed, "Seed of every random choice");
-  cli.add_option("--now", options.now, "Wall clock at start (ISO-8601, headless runs)");
+  cli.add_option("--now", options.now, "Wall clock at start (ISO-8601, 1970 to 2199; headless runs)");
   cli.add_option("--log-file", options.logFile, "Also write the log to this file");
   cli.add_flag("--dev", options.dev, "Development mode: emulated safe areas and developer keys");
   cli.add_option("--window", window, "Window size, WxH (default: the last one, or 540x960)");

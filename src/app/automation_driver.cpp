@@ -371,6 +371,10 @@ json AutomationDriver::ClockCommand(const json& c) {
   if (!Number(c, "advance", seconds, error)) return Fail(error);
   eng::ManualClock* clock = game_.manualClock();
   if (!clock) return Fail("the wall clock is the system's in this run");
+  if (!eng::WallPlusSeconds(clock->UtcNow(), seconds))
+    return Fail("'advance' would move the wall clock outside the accepted range " +
+                std::string(eng::WallRangeText()) + "; it stays at " +
+                eng::FormatIso8601(clock->UtcNow()));
   clock->AdvanceWall(seconds);
   json a = Ok();
   a["wallClock"] = eng::FormatIso8601(clock->UtcNow());

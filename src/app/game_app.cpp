@@ -20,7 +20,12 @@ bool GameApp::Start() {
   if (options_.now.empty()) {
     start = eng::SystemClock().UtcNow();
   } else if (!eng::ParseIso8601(options_.now.c_str(), start)) {
-    eng::Log::Error("APP: --now is not an ISO-8601 time: " + options_.now);
+    eng::Log::Error("APP: --now is not an ISO-8601 time from " + std::string(eng::WallRangeText()) +
+                    ": " + options_.now);
+    return false;
+  } else if (!eng::InWallRange(start)) {
+    eng::Log::Error("APP: --now " + options_.now + " is outside the accepted range " +
+                    eng::WallRangeText());
     return false;
   }
   return StartAt(start);

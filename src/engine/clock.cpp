@@ -1,5 +1,6 @@
 #include "engine/clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -36,8 +37,46 @@ void ManualClock::AdvanceBoth(double seconds) {
 }
 
 void ManualClock::AdvanceWall(double seconds) {
-  if (!std::isfinite(seconds)) return;
+  if (std::isnan(seconds)) return;
+  // Worked out in floating seconds first, so a huge move can neither overflow nor leave the
+  // accepted range: it stops at the range's end. A clock set outside the range by hand only
+  // moves back towards it.
+  const double now = std::chrono::duration<double>(utc_.time_since_epoch()).count();
+  const double target = now + seconds;
+  if (seconds < 0 && target < static_cast<double>(kEarliestWallSeconds)) {
+    if (now > static_cast<double>(kEarliestWallSeconds))
+      utc_ = WallTime(std::chrono::seconds(kEarliestWallSeconds));
+    return;
+  }
+  if (seconds > 0 && target > static_cast<double>(kLatestWallSeconds)) {
+    if (now < static_cast<double>(kLatestWallSeconds))
+      utc_ = WallTime(std::chrono::seconds(kLatestWallSeconds));
+    return;
+  }
   utc_ += std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(seconds * 1e9)));
+}
+
+const char* WallRangeText() {
+  return "1970-01-01T00:00:00Z to 2199-12-31T23:59:59Z";
+}
+
+bool InWallRange(WallTime t) {
+  const auto ns = t.time_since_epoch().count();
+  return ns >= kEarliestWallSeconds * 1'000'000'000LL &&
+         ns <= kLatestWallSeconds * 1'000'000'000LL + 999'999'999LL;
+}
+
+std::optional<WallTime> WallPlusSeconds(WallTime t, double seconds) {
+  if (!std::isfinite(seconds)) return std::nullopt;
+  // The distance to either end of the range is below 2^33 s, so a move beyond it is refused
+  // before any conversion to nanoseconds.
+  constexpr double kSpan = static_cast<double>(kLatestWallSeconds - kEarliestWallSeconds) + 1.0;
+  if (seconds > kSpan || seconds < -kSpan) return std::nullopt;
+  if (!InWallRange(t)) return std::nullopt;
+  const auto moved =
+      t + std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(seconds * 1e9)));
+  if (!InWallRange(moved)) return std::nullopt;
+  return moved;
 }
 
 namespace {
@@ -76,6 +115,7 @@ bool ParseIso8601(const char* text, WallTime& out) {
   }
   if (*rest != '\0') return false;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s < 0 || s >= 61) return false;
+  if (y < 1678 || y > 2261) return false;  // beyond what 64-bit nanoseconds hold
   const std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
   const std::int64_t whole = days * 86400 + h * 3600 + mi * 60 - offset;
   out = WallTime(std::chrono::nanoseconds(whole * 1000000000LL + std::llround(s * 1e9)));

@@ -9,12 +9,27 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace eng {
 
 using WallClock = std::chrono::system_clock;
 using WallTime = std::chrono::time_point<WallClock, std::chrono::nanoseconds>;
+
+// The wall times the game accepts: from 1970-01-01T00:00:00Z to 2199-12-31T23:59:59Z (UTC), as
+// seconds since 1970. A WallTime counts nanoseconds in 64 bits (about 1678 to 2262), so every
+// moment of the range, plus a day of local offset either way, is held exactly; `--now` and the
+// automation `clock` command refuse a moment outside it, and a manual clock never leaves it.
+inline constexpr std::int64_t kEarliestWallSeconds = 0;
+inline constexpr std::int64_t kLatestWallSeconds = 7'258'118'399;  // 2199-12-31T23:59:59Z
+// "1970-01-01T00:00:00Z to 2199-12-31T23:59:59Z", for messages.
+const char* WallRangeText();
+// True when `t` lies in the accepted range.
+bool InWallRange(WallTime t);
+// The moment `seconds` after `t`, worked out in floating seconds so nothing can overflow;
+// nullopt when it would leave the accepted range or `seconds` is not a number.
+std::optional<WallTime> WallPlusSeconds(WallTime t, double seconds);
 
 class Clock {
  public:
@@ -52,7 +67,8 @@ class ManualClock final : public Clock {
 
   // Moves real and wall time together (time passing).
   void AdvanceBoth(double seconds);
-  // Moves only the wall clock (the device clock being changed); may be negative.
+  // Moves only the wall clock (the device clock being changed); may be negative. The wall clock
+  // stops at the ends of the accepted range (callers that must refuse check WallPlusSeconds).
   void AdvanceWall(double seconds);
   void SetUtc(WallTime t) { utc_ = t; }
   void SetLocalOffset(std::int64_t seconds) { offset_ = seconds; }
@@ -76,7 +92,9 @@ struct Time {
   bool neverSleep = false;   // screen sleep switched off
 };
 
-// Parses "2026-05-01T12:00:00Z" (seconds and a trailing Z or +hh:mm optional). False if malformed.
+// Parses "2026-05-01T12:00:00Z" (seconds and a trailing Z or +hh:mm optional). False if
+// malformed, or for a year a WallTime cannot hold (before 1678 or after 2261); the accepted range
+// above is the caller's check.
 bool ParseIso8601(const char* text, WallTime& out);
 // Formats as "2026-05-01T12:00:00.000Z".
 std::string FormatIso8601(WallTime t);

@@ -1,6 +1,9 @@
+#include "engine/clock.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/clock.h"
+#include <limits>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -38,6 +41,11 @@ TEST(Clock, Iso8601RoundTripsAndRejectsGarbage) {
       {"yesterday", false, ""},
       {"2026-13-01T00:00:00Z", false, ""},
       {"2026-05-01T12:00:00Zjunk", false, ""},
+      // Years a 64-bit count of nanoseconds cannot hold are refused, not wrapped.
+      {"1677-12-31T00:00:00Z", false, ""},
+      {"2262-06-01T00:00:00Z", false, ""},
+      {"9999-12-31T23:59:59Z", false, ""},
+      {"2261-12-31T23:59:59Z", true, "2261-12-31T23:59:59.000Z"},
   };
   for (const Case& c : cases) {
     eng::WallTime t;
@@ -46,6 +54,45 @@ TEST(Clock, Iso8601RoundTripsAndRejectsGarbage) {
       EXPECT_EQ(eng::FormatIso8601(t), c.formatted) << c.text;
     }
   }
+}
+
+// Moves of the wall clock are checked against the accepted range in floating seconds, so no
+// move, however large, can overflow the 64-bit count of nanoseconds.
+TEST(Clock, WallMovesStayInTheAcceptedRange) {
+  eng::WallTime start;
+  ASSERT_TRUE(eng::ParseIso8601("2026-05-01T12:00:00Z", start));
+  struct Case {
+    double seconds;
+    const char* moved;   // nullptr: refused
+    const char* manual;  // where a manual clock's AdvanceWall leaves it
+  } cases[] = {
+      {3600.0, "2026-05-01T13:00:00.000Z", "2026-05-01T13:00:00.000Z"},
+      {-8.0 * 3600.0, "2026-05-01T04:00:00.000Z", "2026-05-01T04:00:00.000Z"},
+      {7.5e9, nullptr, "2199-12-31T23:59:59.000Z"},
+      {-2e9, nullptr, "1970-01-01T00:00:00.000Z"},
+      {1e300, nullptr, "2199-12-31T23:59:59.000Z"},
+      {-std::numeric_limits<double>::infinity(), nullptr, "1970-01-01T00:00:00.000Z"},
+      {std::numeric_limits<double>::quiet_NaN(), nullptr, "2026-05-01T12:00:00.000Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    const auto moved = eng::WallPlusSeconds(start, c.seconds);
+    EXPECT_EQ(moved.has_value(), c.moved != nullptr);
+    if (moved && c.moved) {
+      EXPECT_EQ(eng::FormatIso8601(*moved), c.moved);
+    }
+    eng::ManualClock clock(start);
+    clock.AdvanceWall(c.seconds);
+    EXPECT_EQ(eng::FormatIso8601(clock.UtcNow()), c.manual);
+    EXPECT_TRUE(eng::InWallRange(clock.UtcNow()));
+  }
+  // Time passing stops at the end of the range too.
+  eng::WallTime late;
+  ASSERT_TRUE(eng::ParseIso8601("2199-12-31T23:59:00Z", late));
+  eng::ManualClock clock(late);
+  for (int i = 0; i < 100; ++i) clock.AdvanceBoth(1.0);
+  EXPECT_EQ(eng::FormatIso8601(clock.UtcNow()), "2199-12-31T23:59:59.000Z");
+  EXPECT_DOUBLE_EQ(clock.RealtimeSinceStartup(), 100.0);
 }
 
 TEST(Clock, NonFiniteOrNegativeFrameTimeCountsAsZero) {

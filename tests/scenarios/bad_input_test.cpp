@@ -56,6 +56,9 @@ const BadLine kBadLines[] = {
     {"app event that does not exist", R"({"cmd":"app","event":"explode"})"},
     {"clock without advance", R"({"cmd":"clock"})"},
     {"clock advance not a number", R"({"cmd":"clock","advance":"soon"})"},
+    {"clock advance past 2199", R"({"cmd":"clock","advance":7.5e9})"},
+    {"clock advance before 1970", R"({"cmd":"clock","advance":-2e9})"},
+    {"clock advance beyond any clock", R"({"cmd":"clock","advance":1e300})"},
     {"ads without action", R"({"cmd":"ads"})"},
     {"ads unknown action", R"({"cmd":"ads","action":"bribe"})"},
     {"ads end with nothing shown", R"({"cmd":"ads","action":"end","outcome":"watchedToEnd"})"},
@@ -128,6 +131,18 @@ TEST(BadInput, ALineOverTheSizeLimitIsAnsweredAndTheNextLineStillWorks) {
   EXPECT_NE(a["error"].get<std::string>().find("longer than the limit"), std::string::npos) << a;
   EXPECT_EQ(game.State(), before) << "the long line changed nothing";
   EXPECT_EQ(game.CloseAndWait(), 0);
+}
+
+// A move of the wall clock out of the accepted range names the range and where the clock stays.
+TEST(BadInput, AClockMoveOutOfRangeSaysTheRange) {
+  NewGameDir dir("bad_clock");
+  InProcessGame game(dir.path());
+  ASSERT_TRUE(game.started());
+  const json a = game.Send({{"cmd", "clock"}, {"advance", 7.5e9}});
+  EXPECT_EQ(a["ok"], false);
+  EXPECT_EQ(a["error"],
+            "'advance' would move the wall clock outside the accepted range "
+            "1970-01-01T00:00:00Z to 2199-12-31T23:59:59Z; it stays at 2026-05-01T12:00:00.000Z");
 }
 
 // A hidden or unusable button is a known target: the answer is ok, says it was not clicked and

@@ -197,6 +197,22 @@ float BoosterPriceForLevel(const std::vector<BoosterData>& catalog, BoostersType
   return CalcBoosterPrice(type, level);
 }
 
+int MaxBoosterLevel(const std::vector<BoosterData>& catalog, BoostersType type) {
+  constexpr int kReadLimit = 1000000;  // the most a saved record is read with
+  const auto nextIsFinite = [&](int level) {
+    return std::isfinite(BoosterPriceForLevel(catalog, type, level + 1)) &&
+           std::isfinite(BoosterMultiplier(catalog, type, level + 1));
+  };
+  // Prices and values only grow with the level, so the finite ones are a prefix: bisect it.
+  int lo = 0, hi = kReadLimit;
+  if (nextIsFinite(hi)) return hi;
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    (nextIsFinite(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
 float BoostValueOrOne(float value) {
   return value == 0.0f ? 1.0f : value;
 }

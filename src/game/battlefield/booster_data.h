@@ -91,6 +91,12 @@ float BoosterMultiplier(const std::vector<BoosterData>& catalog, BoostersType ty
 // entry for the type.
 float BoosterPriceForLevel(const std::vector<BoosterData>& catalog, BoostersType type, int level);
 
+// The highest level of `type` from which the next level's price and value are still finite
+// numbers (the formulas grow by a factor of 3.1 a level, so a float runs out near level 80).
+// Saved levels above it are read as it and the shop never buys past it, so no price or value
+// shown is ever infinite.
+int MaxBoosterLevel(const std::vector<BoosterData>& catalog, BoostersType type);
+
 // The laser and rocket values as the game uses them: a value of exactly 0 means "no change", 1.
 float BoostValueOrOne(float value);
 

@@ -1,5 +1,7 @@
 #include "game/battlefield/booster_manager.h"
 
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -35,6 +37,11 @@ void BoosterManager::increaseBoostLevel(BoostersType type) {
   if (!m_boostersData) return;
   for (BoosterUserData& record : *m_boostersData) {
     if (record.BoosterType != type) continue;
+    if (record.Level >= MaxBoosterLevel(m_boostersGameData, type)) {
+      eng::Log::Warning(std::string("BOOSTER MANAGER: ") + BoostersTypeName(type) +
+                        " is at its last level with a finite price; it stays there");
+      return;
+    }
     ++record.Level;
     EventManager::TriggerEvent(GameEvent::BOOST_INCREASE);
     return;

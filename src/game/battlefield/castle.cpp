@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "game/battlefield/castle_manager.h"
 #include "game/core/constants.h"
+#include "game/core/currency.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/services/audio_manager.h"
@@ -81,7 +82,7 @@ void Castle::Hit(float dmg) {
     return;
   }
   GameController* gc = GameController::Instance();
-  if (gc) gc->SetCoins(gc->Coins() + std::min(GetHP(), dmg));
+  if (gc) gc->SetCoins(AddCoins(gc->Coins(), std::min(GetHP(), dmg)));
 
   const int last = static_cast<int>(phases.size()) - 1;
   float rest = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/battlefield/data_fields.h"
 
@@ -104,6 +105,20 @@ float RocketPriceGrowth(int idx) {
 
 float CalculatePrice(int idx, float startPrice, int priceLevel) {
   return startPrice * std::pow(RocketPriceGrowth(idx), static_cast<float>(priceLevel));
+}
+
+int MaxPriceLevel(int idx, float startPrice) {
+  constexpr int kReadLimit = 100000;  // the most a saved record is read with
+  if (!(startPrice > 0.0f) || !std::isfinite(startPrice)) return kReadLimit;
+  const double growth = RocketPriceGrowth(idx);
+  const double room = std::log(static_cast<double>(std::numeric_limits<float>::max()) /
+                               static_cast<double>(startPrice)) /
+                      std::log(growth);
+  int level = static_cast<int>(std::clamp(room, 0.0, static_cast<double>(kReadLimit)));
+  // The float power may round either way at the edge: settle on the exact last finite level.
+  while (level > 0 && !std::isfinite(CalculatePrice(idx, startPrice, level))) --level;
+  while (level < kReadLimit && std::isfinite(CalculatePrice(idx, startPrice, level + 1))) ++level;
+  return level;
 }
 
 float GetRocketPrice(const std::vector<RocketData>& catalog,

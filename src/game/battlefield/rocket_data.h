@@ -87,6 +87,11 @@ float RocketPriceGrowth(int idx);
 
 // startPrice × growth(idx) ^ priceLevel, single precision.
 float CalculatePrice(int idx, float startPrice, int priceLevel);
+// The highest price level whose price is still a finite number (a float runs out near 3.4e38:
+// level 0 after about 1,300 purchases, the others after about 550, fewer for a dearer start
+// price). Saved levels above it are read as it, and purchases never raise a level past it, so
+// no price is ever infinite.
+int MaxPriceLevel(int idx, float startPrice);
 // The coin price of the next purchase of level `index`: catalog entry `index` priced at the
 // PriceLevel of the player's record `index`; 0 when either list has no such position.
 float GetRocketPrice(const std::vector<RocketData>& catalog,

@@ -14,6 +14,7 @@
 #include "game/battlefield/cell_place.h"
 #include "game/battlefield/rocket.h"
 #include "game/core/constants.h"
+#include "game/core/currency.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/services/audio_manager.h"
@@ -116,7 +117,12 @@ bool RocketManager::PlaceNewRocket(int index, bool priceLevelUp) {
     return false;
   }
   cell->PlaceRocket(index);
-  if (priceLevelUp) Record(index)->PriceLevel += 1;
+  if (priceLevelUp) {
+    // The price stops growing where a float would turn it into infinity.
+    RocketUserData& record = *Record(index);
+    if (record.PriceLevel < MaxPriceLevel(index, CatalogEntry(index)->startPrice))
+      record.PriceLevel += 1;
+  }
 
   // Drop-in: the cell appears a little above its slot and bounces down into it.
   eng::Transform* t = cell->transform();
@@ -154,7 +160,9 @@ void RocketManager::NewRocket(int index) {
       EventManager::TriggerEvent(GameEvent::NOT_ENOUGH_MONEY);
       PlaySound(Constants::SOUND_CLICK, kRefusalPitch);
     } else if (PlaceNewRocket(index, true)) {
-      gc->SetCoins(gc->Coins() - price);  // announces COINS_CHANGED only when it changed
+      gc->SetCoins(
+          AddCoins(gc->Coins(),
+                   -static_cast<double>(price)));  // announces COINS_CHANGED only when it changed
       EventManager::TriggerEvent(GameEvent::BUY_ROCKET);
     }
   }
@@ -173,7 +181,7 @@ void RocketManager::NewRocketForCrystal(int index) {
     if (gc->Crystals() < price) {
       gc->GoToCrystalsShop();
     } else if (PlaceNewRocket(index, true)) {
-      gc->SetCrystals(gc->Crystals() - price);
+      gc->SetCrystals(AddCrystals(gc->Crystals(), -std::int64_t{price}));
       EventManager::TriggerEvent(GameEvent::BUY_ROCKET);
       EventManager::TriggerEvent(GameEvent::BUY_ROCKET_FOR_CRYSTALS);
     }

@@ -13,7 +13,9 @@
 namespace game {
 
 inline constexpr int kMaxCrystals = std::numeric_limits<int>::max();
-inline constexpr float kMaxCoins = std::numeric_limits<float>::max();
+// A little below the largest float: the largest amount a save writes and reads back unchanged
+// (save_game.cpp writes no more than this).
+inline constexpr float kMaxCoins = 3.4e38f;
 
 // have + delta, held in [0, kMaxCrystals].
 int AddCrystals(int have, std::int64_t delta);

@@ -20,6 +20,7 @@
 #include "game/battlefield/rocket_manager.h"
 #include "game/battlefield/rocket_pool.h"
 #include "game/core/constants.h"
+#include "game/core/currency.h"
 #include "game/core/event_manager.h"
 #include "game/flow/game_states.h"
 #include "game/services/ad_manager.h"
@@ -175,10 +176,15 @@ void GameController::SetLevel(int value) {
   level = value;
   EventManager::TriggerEvent(GameEvent::NEW_ROCKET_LEVEL, EventArgs{std::to_string(value)});
   ChangeState<ShowNewRocketState>();
+  // Never more than the board has: a record saved with everything open at a low level must not
+  // open cells or pads that do not exist (and would then be saved as open).
+  const int cellCount = static_cast<int>(cells.size());
+  const int padCount = static_cast<int>(launchers.size());
   for (const Unlock& u : kUnlocks)
     if (u.level == value) {
-      cellsUnlocked += u.cells;
-      launchersUnlocked += u.launchers;
+      cellsUnlocked = std::min(cellsUnlocked + u.cells, std::max(cellsUnlocked, cellCount));
+      launchersUnlocked =
+          std::min(launchersUnlocked + u.launchers, std::max(launchersUnlocked, padCount));
     }
   UpdateUnlocks();
 }
@@ -189,7 +195,7 @@ void GameController::SetNeedLevelRewarded(bool value) {
 }
 
 void GameController::PayLevelReward() {
-  SetCrystals(crystals + kLevelRewardCrystals);
+  SetCrystals(AddCrystals(crystals, kLevelRewardCrystals));
   SetNeedLevelRewarded(false);
 }
 
@@ -323,7 +329,7 @@ void GameController::NewRocketCheat(int index) {
 }
 
 void GameController::PayReward(float reward) {
-  SetCoins(coins + reward);
+  SetCoins(AddCoins(coins, reward));
 }
 
 void GameController::TakeOfflineReward(float multiplier) {
@@ -334,12 +340,12 @@ void GameController::TakeOfflineReward(float multiplier) {
 void GameController::TakeOfflineRewardOnly(float multiplier) {
   // Through the property, so the coin counter hears of the change (the field alone would leave
   // it showing the old amount until some later change).
-  SetCoins(coins + OfflineRewardTaken(offlineReward, multiplier, IncomingEarningsBoost()));
+  SetCoins(AddCoins(coins, OfflineRewardTaken(offlineReward, multiplier, IncomingEarningsBoost())));
   offlineReward = 0.0f;
 }
 
 void GameController::GiveMoneyCheat() {
-  SetCoins(coins + 1e6f);
+  SetCoins(AddCoins(coins, 1e6));
 }
 
 void GameController::UpdateUnlocks() {

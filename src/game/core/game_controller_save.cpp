@@ -26,6 +26,7 @@
 #include "game/battlefield/launcher.h"
 #include "game/battlefield/rocket_manager.h"
 #include "game/core/constants.h"
+#include "game/core/currency.h"
 #include "game/core/date_time.h"
 #include "game/core/game_controller.h"
 #include "game/flow/game_states.h"
@@ -193,6 +194,15 @@ void GameController::LoadBoosterData() {
              std::to_string(it->Level) + " is read as 0");
         it->Level = 0;
       }
+      if (BoosterManager* boosters = GetBoosterManager()) {
+        const int top = MaxBoosterLevel(boosters->BoostersGameData(), it->BoosterType);
+        if (it->Level > top) {
+          Warn(std::string("booster ") + BoostersTypeName(it->BoosterType) + " level " +
+               std::to_string(it->Level) + " would make its price infinite; it is read as " +
+               std::to_string(top));
+          it->Level = top;
+        }
+      }
       ++it;
     }
   }
@@ -233,6 +243,16 @@ void GameController::LoadRocketData() {
       Warn("the rocket records were out of catalog order; they are put back in order");
       std::sort(list->begin(), list->end(), byId);
     }
+  }
+  // A price level past the last finite price would show an infinite price and buy for nothing.
+  for (RocketUserData& record : *list) {
+    if (record.ID < 0 || record.ID >= static_cast<int>(catalog.size())) continue;
+    const int top = MaxPriceLevel(record.ID, catalog[record.ID].startPrice);
+    if (record.PriceLevel <= top) continue;
+    Warn("the price level " + std::to_string(record.PriceLevel) + " of rocket level " +
+         std::to_string(record.ID) + " would make its price infinite; it is read as " +
+         std::to_string(top));
+    record.PriceLevel = top;
   }
   if (rockets) rockets->SetRocketList(list);
 }
@@ -364,7 +384,7 @@ bool GameController::Load() {
       // puts the game at the next castle, so the reward is paid here, once.
       eng::Log::Info(std::string(kTag) + "the reward of the castle beaten last time is paid: " +
                      std::to_string(kLevelRewardCrystals) + " crystals");
-      SetCrystals(crystals + kLevelRewardCrystals);
+      SetCrystals(AddCrystals(crystals, kLevelRewardCrystals));
       needLevelRewarded = false;
     }
     Save();

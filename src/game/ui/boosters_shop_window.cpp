@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/battlefield/booster_manager.h"
+#include "game/core/currency.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/flow/tutorial_states.h"
@@ -89,8 +90,13 @@ void BoostersShopWindow::onPurchase(BoosterItem* item) {
   if (IsCurrent(*gc, kTutorialUpgradeState) && t != BoostersType::Laser) return;
   const float price = bm->getBoosterPriceNextLevel(t);
   const int old = bm->getBosterLevel(t);
+  if (old >= MaxBoosterLevel(bm->BoostersGameData(), t)) {
+    eng::Log::Warning(std::string("BOOSTERS SHOP: ") + BoostersTypeName(t) +
+                      " is at its last level with a finite price; nothing is bought");
+    return;
+  }
   if (!item->ifAvailablIncreate(t)) return;
-  gc->SetCoins(gc->Coins() - price);
+  gc->SetCoins(AddCoins(gc->Coins(), -static_cast<double>(price)));
   bm->increaseBoostLevel(t);
   gc->Save();
   EventManager::TriggerEvent(PurchaseEvent(t), EventArgs{std::to_string(old)});

@@ -1,5 +1,6 @@
 #include "game/ui/offline_earnings_window.h"
 
+#include "game/core/currency.h"
 #include "game/core/double_extension.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
@@ -92,7 +93,7 @@ void OfflineEarningsWindow::TakeRewardForCrystals() {
     gc->GoToCrystalsShop();
     return;
   }
-  gc->SetCrystals(gc->Crystals() - kCrystalCost);
+  gc->SetCrystals(AddCrystals(gc->Crystals(), -kCrystalCost));
   gc->TakeOfflineReward(kCrystalMultiplier);
   EventManager::TriggerEvent(GameEvent::OFFLINE_REWARD_FOR_CRYSTALS);
 }

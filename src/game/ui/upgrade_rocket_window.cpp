@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "game/battlefield/rocket_manager.h"
+#include "game/core/currency.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/services/ad_manager.h"
@@ -139,7 +140,7 @@ void UpgradeRocketWindow::UpgradeForCrystals() {
     gc->GoToCrystalsShop();
     return;
   }
-  gc->SetCrystals(gc->Crystals() - price);
+  gc->SetCrystals(AddCrystals(gc->Crystals(), -std::int64_t{price}));
   TakeRocket(gc->Level() - kUpgradeGap);
   UIBaseWindow::OnClickClose();
 }

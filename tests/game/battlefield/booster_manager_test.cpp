@@ -168,6 +168,26 @@ TEST_F(BoosterManagerTest, RaisingALevelChangesTheSavedListInPlaceWithOneEventPe
   EXPECT_EQ((*list)[3].Level, 40);
 }
 
+// The formulas grow by 3.1 a level: past the last level with a finite next price the level
+// stays, so the shop never shows or charges an infinite price.
+TEST_F(BoosterManagerTest, ALevelIsNeverRaisedPastTheLastFinitePrice) {
+  for (BoostersType type : {BoostersType::Laser, BoostersType::Rocket, BoostersType::Earning}) {
+    SCOPED_TRACE(BoostersTypeName(type));
+    const int top = MaxBoosterLevel(boosterManager->BoostersGameData(), type);
+    EXPECT_GT(top, 50);
+    EXPECT_LT(top, 200);
+    EXPECT_FALSE(
+        std::isfinite(BoosterPriceForLevel(boosterManager->BoostersGameData(), type, top + 2)));
+    auto list = Levels(top, top, top);
+    boosterManager->SetBoostersData(list);
+    journal->Take();
+    boosterManager->increaseBoostLevel(type);
+    EXPECT_EQ(boosterManager->getBosterLevel(type), top);
+    EXPECT_TRUE(journal->Take().empty()) << "no BOOST_INCREASE";
+    EXPECT_TRUE(std::isfinite(boosterManager->getBoosterPriceNextLevel(type)));
+  }
+}
+
 TEST_F(BoosterManagerTest, MissingRecordsReadAsLevelZeroAndCannotBeRaised) {
   journal->Take();
   boosterManager->increaseBoostLevel(BoostersType::Laser);  // no list at all

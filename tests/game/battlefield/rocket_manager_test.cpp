@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "board_fixture.h"
 #include "engine/prefs.h"
 #include "game/battlefield/rocket_template.h"
@@ -139,6 +141,22 @@ TEST(RocketManagerTest, AnAdvertRocketKeepsThePriceAndAFreeRocketRaisesIt) {
   EXPECT_EQ(b.events->Count(GameEvent::COINS_CHANGED), 0);
   EXPECT_EQ(b.LevelIn(0), 1);
   EXPECT_EQ(b.LevelIn(1), 1);
+}
+
+// At the last price level with a finite price, free rockets and purchases no longer raise it:
+// the price never turns into infinity.
+TEST(RocketManagerTest, ThePriceStopsGrowingBeforeItWouldBeInfinite) {
+  Board b;
+  const int top = MaxPriceLevel(1, 200.0f);
+  ASSERT_TRUE(std::isfinite(RocketManager::CalculatePrice(1, 200.0f, top)));
+  ASSERT_FALSE(std::isfinite(RocketManager::CalculatePrice(1, 200.0f, top + 1)));
+  (*b.rm->RocketList())[1].PriceLevel = top - 1;
+  b.rm->NewRocketFree(1);
+  EXPECT_EQ((*b.rm->RocketList())[1].PriceLevel, top);
+  b.rm->NewRocketFree(1);
+  EXPECT_EQ((*b.rm->RocketList())[1].PriceLevel, top);
+  EXPECT_EQ(b.LevelIn(1), 1) << "the rocket is still given";
+  EXPECT_TRUE(std::isfinite(b.rm->GetRocketPrice(1)));
 }
 
 TEST(RocketManagerTest, CrystalPurchasesPayCrystalsOrOpenTheCrystalShop) {

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "game/core/controller_world.h"
+#include "game/core/currency.h"
 #include "game/flow/game_states.h"
 #include "game/ui/shop_window.h"
 
@@ -131,6 +133,51 @@ TEST(GameControllerTest, ReachingALevelOpensCellsAndPadsByThatLevelOnly) {
               std::vector<std::string>{"NEW_ROCKET_LEVEL[" + std::to_string(c.to) + "]"});
     EXPECT_EQ(w.Pending(), "ShowNewRocketState");
   }
+}
+
+// A board already open in full (a record saved so at a low level) stays the board as the level
+// rises: never 17 of 15 cells or 12 of 10 pads, and never saved so.
+TEST(GameControllerTest, AFullyOpenBoardStaysWithinTheBoardAsTheLevelRises) {
+  ControllerWorld w;
+  w.gc->cellsUnlocked = 15;
+  w.gc->launchersUnlocked = 10;
+  for (int level : {2, 4, 6, 7}) {
+    w.gc->SetLevel(level);
+    EXPECT_EQ(w.gc->cellsUnlocked, 15) << "level " << level;
+    EXPECT_EQ(w.gc->launchersUnlocked, 10) << "level " << level;
+  }
+  EXPECT_EQ(w.ActiveHolders(), 15);
+  EXPECT_EQ(w.ActivePads(), 10);
+  w.gc->Save();
+  EXPECT_EQ(w.SavedJson()["cellsUnlocked"], 15);
+  EXPECT_EQ(w.SavedJson()["launchersUnlocked"], 10);
+}
+
+// Rewards near the top of the types stop there: crystals at 2^31 - 1 (a wrapped count would be
+// saved negative and read back as 0), coins at the largest float (never infinite).
+TEST(GameControllerTest, RewardsStopAtTheLargestAmountsInsteadOfRunningAway) {
+  const int top = std::numeric_limits<int>::max();
+  std::string record;
+  {
+    ControllerWorld w;
+    w.gc->SetCrystals(top - 2);
+    w.gc->PayLevelReward();
+    EXPECT_EQ(w.gc->Crystals(), top);
+    EXPECT_EQ(w.SavedJson()["Crystals"], top);
+    w.gc->SetCoins(std::numeric_limits<float>::max());
+    w.gc->PayReward(std::numeric_limits<float>::max());
+    w.gc->GiveMoneyCheat();
+    w.gc->offlineReward = std::numeric_limits<float>::max();
+    w.gc->TakeOfflineRewardOnly(3.0f);
+    EXPECT_EQ(w.gc->Coins(), kMaxCoins);
+    w.gc->Save();
+    record = w.prefs().GetString("MySettings", "");
+  }
+  WorldOptions o;
+  o.savedRecord = record;
+  ControllerWorld again(o);
+  EXPECT_EQ(again.gc->Crystals(), top) << "the crystals survive the save";
+  EXPECT_EQ(again.gc->Coins(), kMaxCoins) << "and so do the coins";
 }
 
 TEST(GameControllerTest, TheLevelNeverFalls) {

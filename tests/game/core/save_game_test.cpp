@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -640,6 +641,32 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_EQ(list[1].PriceLevel, 4);
        },
        "out of catalog order"},
+      {"price levels whose prices would be infinite",
+       [](SaveGame& s) {
+         s.rocketData = std::make_shared<RocketUserList>(RocketUserList{{0, 5000}, {1, 600}});
+       },
+       [](ControllerWorld& w) {
+         const RocketUserList& list = *w.rm->RocketList();
+         EXPECT_EQ(list[0].PriceLevel, MaxPriceLevel(0, 100.0f));
+         EXPECT_EQ(list[1].PriceLevel, MaxPriceLevel(1, 200.0f));
+         EXPECT_GT(list[1].PriceLevel, 500);  // the level is kept as far as it can be
+         EXPECT_TRUE(std::isfinite(w.rm->GetRocketPrice(0)));
+         EXPECT_TRUE(std::isfinite(w.rm->GetRocketPrice(1)));
+       },
+       "the price level 600 of rocket level 1 would make its price infinite"},
+      {"a booster level whose price would be infinite",
+       [](SaveGame& s) {
+         s.boostersData =
+             std::make_shared<BoosterUserList>(BoosterUserList{{BoostersType::Laser, 1000000}});
+       },
+       [](ControllerWorld& w) {
+         const int level = w.bm->getBosterLevel(BoostersType::Laser);
+         EXPECT_EQ(level, MaxBoosterLevel(w.bm->BoostersGameData(), BoostersType::Laser));
+         EXPECT_GT(level, 50);
+         EXPECT_TRUE(std::isfinite(w.bm->getBoosterPriceNextLevel(BoostersType::Laser)));
+         EXPECT_TRUE(std::isfinite(w.bm->getBoosterMultiplierNextLevel(BoostersType::Laser)));
+       },
+       "booster Laser level 1000000 would make its price infinite"},
       {"a repeated booster",
        [](SaveGame& s) {
          s.boostersData = std::make_shared<BoosterUserList>(

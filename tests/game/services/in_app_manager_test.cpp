@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -574,6 +575,18 @@ TEST(InAppManagerTest, TheStoreHearsCompleteOnlyOnceTheCreditIsOnDisk) {
   EXPECT_EQ(w.SavedCrystals(), before + 150);
   w.world.Step(3);
   EXPECT_EQ(w.store->confirmed.size(), 1u) << "confirmed once";
+}
+
+// A pack paid near the top of the crystal count stops there instead of wrapping negative (which
+// the next load would have read as 0).
+TEST(InAppManagerTest, APackPaidNearTheLargestCountStopsThere) {
+  StoreWorld w;
+  w.store->Initialize();
+  const int top = std::numeric_limits<int>::max();
+  w.world.gc->SetCrystals(top - 100);
+  EXPECT_EQ(w.store->Deliver(kBig), StorePurchaseProcessingResult::Complete);
+  EXPECT_EQ(w.world.gc->Crystals(), top);
+  EXPECT_EQ(w.SavedCrystals(), top);
 }
 
 TEST(InAppManagerTest, HeldPurchasesStayWithTheStoreWhenTheManagerGoesAway) {
