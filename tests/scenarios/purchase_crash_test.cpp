@@ -7,11 +7,11 @@
 // ({"store":"deliver"}). Each is killed
 //  - between frames, through the automation client: before the store's answer, right after it,
 //    and after each of the frames that follow;
-//  - inside a frame, right after each file the game replaces during the payout (the store's
-//    purchase file, the preference file), by a preload library that kills the process at the
-//    chosen replacement (tests/preload/kill_on_rename.cpp). These are all the states a crash
-//    can leave on disk, including the one between the save that credits the pack and the
-//    store's confirmation.
+//  - inside a frame, right after each file the game replaces from the payout on (the store's
+//    purchase file, the preference file, up to the save at quitting), by a preload library that
+//    kills the process at the chosen replacement (tests/preload/kill_on_rename.cpp). These are
+//    all the states a crash can leave on disk, including the one between the save that credits
+//    the pack and the store's confirmation.
 // The counts of kills, double credits and lost credits are printed and recorded as test
 // properties.
 #include <gtest/gtest.h>
@@ -204,9 +204,12 @@ TEST_P(PurchaseCrash, AKillAtEveryPointOfThePayoutNeverPaysTwiceNorLosesThePack)
     if (after.crystals >= expected + kPackCrystals) ++doubles;
     if (played.paid && after.crystals <= kStartCrystals) ++lost;
   }
+  std::string files;
+  for (const std::string& f : replaced)
+    files += (files.empty() ? "" : ", ") + fs::path(f).filename().string();
   std::cout << "purchase " << Name(payout) << ": " << runs << " kills (" << kFramesAfter + 2
-            << " between frames, " << replaced.size() << " inside the payout frame), " << doubles
-            << " double credits, " << lost << " lost credits\n";
+            << " between frames, " << replaced.size() << " right after each replacement: " << files
+            << "), " << doubles << " double credits, " << lost << " lost credits\n";
   RecordProperty("kills", runs);
   RecordProperty("doubleCredits", doubles);
   RecordProperty("lostCredits", lost);
