@@ -1,0 +1,50 @@
+// Random play through the automation interface (support/random_play.h): a bounded set of seeds,
+// each from its own start, every promise checked after every action. A broken promise prints
+// the seed, the action and the last actions before it, then a shrunk reproduction to paste.
+//
+// TB_RANDOM_PLAY_FIRST, TB_RANDOM_PLAY_SEEDS and TB_RANDOM_PLAY_ACTIONS widen the run (first
+// seed, number of seeds, actions per seed); scripts/soak.sh sets them to run as many as asked.
+#include "support/random_play.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace tbtest {
+namespace {
+
+// What CI plays: a few minutes in all, with the sanitizer build too.
+constexpr int kCiSeeds = 12;
+constexpr int kCiActions = 600;
+
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+class RandomPlay : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomPlay, KeepsEveryPromiseAfterEveryAction) {
+  const auto seed = static_cast<std::uint64_t>(GetParam());
+  const PlayStart start = StartForSeed(seed);
+  const PlayResult run = PlayRandomly(seed, start, EnvInt("TB_RANDOM_PLAY_ACTIONS", kCiActions));
+  if (!run.violation) return;
+  const PlayViolation& v = *run.violation;
+  std::string report = "seed " + std::to_string(seed) + ", action " + std::to_string(v.index) +
+                       ": " + v.invariant + ": " + v.detail + "\nlast actions:\n" +
+                       LastActions(run.actions, v.index, 8);
+  const std::vector<PlayAction> shrunk = Shrink(start, run.actions, v.invariant, 150);
+  report += "reproduction (" + std::to_string(shrunk.size()) + " actions):\n" +
+            Reproduction(start, shrunk);
+  ADD_FAILURE() << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay,
+                         ::testing::Range(EnvInt("TB_RANDOM_PLAY_FIRST", 1),
+                                          EnvInt("TB_RANDOM_PLAY_FIRST", 1) +
+                                              EnvInt("TB_RANDOM_PLAY_SEEDS", kCiSeeds)));
+
+}  // namespace
+}  // namespace tbtest
