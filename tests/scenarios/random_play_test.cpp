@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace tbtest {
@@ -39,6 +41,20 @@ TEST_P(RandomPlay, KeepsEveryPromiseAfterEveryAction) {
   report += "reproduction (" + std::to_string(shrunk.size()) + " actions):\n" +
             Reproduction(start, shrunk);
   ADD_FAILURE() << report;
+}
+
+// TB_RANDOM_PLAY_REPLAY names a reproduction to play again, for a developer chasing one.
+TEST(RandomPlayReplay, PlaysAReproductionFileWhenOneIsNamed) {
+  const char* path = std::getenv("TB_RANDOM_PLAY_REPLAY");
+  if (!path || !*path) GTEST_SKIP() << "no reproduction named";
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  PlayStart start;
+  std::vector<PlayAction> actions;
+  ASSERT_TRUE(ParseReproduction(text.str(), start, actions)) << path;
+  if (const std::optional<PlayViolation> v = Replay(start, actions))
+    ADD_FAILURE() << "action " << v->index << ": " << v->invariant << ": " << v->detail;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay,

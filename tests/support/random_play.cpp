@@ -1,7 +1,13 @@
 #include "support/random_play.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -15,6 +21,8 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/ui_widgets.h"
+#include "game/battlefield/launcher.h"
+#include "game/battlefield/rocket_data.h"
 #include "game/core/game_controller.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/ui_bar.h"
@@ -128,6 +136,15 @@ class Session {
         owed = Owed();
         unconfirmed = Unconfirmed();
       }
+      // Time passing is checked every half second of it, so a promise with a time bound is
+      // judged on what happened within the wait, not only at its two ends.
+      if (auto chunks = Chunks(command)) {
+        for (const json& chunk : *chunks) {
+          game_->Send(chunk);
+          if (auto v = Check(index)) return v;
+        }
+        continue;
+      }
       const json answer = game_->Send(command);
       if (answer.value("quit", false)) {
         // The back key quit the game: the player starts it again.
@@ -151,6 +168,11 @@ class Session {
     state_ = game_->State();
     const json& s = state_;
     const double t = s["time"].get<double>();
+    if (std::getenv("TB_RANDOM_PLAY_TRACE"))
+      std::fprintf(stderr, "trace #%zu t=%.2f %s coins=%s castle=%s flying=%s windows=%s\n", index,
+                   t, s["state"].dump().c_str(), s["coins"].dump().c_str(),
+                   s["castle"].dump().c_str(), s["rocketsInFlight"].dump().c_str(),
+                   s["windows"].dump().c_str());
     auto fail = [&](const std::string& inv, const std::string& detail) {
       return PlayViolation{inv, detail, index};
     };
@@ -201,14 +223,14 @@ class Session {
     bool padsArmed = false;
     for (const json& pad : s["pads"]) padsArmed |= pad["rocket"].get<int>() >= 0;
     const bool playing = screen == "GamePlayState" && !pending && !windowsShown && padsArmed &&
-                         !castle["destroyed"].get<bool>() && !castle["changing"].get<bool>();
+                         !castle["destroyed"].get<bool>() && !castle["changing"].get<bool>() &&
+                         HitsShowInCoins(s["coins"].get<float>());
     const double coins = s["coins"].get<double>();
-    if (!playing || (coinsAt_ && coins > coinsAtValue_)) {
-      coinsAt_.reset();
-    }
+    // Any rise counts (a purchase between two looks may have spent more than the pads paid).
+    if (!playing || (coinsAt_ && coins > coinsAtValue_)) coinsAt_.reset();
+    coinsAtValue_ = coins;
     if (playing && !coinsAt_) {
       coinsAt_ = t;
-      coinsAtValue_ = coins;
     } else if (playing && t - *coinsAt_ > kCoinsRiseSeconds) {
       return fail("coins stand still", "in play with rockets on pads, coins stayed at " +
                                            s["coins"].dump() + " for " +
@@ -249,6 +271,22 @@ class Session {
   }
 
  private:
+  // A long step or advance as steps of at most kChunkFrames frames of the same length.
+  static std::optional<std::vector<json>> Chunks(const json& command) {
+    constexpr int kChunkFrames = 30;
+    const std::string cmd = command.value("cmd", "");
+    if (cmd != "step" && cmd != "advance") return std::nullopt;
+    const double dt = command.value("dt", 1.0 / 60.0);
+    const long frames = cmd == "step"
+                            ? command.value("frames", 1L)
+                            : static_cast<long>(std::ceil(command.value("seconds", 0.0) / dt));
+    if (frames <= kChunkFrames) return std::nullopt;
+    std::vector<json> out;
+    for (long left = frames; left > 0; left -= kChunkFrames)
+      out.push_back({{"cmd", "step"}, {"frames", std::min<long>(left, kChunkFrames)}, {"dt", dt}});
+    return out;
+  }
+
   void Launch(const std::string& now) {
     game_.reset();
     RunOptions o;
@@ -286,6 +324,18 @@ class Session {
     return false;
   }
 
+  // Coins are single-precision: at a large balance a hit smaller than half a step between two
+  // amounts changes nothing. Known and reported, not a lock: such balances are not held to rise.
+  static bool HitsShowInCoins(float coins) {
+    game::GameController* gc = game::GameController::Instance();
+    if (!gc) return false;
+    float best = 0.0f;
+    for (const game::Launcher* pad : gc->launchers)
+      if (const game::RocketData* d = pad ? pad->gameData() : nullptr)
+        best = std::max(best, d->damage);
+    return coins + best != coins;
+  }
+
   bool HudMatches(const json& s) {
     game::UIController* ui = game::UIController::Instance();
     game::InGameUI* hud = ui ? ui->GameUI() : nullptr;
@@ -306,6 +356,7 @@ class Session {
   std::optional<PlayViolation> CompareWithSaved(const json& saved, std::size_t index) {
     const json s = game_->State();
     if (saved.is_null()) return PlayViolation{"restart", "nothing was saved at quit", index};
+    if (!s["crystals"].is_number()) return std::nullopt;
     const int owed = saved.value("needLevelRewarded", false) ? 5 : 0;
     if (s["coins"].get<float>() != saved["Coins"].get<float>() ||
         s["crystals"].get<int>() < saved["Crystals"].get<int>() + owed ||
@@ -327,6 +378,8 @@ class Session {
   std::optional<PlayViolation> CompareAfterRestart(const json& before, bool owed, bool unconfirmed,
                                                    std::size_t index) {
     const json s = game_->State();
+    // A restart before the game's first frame has no numbers to compare.
+    if (!before["crystals"].is_number() || !s["crystals"].is_number()) return std::nullopt;
     const int crystals = before["crystals"].get<int>() + (owed ? 5 : 0);
     const bool crystalsOk =
         unconfirmed ? s["crystals"].get<int>() >= crystals : s["crystals"].get<int>() == crystals;
@@ -366,7 +419,10 @@ class Chooser {
     if (roll < 540) return Drag(s);
     if (roll < 600) return Tap(s);
     if (roll < 740) return Wait();
-    if (roll < 770) return {{{"cmd", "key"}, {"key", "back"}}};
+    // The back key quits from play, which ends an automation session; a player's return to the
+    // game is the restart action, so the key is pressed on the other screens.
+    if (roll < 770)
+      return s["state"] == "GamePlayState" ? Wait() : PlayAction{{{"cmd", "key"}, {"key", "back"}}};
     if (roll < 820) return Background();
     if (roll < 840) return {{{"cmd", "clock"}, {"advance", ClockJump()}}};
     if (roll < 855) return {{{"cmd", "app"}, {"event", "restart"}}};
@@ -523,7 +579,82 @@ PlayStart StartForSeed(std::uint64_t seed) {
   return start;
 }
 
+namespace {
+
+// Every run plays in a child process forked from the untouched test process, so no run sees
+// what an earlier one left in the process (a shrink replays many times), exactly as a fresh
+// `tallowbeacon` process would play a pasted reproduction. The child answers in JSON.
+json InChild(const std::function<json()>& run) {
+  int fds[2];
+  if (pipe(fds) != 0) return json{{"error", "no pipe"}};
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string out = run().dump(-1, ' ', false, json::error_handler_t::replace);
+    std::size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n = write(fds[1], out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    close(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string text;
+  char buf[65536];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  json answer = json::parse(text, nullptr, false);
+  if (answer.is_discarded())
+    return json{
+        {"error", "the run ended without an answer (status " + std::to_string(status) + ")"}};
+  return answer;
+}
+
+json ToJson(const std::optional<PlayViolation>& v) {
+  if (!v) return nullptr;
+  return json{{"invariant", v->invariant}, {"detail", v->detail}, {"index", v->index}};
+}
+std::optional<PlayViolation> ViolationOf(const json& j) {
+  if (j.contains("error")) return PlayViolation{"run", j["error"].get<std::string>(), 0};
+  const json& v = j["violation"];
+  if (v.is_null()) return std::nullopt;
+  return PlayViolation{v["invariant"], v["detail"], v["index"].get<std::size_t>()};
+}
+
+PlayResult PlayHere(std::uint64_t seed, const PlayStart& start, int count);
+std::optional<PlayViolation> ReplayHere(const PlayStart& start,
+                                        const std::vector<PlayAction>& actions);
+
+}  // namespace
+
 PlayResult PlayRandomly(std::uint64_t seed, const PlayStart& start, int count) {
+  const json j = InChild([&] {
+    const PlayResult r = PlayHere(seed, start, count);
+    return json{{"actions", r.actions}, {"violation", ToJson(r.violation)}};
+  });
+  PlayResult result;
+  if (j.contains("actions"))
+    for (const json& a : j["actions"]) result.actions.push_back(a.get<PlayAction>());
+  result.violation = ViolationOf(j);
+  return result;
+}
+
+std::optional<PlayViolation> Replay(const PlayStart& start,
+                                    const std::vector<PlayAction>& actions) {
+  return ViolationOf(InChild([&] {
+    return json{{"violation", ToJson(ReplayHere(start, actions))}};
+  }));
+}
+
+namespace {
+
+PlayResult PlayHere(std::uint64_t seed, const PlayStart& start, int count) {
   PlayResult result;
   Session session(start);
   Chooser chooser(seed);
@@ -544,8 +675,8 @@ PlayResult PlayRandomly(std::uint64_t seed, const PlayStart& start, int count) {
   return result;
 }
 
-std::optional<PlayViolation> Replay(const PlayStart& start,
-                                    const std::vector<PlayAction>& actions) {
+std::optional<PlayViolation> ReplayHere(const PlayStart& start,
+                                        const std::vector<PlayAction>& actions) {
   Session session(start);
   if (auto v = session.Check(0)) return v;
   for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -562,6 +693,8 @@ std::optional<PlayViolation> Replay(const PlayStart& start,
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 std::vector<PlayAction> Shrink(const PlayStart& start, std::vector<PlayAction> actions,
                                const std::string& invariant, int maxReplays) {
@@ -601,6 +734,29 @@ std::string Reproduction(const PlayStart& start, const std::vector<PlayAction>& 
   for (const PlayAction& a : actions)
     for (const json& c : a) out << c.dump() << "\n";
   return out.str();
+}
+
+bool ParseReproduction(const std::string& text, PlayStart& start,
+                       std::vector<PlayAction>& actions) {
+  std::istringstream in(text);
+  std::string line;
+  const std::string seedTag = "# start: --seed ", savedTag = "# saved game (MySettings): ";
+  while (std::getline(in, line)) {
+    if (line.rfind(seedTag, 0) == 0) {
+      std::istringstream words(line.substr(seedTag.size()));
+      std::string nowFlag;
+      words >> start.gameSeed >> nowFlag >> start.now;
+    } else if (line.rfind(savedTag, 0) == 0) {
+      const std::string rest = line.substr(savedTag.size());
+      start.record = rest.rfind("none", 0) == 0 ? json() : json::parse(rest, nullptr, false);
+      if (start.record.is_discarded()) return false;
+    } else if (!line.empty() && line[0] == '{') {
+      json command = json::parse(line, nullptr, false);
+      if (command.is_discarded()) return false;
+      actions.push_back({command});
+    }
+  }
+  return true;
 }
 
 std::string LastActions(const std::vector<PlayAction>& actions, std::size_t index, int n) {

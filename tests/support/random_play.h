@@ -67,6 +67,8 @@ std::vector<PlayAction> Shrink(const PlayStart& start, std::vector<PlayAction> a
                                const std::string& invariant, int maxReplays);
 // Text for a report: the start record and one command per line.
 std::string Reproduction(const PlayStart& start, const std::vector<PlayAction>& actions);
+// Reads back what Reproduction wrote (each command becomes one action); false on a malformed text.
+bool ParseReproduction(const std::string& text, PlayStart& start, std::vector<PlayAction>& actions);
 // The last `n` actions before and including `index`, one per line.
 std::string LastActions(const std::vector<PlayAction>& actions, std::size_t index, int n);
 
