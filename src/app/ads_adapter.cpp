@@ -22,8 +22,8 @@ void AdsAdapter::RemoveAll(Subscriptions& subscriptions) {
 
 template <class Note, class Fn>
 void AdsAdapter::Subscribe(Subscriptions& into, Note& note, Fn fn) {
-  const platform::SubscriptionId id = note.Add(std::move(fn));
-  if (id != 0) into.push_back(Subscription{[&note, id] { note.Remove(id); }});
+  const platform::SubscriptionId id = note.AddListener(std::move(fn));
+  if (id != 0) into.push_back(Subscription{[&note, id] { note.RemoveListener(id); }});
 }
 
 namespace {

@@ -10,39 +10,6 @@
 
 namespace eng {
 
-// ---------------------------------------------------------------- UiEvent
-
-UiEvent::ListenerId UiEvent::AddListener(std::function<void()> fn) {
-  const ListenerId id = state_->nextId++;
-  if (state_->nextId == 0) state_->nextId = 1;
-  state_->entries.push_back({id, std::make_shared<std::function<void()>>(std::move(fn))});
-  return id;
-}
-
-bool UiEvent::RemoveListener(ListenerId id) {
-  auto& e = state_->entries;
-  auto it = std::find_if(e.begin(), e.end(), [id](const Entry& x) { return x.id == id; });
-  if (it == e.end()) return false;
-  e.erase(it);
-  return true;
-}
-
-void UiEvent::RemoveAllListeners() {
-  state_->entries.clear();
-}
-
-void UiEvent::Invoke() {
-  // The snapshot keeps each function alive while it runs, even if it removes itself.
-  const std::shared_ptr<State> state = state_;
-  const std::vector<Entry> snapshot = state->entries;
-  for (const Entry& entry : snapshot) {
-    const auto& now = state->entries;
-    const bool present =
-        std::any_of(now.begin(), now.end(), [&](const Entry& x) { return x.id == entry.id; });
-    if (present && *entry.fn) (*entry.fn)();
-  }
-}
-
 // ---------------------------------------------------------------- Image
 
 void Image::SetFillAmount(float amount) {

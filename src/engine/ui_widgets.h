@@ -7,12 +7,12 @@
 //
 // Button: a click is a press and a release over the same button while it is interactable, with
 // no scroll drag in between (UiSystem decides). IsInteractable() needs the own flag, the
-// component active and enabled, and every CanvasGroup above allowing interaction. onClick calls
-// its listeners in the order they were added; a listener may remove listeners (itself included),
-// deactivate or destroy the window it lives in: listeners removed during a click are not called,
-// listeners added during a click are called from the next click on. A cloned Button starts with
-// no listeners (a copied listener would act on the original row); its targetGraphic is re-pointed
-// into the clone.
+// component active and enabled, and every CanvasGroup above allowing interaction. onClick is a
+// Signal (engine/signal.h) and keeps its rules: listeners in the order they were added; a
+// listener may remove listeners (itself included), deactivate or destroy the window it lives in,
+// and changes made during a click take effect from the next click on. A cloned Button starts
+// with no listeners (a copied listener would act on the original row); its targetGraphic is
+// re-pointed into the clone.
 #pragma once
 
 #include <cstdint>
@@ -23,41 +23,15 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/signal.h"
 #include "engine/ui_rect.h"
 
 namespace eng {
 
 class UiSystem;
 
-// A list of no-argument listeners, each with an id for removal.
-class UiEvent {
- public:
-  using ListenerId = std::uint32_t;  // 0 is never a valid id
-
-  UiEvent() = default;
-  UiEvent(const UiEvent&) {}  // listeners are not copied (see above)
-  UiEvent& operator=(const UiEvent&) { return *this; }
-
-  ListenerId AddListener(std::function<void()> fn);
-  // Returns false when no listener has this id.
-  bool RemoveListener(ListenerId id);
-  void RemoveAllListeners();
-  int ListenerCount() const { return static_cast<int>(state_->entries.size()); }
-  // Calls the listeners present now, skipping those removed while it runs.
-  void Invoke();
-
- private:
-  struct Entry {
-    ListenerId id;
-    std::shared_ptr<std::function<void()>> fn;
-  };
-  struct State {
-    std::vector<Entry> entries;
-    ListenerId nextId = 1;
-  };
-  // Shared so that a listener destroying the event's owner cannot pull it from under Invoke.
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-};
+// The no-argument listener list of a button's click.
+using UiEvent = Signal<>;
 
 class Graphic : public Component {
  public:

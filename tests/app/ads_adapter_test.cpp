@@ -30,11 +30,11 @@ class Feature : public eng::Component {
   void Ask() {
     AdManager* ads = AdManager::Instance();
     ads->CurrentPlacement = "shop_item";
-    ads->OnRewardDisplayedEvent.Add(this, &Feature::OnResult);
+    ads->OnRewardDisplayedEvent.AddListener(this, &Feature::OnResult);
     ads->ShowRewardAd();
   }
   void OnResult(bool shown) {
-    AdManager::Instance()->OnRewardDisplayedEvent.Remove(this, &Feature::OnResult);
+    AdManager::Instance()->OnRewardDisplayedEvent.RemoveLastListener(this, &Feature::OnResult);
     outcomes.push_back(shown);
   }
 };

@@ -256,7 +256,10 @@ TEST_F(UiSystemTest, ListenersMayRemoveListenersOrCloseTheWindowDuringAClick) {
   second = b->onClick.AddListener([&] { calls.push_back("second"); });
   b->onClick.AddListener([&] { calls.push_back("third"); });
   Tap({100, 100});
-  EXPECT_EQ(calls, (std::vector<std::string>{"close", "third"}));
+  // The click finishes the list it started with (the Signal rule); the removal counts from the
+  // next click.
+  EXPECT_EQ(calls, (std::vector<std::string>{"close", "second", "third"}));
+  EXPECT_EQ(b->onClick.Count(), 2u);
   EXPECT_FALSE(window->activeInHierarchy());
   EXPECT_FALSE(ui().IsPointerOverUI({100, 100}));
 

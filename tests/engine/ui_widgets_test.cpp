@@ -47,7 +47,7 @@ TEST(UiEventTest, ListenersRunInOrderAndCanBeRemovedById) {
   ev.Invoke();
   EXPECT_EQ(calls, (std::vector<int>{2, 3}));
   ev.RemoveAllListeners();
-  EXPECT_EQ(ev.ListenerCount(), 0);
+  EXPECT_EQ(ev.Count(), 0u);
 }
 
 TEST(UiEventTest, ChangesDuringAnInvokeAreSafe) {
@@ -64,8 +64,9 @@ TEST(UiEventTest, ChangesDuringAnInvokeAreSafe) {
     ev.RemoveListener(later);
   });
   later = ev.AddListener([&] { calls.push_back("later"); });
+  // Each invoke finishes the list it started with; changes count from the next one.
   ev.Invoke();
-  EXPECT_EQ(calls, (std::vector<std::string>{"self", "remover"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"self", "remover", "later"}));
   calls.clear();
   ev.Invoke();
   EXPECT_EQ(calls, (std::vector<std::string>{"remover", "added"}));
@@ -78,15 +79,18 @@ TEST(UiEventTest, ChangesDuringAnInvokeAreSafe) {
   });
   wipe.AddListener([&] { calls.push_back("second"); });
   wipe.Invoke();
-  EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+  calls.clear();
+  wipe.Invoke();
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST(UiEventTest, ACopyStartsWithoutListeners) {
   UiEvent ev;
   ev.AddListener([] {});
   UiEvent copy(ev);
-  EXPECT_EQ(copy.ListenerCount(), 0);
-  EXPECT_EQ(ev.ListenerCount(), 1);
+  EXPECT_EQ(copy.Count(), 0u);
+  EXPECT_EQ(ev.Count(), 1u);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -202,7 +206,7 @@ TEST_F(ButtonTest, CloningARowTemplateRemapsItsInnerReferences) {
   EXPECT_EQ(cIcon->sprite, "rocket_3");
   EXPECT_EQ(clone->GetComponent<Image>()->color, background->color);
   EXPECT_EQ(cFill->fillAmount(), 0.25f);
-  EXPECT_EQ(cBtn->onClick.ListenerCount(), 0);  // listeners stay with the template
+  EXPECT_EQ(cBtn->onClick.Count(), 0u);  // listeners stay with the template
   auto* cRect = clone->transform().Find("btnBuy")->gameObject()->GetComponent<eng::RectTransform>();
   EXPECT_EQ(cRect->anchoredPosition, glm::vec2(400, 10));
   EXPECT_EQ(cRect->sizeDelta, glm::vec2(180, 80));

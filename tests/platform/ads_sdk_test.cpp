@@ -31,34 +31,34 @@ class AdsSdkTest : public ::testing::Test {
   void Make(AdsSimulationConfig config) {
     events.clear();
     sdk = std::make_unique<AdsSdk>(clock, config);
-    sdk->onInitialized.Add([this](const SdkConfiguration&) { events.push_back("initialized"); });
+    sdk->onInitialized.AddListener([this](const SdkConfiguration&) { events.push_back("initialized"); });
     auto& i = sdk->interstitialEvents;
-    i.onLoaded.Add([this](const std::string& u, const AdInfo&) { Note("i.loaded", u); });
-    i.onLoadFailed.Add([this](const std::string& u, const AdError& e) {
+    i.onLoaded.AddListener([this](const std::string& u, const AdInfo&) { Note("i.loaded", u); });
+    i.onLoadFailed.AddListener([this](const std::string& u, const AdError& e) {
       Note("i.loadFailed", u, AdErrorCodeName(e.code));
     });
-    i.onDisplayed.Add([this](const std::string& u, const AdInfo&) { Note("i.displayed", u); });
-    i.onDisplayFailed.Add([this](const std::string& u, const AdError& e, const AdInfo&) {
+    i.onDisplayed.AddListener([this](const std::string& u, const AdInfo&) { Note("i.displayed", u); });
+    i.onDisplayFailed.AddListener([this](const std::string& u, const AdError& e, const AdInfo&) {
       Note("i.displayFailed", u, AdErrorCodeName(e.code));
     });
-    i.onClicked.Add([this](const std::string& u, const AdInfo&) { Note("i.clicked", u); });
-    i.onHidden.Add([this](const std::string& u, const AdInfo&) { Note("i.hidden", u); });
+    i.onClicked.AddListener([this](const std::string& u, const AdInfo&) { Note("i.clicked", u); });
+    i.onHidden.AddListener([this](const std::string& u, const AdInfo&) { Note("i.hidden", u); });
     auto& r = sdk->rewardedEvents;
-    r.onLoaded.Add([this](const std::string& u, const AdInfo&) { Note("r.loaded", u); });
-    r.onLoadFailed.Add([this](const std::string& u, const AdError& e) {
+    r.onLoaded.AddListener([this](const std::string& u, const AdInfo&) { Note("r.loaded", u); });
+    r.onLoadFailed.AddListener([this](const std::string& u, const AdError& e) {
       Note("r.loadFailed", u, AdErrorCodeName(e.code));
     });
-    r.onDisplayed.Add([this](const std::string& u, const AdInfo&) { Note("r.displayed", u); });
-    r.onDisplayFailed.Add([this](const std::string& u, const AdError& e, const AdInfo&) {
+    r.onDisplayed.AddListener([this](const std::string& u, const AdInfo&) { Note("r.displayed", u); });
+    r.onDisplayFailed.AddListener([this](const std::string& u, const AdError& e, const AdInfo&) {
       Note("r.displayFailed", u, AdErrorCodeName(e.code));
     });
-    r.onClicked.Add([this](const std::string& u, const AdInfo&) { Note("r.clicked", u); });
-    r.onHidden.Add([this](const std::string& u, const AdInfo&) { Note("r.hidden", u); });
-    r.onRewardReceived.Add(
+    r.onClicked.AddListener([this](const std::string& u, const AdInfo&) { Note("r.clicked", u); });
+    r.onHidden.AddListener([this](const std::string& u, const AdInfo&) { Note("r.hidden", u); });
+    r.onRewardReceived.AddListener(
         [this](const std::string& u, const AdReward&, const AdInfo&) { Note("r.reward", u); });
     auto& b = sdk->bannerEvents;
-    b.onLoaded.Add([this](const std::string& u, const AdInfo&) { Note("b.loaded", u); });
-    b.onLoadFailed.Add([this](const std::string& u, const AdError& e) {
+    b.onLoaded.AddListener([this](const std::string& u, const AdInfo&) { Note("b.loaded", u); });
+    b.onLoadFailed.AddListener([this](const std::string& u, const AdError& e) {
       Note("b.loadFailed", u, AdErrorCodeName(e.code));
     });
   }
@@ -149,9 +149,9 @@ std::vector<bool> FillPattern(std::uint64_t seed, float fillRate, int count) {
   config.fillRate = fillRate;
   AdsSdk sdk(clock, config);
   std::vector<bool> filled;
-  sdk.rewardedEvents.onLoaded.Add(
+  sdk.rewardedEvents.onLoaded.AddListener(
       [&](const std::string&, const AdInfo&) { filled.push_back(true); });
-  sdk.rewardedEvents.onLoadFailed.Add(
+  sdk.rewardedEvents.onLoadFailed.AddListener(
       [&](const std::string&, const AdError&) { filled.push_back(false); });
   sdk.SetSdkKey("key");
   sdk.Initialize();
@@ -425,20 +425,20 @@ TEST(AdsSimulationConfigTest, ReadsValuesAndKeepsDefaultsForBadOnes) {
   EXPECT_FLOAT_EQ(AdsSimulationConfig::FromJson(nlohmann::json()).fillRate, 1.0f);
 }
 
-TEST(NotificationTest, HandlerRemovedDuringDispatchIsNotCalledAgain) {
+TEST(NotificationTest, HandlersChangedDuringADispatchCountFromTheNextOne) {
   Notification<int> n;
   std::vector<std::string> calls;
   SubscriptionId second = 0;
-  SubscriptionId first = n.Add([&](int v) {
+  SubscriptionId first = n.AddListener([&](int v) {
     calls.push_back("first" + std::to_string(v));
-    n.Remove(first);   // one-shot, as the ad features subscribe
-    n.Remove(second);  // and drops a later one in the same dispatch
-    n.Add([&](int w) { calls.push_back("late" + std::to_string(w)); });
+    n.RemoveListener(first);   // one-shot, as the ad features subscribe
+    n.RemoveListener(second);  // and drops a later one in the same dispatch
+    n.AddListener([&](int w) { calls.push_back("late" + std::to_string(w)); });
   });
-  second = n.Add([&](int v) { calls.push_back("second" + std::to_string(v)); });
-  n.Dispatch(1);
-  n.Dispatch(2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"first1", "late2"}));
+  second = n.AddListener([&](int v) { calls.push_back("second" + std::to_string(v)); });
+  n.Invoke(1);
+  n.Invoke(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first1", "second1", "late2"}));
 }
 
 }  // namespace

@@ -160,11 +160,11 @@ class OverlayTest : public ::testing::Test {
 
 TEST_F(OverlayTest, RewardedAdvertCoversTheGameAndItsCloseButtonEndsItWithoutReward) {
   std::vector<std::string> seen;
-  sdk->rewardedEvents.onRewardReceived.Add(
+  sdk->rewardedEvents.onRewardReceived.AddListener(
       [&](const std::string&, const platform::AdReward&, const platform::AdInfo&) {
         seen.push_back("reward");
       });
-  sdk->rewardedEvents.onHidden.Add(
+  sdk->rewardedEvents.onHidden.AddListener(
       [&](const std::string&, const platform::AdInfo&) { seen.push_back("hidden"); });
   ShowRewarded();
   Turn();

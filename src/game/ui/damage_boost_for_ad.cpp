@@ -54,13 +54,13 @@ void DamageBoostForAd::ShowAd() {
   ads->CurrentPlacement = kPlacement;
   EventManager::TriggerEvent(GameEvent::VIDEO_ADS_STARTED, EventArgs{"reward", kPlacement});
   EventManager::TriggerEvent(GameEvent::REWARD_VIDEO_ADS_STARTED, EventArgs{kPlacement});
-  ads->OnRewardDisplayedEvent.Add(this, &DamageBoostForAd::OnAdShown);
+  ads->OnRewardDisplayedEvent.AddListener(this, &DamageBoostForAd::OnAdShown);
   ads->ShowRewardAd();
 }
 
 void DamageBoostForAd::OnAdShown(bool shown) {
   if (AdManager* ads = AdManager::Instance())
-    ads->OnRewardDisplayedEvent.Remove(this, &DamageBoostForAd::OnAdShown);
+    ads->OnRewardDisplayedEvent.RemoveLastListener(this, &DamageBoostForAd::OnAdShown);
   if (!shown) {
     EventManager::TriggerEvent(GameEvent::DPS_BOOST_FOR_AD_FAIL);
     return;

@@ -90,13 +90,13 @@ void LaunchTimeBoostForAd::ShowAd() {
   ads->CurrentPlacement = kPlacement;
   EventManager::TriggerEvent(GameEvent::VIDEO_ADS_STARTED, EventArgs{"reward", kPlacement});
   EventManager::TriggerEvent(GameEvent::REWARD_VIDEO_ADS_STARTED, EventArgs{kPlacement});
-  ads->OnRewardDisplayedEvent.Add(this, &LaunchTimeBoostForAd::OnAdShown);
+  ads->OnRewardDisplayedEvent.AddListener(this, &LaunchTimeBoostForAd::OnAdShown);
   ads->ShowRewardAd();
 }
 
 void LaunchTimeBoostForAd::OnAdShown(bool shown) {
   if (AdManager* ads = AdManager::Instance())
-    ads->OnRewardDisplayedEvent.Remove(this, &LaunchTimeBoostForAd::OnAdShown);
+    ads->OnRewardDisplayedEvent.RemoveLastListener(this, &LaunchTimeBoostForAd::OnAdShown);
   m_isRewardLoaded = false;
   if (!shown) {
     EventManager::TriggerEvent(GameEvent::LAUNCH_TIME_BOOST_FOR_AD_FAIL);

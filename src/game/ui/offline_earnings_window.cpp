@@ -28,7 +28,7 @@ void OfflineEarningsWindow::OnDestroy() {
   EventManager::StopListening(GameEvent::REWARDED_VIDEO_LOADED,
                               Listener(this, &OfflineEarningsWindow::OnRewardLoaded));
   if (AdManager* ads = AdManager::Instance())
-    ads->OnRewardDisplayedEvent.Remove(this, &OfflineEarningsWindow::TakeDoubleReward);
+    ads->OnRewardDisplayedEvent.RemoveLastListener(this, &OfflineEarningsWindow::TakeDoubleReward);
 }
 
 void OfflineEarningsWindow::Update() {
@@ -70,13 +70,13 @@ void OfflineEarningsWindow::ShowAd() {
   EventManager::TriggerEvent(GameEvent::VIDEO_ADS_STARTED, EventArgs{"reward", kPlacement});
   EventManager::TriggerEvent(GameEvent::REWARD_VIDEO_ADS_STARTED, EventArgs{kPlacement});
   m_isRewardLoaded = false;
-  ads->OnRewardDisplayedEvent.Add(this, &OfflineEarningsWindow::TakeDoubleReward);
+  ads->OnRewardDisplayedEvent.AddListener(this, &OfflineEarningsWindow::TakeDoubleReward);
   ads->ShowRewardAd();
 }
 
 void OfflineEarningsWindow::TakeDoubleReward(bool shown) {
   if (AdManager* ads = AdManager::Instance())
-    ads->OnRewardDisplayedEvent.Remove(this, &OfflineEarningsWindow::TakeDoubleReward);
+    ads->OnRewardDisplayedEvent.RemoveLastListener(this, &OfflineEarningsWindow::TakeDoubleReward);
   if (!shown) {
     EventManager::TriggerEvent(GameEvent::DOUBLE_OFFLINE_REWARD_FOR_AD_FAIL);
     return;

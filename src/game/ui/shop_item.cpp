@@ -73,7 +73,7 @@ void ShopItem::OnDestroy() {
   EventManager::StopListening(GameEvent::REWARDED_VIDEO_SUCCESS,
                               Listener(this, &ShopItem::UpdateAdButtonState));
   if (AdManager* ads = AdManager::Instance())
-    ads->OnRewardDisplayedEvent.Remove(this, &ShopItem::GiveRocket);
+    ads->OnRewardDisplayedEvent.RemoveLastListener(this, &ShopItem::GiveRocket);
 }
 
 void ShopItem::Update() {
@@ -265,13 +265,13 @@ void ShopItem::OnClickBuyForAd() {
   ads->CurrentPlacement = kPlacement;
   EventManager::TriggerEvent(GameEvent::VIDEO_ADS_STARTED, EventArgs{"reward", kPlacement});
   EventManager::TriggerEvent(GameEvent::REWARD_VIDEO_ADS_STARTED, EventArgs{kPlacement});
-  ads->OnRewardDisplayedEvent.Add(this, &ShopItem::GiveRocket);
+  ads->OnRewardDisplayedEvent.AddListener(this, &ShopItem::GiveRocket);
   ads->ShowRewardAd();
 }
 
 void ShopItem::GiveRocket(bool shown) {
   if (AdManager* ads = AdManager::Instance())
-    ads->OnRewardDisplayedEvent.Remove(this, &ShopItem::GiveRocket);
+    ads->OnRewardDisplayedEvent.RemoveLastListener(this, &ShopItem::GiveRocket);
   if (!shown) {
     EventManager::TriggerEvent(GameEvent::ROCKET_FOR_AD_FAIL);
     return;

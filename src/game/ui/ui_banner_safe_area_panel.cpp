@@ -12,7 +12,7 @@ namespace game {
 void UIBannerSafeAreaPanel::Start() {
   AdManager* ads = AdManager::Instance();
   if (ads)
-    ads->OnBannerShownEvent.Add(this, &UIBannerSafeAreaPanel::OnBannerShown);
+    ads->OnBannerShownEvent.AddListener(this, &UIBannerSafeAreaPanel::OnBannerShown);
   else
     eng::Log::Warning("SAFE AREA: no ad manager; '" + name() + "' never lifts above a banner");
   if (!rectTransform) rectTransform = eng::RequireRect(gameObject());

@@ -56,7 +56,7 @@ void UpgradeRocketWindow::OnDestroy() {
   EventManager::StopListening(GameEvent::REWARDED_VIDEO_LOADED,
                               Listener(this, &UpgradeRocketWindow::OnRewardLoaded));
   if (AdManager* ads = AdManager::Instance())
-    ads->OnRewardDisplayedEvent.Remove(this, &UpgradeRocketWindow::TakeUpgradeForAd);
+    ads->OnRewardDisplayedEvent.RemoveLastListener(this, &UpgradeRocketWindow::TakeUpgradeForAd);
 }
 
 GameController* UpgradeRocketWindow::Controller() {
@@ -119,13 +119,13 @@ void UpgradeRocketWindow::UpgradeForAd() {
   ads->CurrentPlacement = kPlacement;
   EventManager::TriggerEvent(GameEvent::VIDEO_ADS_STARTED, EventArgs{"reward", kPlacement});
   EventManager::TriggerEvent(GameEvent::REWARD_VIDEO_ADS_STARTED, EventArgs{kPlacement});
-  ads->OnRewardDisplayedEvent.Add(this, &UpgradeRocketWindow::TakeUpgradeForAd);
+  ads->OnRewardDisplayedEvent.AddListener(this, &UpgradeRocketWindow::TakeUpgradeForAd);
   ads->ShowRewardAd();
 }
 
 void UpgradeRocketWindow::TakeUpgradeForAd(bool shown) {
   if (AdManager* ads = AdManager::Instance())
-    ads->OnRewardDisplayedEvent.Remove(this, &UpgradeRocketWindow::TakeUpgradeForAd);
+    ads->OnRewardDisplayedEvent.RemoveLastListener(this, &UpgradeRocketWindow::TakeUpgradeForAd);
   RefreshAdButton();
   GameController* gc = Controller();
   if (shown && gc) TakeRocket(gc->Level() - kUpgradeGap);

@@ -34,7 +34,7 @@ void AdsSdk::Initialize() {
     return;
   }
   if (initialized_) {
-    queue_.Schedule(Now(), [this] { onInitialized.Dispatch(SdkConfiguration{}); });
+    queue_.Schedule(Now(), [this] { onInitialized.Invoke(SdkConfiguration{}); });
     return;
   }
   if (initializing_) return;
@@ -42,7 +42,7 @@ void AdsSdk::Initialize() {
   queue_.Schedule(Now() + config_.initDelay, [this] {
     initializing_ = false;
     initialized_ = true;
-    onInitialized.Dispatch(SdkConfiguration{});
+    onInitialized.Invoke(SdkConfiguration{});
   });
 }
 
@@ -114,14 +114,14 @@ void AdsSdk::Resolve(const std::string& unitId, std::uint64_t token) {
     const AdError error{outcome.code, message};
     switch (format) {
       case AdFormat::Interstitial:
-        interstitialEvents.onLoadFailed.Dispatch(unitId, error);
+        interstitialEvents.onLoadFailed.Invoke(unitId, error);
         break;
       case AdFormat::Rewarded:
-        rewardedEvents.onLoadFailed.Dispatch(unitId, error);
+        rewardedEvents.onLoadFailed.Invoke(unitId, error);
         break;
       case AdFormat::Banner:
         ScheduleBannerRetry(unitId);
-        bannerEvents.onLoadFailed.Dispatch(unitId, error);
+        bannerEvents.onLoadFailed.Invoke(unitId, error);
         break;
     }
     return;
@@ -132,13 +132,13 @@ void AdsSdk::Resolve(const std::string& unitId, std::uint64_t token) {
   const AdInfo info{unitId, format, "simulated", unit.creativeId};
   switch (format) {
     case AdFormat::Interstitial:
-      interstitialEvents.onLoaded.Dispatch(unitId, info);
+      interstitialEvents.onLoaded.Invoke(unitId, info);
       break;
     case AdFormat::Rewarded:
-      rewardedEvents.onLoaded.Dispatch(unitId, info);
+      rewardedEvents.onLoaded.Invoke(unitId, info);
       break;
     case AdFormat::Banner:
-      bannerEvents.onLoaded.Dispatch(unitId, info);
+      bannerEvents.onLoaded.Invoke(unitId, info);
       break;
   }
 }
@@ -147,13 +147,13 @@ void AdsSdk::ReportLoadFailed(const std::string& unitId, AdFormat format, AdErro
   queue_.Schedule(Now(), [this, unitId, format, error] {
     switch (format) {
       case AdFormat::Interstitial:
-        interstitialEvents.onLoadFailed.Dispatch(unitId, error);
+        interstitialEvents.onLoadFailed.Invoke(unitId, error);
         break;
       case AdFormat::Rewarded:
-        rewardedEvents.onLoadFailed.Dispatch(unitId, error);
+        rewardedEvents.onLoadFailed.Invoke(unitId, error);
         break;
       case AdFormat::Banner:
-        bannerEvents.onLoadFailed.Dispatch(unitId, error);
+        bannerEvents.onLoadFailed.Invoke(unitId, error);
         break;
     }
   });
@@ -231,9 +231,9 @@ void AdsSdk::ShowFullscreen(const std::string& unitId, AdFormat format) {
     if (cancelledDisplays_.erase(showId)) return;
     if (onScreen_ && onScreen_->id == showId) onScreen_->displayedReported = true;
     if (info.format == AdFormat::Rewarded)
-      rewardedEvents.onDisplayed.Dispatch(unitId, info);
+      rewardedEvents.onDisplayed.Invoke(unitId, info);
     else
-      interstitialEvents.onDisplayed.Dispatch(unitId, info);
+      interstitialEvents.onDisplayed.Invoke(unitId, info);
   });
 }
 
@@ -241,9 +241,9 @@ void AdsSdk::ReportDisplayFailed(const std::string& unitId, AdFormat format, AdE
   queue_.Schedule(Now(), [this, unitId, format, error] {
     const AdInfo info{unitId, format, "simulated", ""};
     if (format == AdFormat::Rewarded)
-      rewardedEvents.onDisplayFailed.Dispatch(unitId, error, info);
+      rewardedEvents.onDisplayFailed.Invoke(unitId, error, info);
     else
-      interstitialEvents.onDisplayFailed.Dispatch(unitId, error, info);
+      interstitialEvents.onDisplayFailed.Invoke(unitId, error, info);
   });
 }
 
@@ -265,16 +265,16 @@ void AdsSdk::EndShowing(ShowOutcome outcome) {
   auto scheduleHidden = [&] {
     queue_.Schedule(Now(), [this, unitId, info, rewarded] {
       if (rewarded)
-        rewardedEvents.onHidden.Dispatch(unitId, info);
+        rewardedEvents.onHidden.Invoke(unitId, info);
       else
-        interstitialEvents.onHidden.Dispatch(unitId, info);
+        interstitialEvents.onHidden.Invoke(unitId, info);
     });
   };
   switch (outcome) {
     case ShowOutcome::WatchedToEnd:
       if (rewarded)
         queue_.Schedule(Now(), [this, unitId, info] {
-          rewardedEvents.onRewardReceived.Dispatch(unitId, AdReward{}, info);
+          rewardedEvents.onRewardReceived.Invoke(unitId, AdReward{}, info);
         });
       scheduleHidden();
       break;
@@ -288,9 +288,9 @@ void AdsSdk::EndShowing(ShowOutcome outcome) {
       queue_.Schedule(Now(), [this, unitId, info, rewarded] {
         const AdError error{AdErrorCode::DisplayFailed, "the advert could not be displayed"};
         if (rewarded)
-          rewardedEvents.onDisplayFailed.Dispatch(unitId, error, info);
+          rewardedEvents.onDisplayFailed.Invoke(unitId, error, info);
         else
-          interstitialEvents.onDisplayFailed.Dispatch(unitId, error, info);
+          interstitialEvents.onDisplayFailed.Invoke(unitId, error, info);
       });
       break;
   }
@@ -304,9 +304,9 @@ void AdsSdk::ClickShowing() {
   const AdInfo info = InfoOf(*onScreen_);
   queue_.Schedule(Now(), [this, info] {
     if (info.format == AdFormat::Rewarded)
-      rewardedEvents.onClicked.Dispatch(info.unitId, info);
+      rewardedEvents.onClicked.Invoke(info.unitId, info);
     else
-      interstitialEvents.onClicked.Dispatch(info.unitId, info);
+      interstitialEvents.onClicked.Invoke(info.unitId, info);
   });
 }
 

@@ -47,7 +47,7 @@ class Probe : public eng::Component {
   void OnBanner(bool shown) { banners.push_back(shown); }
   // A feature handler as the calling protocol writes it: it removes itself first.
   void OnceReward(bool shown) {
-    AdManager::Instance()->OnRewardDisplayedEvent.Remove(this, &Probe::OnceReward);
+    AdManager::Instance()->OnRewardDisplayedEvent.RemoveLastListener(this, &Probe::OnceReward);
     rewards.push_back(shown);
   }
 };
@@ -71,10 +71,10 @@ class AdsWorld {
     bus = root->AddComponent<BusRecorder>();
     ads = root->AddComponent<AdManager>();
     probe = root->AddComponent<Probe>();
-    ads->OnInterstitialDisplayedEvent.Add(probe, &Probe::OnDisplayed);
-    ads->OnRewardAdAvailableEvent.Add(probe, &Probe::OnAvailable);
-    ads->OnRewardDisplayedEvent.Add(probe, &Probe::OnReward);
-    ads->OnBannerShownEvent.Add(probe, &Probe::OnBanner);
+    ads->OnInterstitialDisplayedEvent.AddListener(probe, &Probe::OnDisplayed);
+    ads->OnRewardAdAvailableEvent.AddListener(probe, &Probe::OnAvailable);
+    ads->OnRewardDisplayedEvent.AddListener(probe, &Probe::OnReward);
+    ads->OnBannerShownEvent.AddListener(probe, &Probe::OnBanner);
   }
   ~AdsWorld() {
     engine.reset();
@@ -350,7 +350,7 @@ TEST(AdManagerTest, RewardBeforeCloseReachesTheFeatureOnceAndTheCloseStillReport
   AdsWorld w;
   w.Ready();
   Probe* feature = w.engine->CreateObject("feature")->AddComponent<Probe>();
-  w.ads->OnRewardDisplayedEvent.Add(feature, &Probe::OnceReward);
+  w.ads->OnRewardDisplayedEvent.AddListener(feature, &Probe::OnceReward);
   w.ads->CurrentPlacement = "upgrade_rocket";
   w.ads->ShowRewardAd();
   ASSERT_EQ(w.sdk->Count("show-rewarded:RWD"), 1);
@@ -372,7 +372,7 @@ TEST(AdManagerTest, RewardedDisplayFailureReleasesTheWaitingFeatureOnce) {
   AdsWorld w;
   w.Ready();
   Probe* feature = w.engine->CreateObject("feature")->AddComponent<Probe>();
-  w.ads->OnRewardDisplayedEvent.Add(feature, &Probe::OnceReward);
+  w.ads->OnRewardDisplayedEvent.AddListener(feature, &Probe::OnceReward);
   w.ads->CurrentPlacement = "offline_earning_window";
   w.ads->ShowRewardAd();
   w.sdk->rewarded.onDisplayFailed("RWD");
@@ -383,7 +383,7 @@ TEST(AdManagerTest, RewardedDisplayFailureReleasesTheWaitingFeatureOnce) {
 
   // Asking again and watching to the end pays once, not once per earlier request.
   w.sdk->RewardedLoaded();
-  w.ads->OnRewardDisplayedEvent.Add(feature, &Probe::OnceReward);
+  w.ads->OnRewardDisplayedEvent.AddListener(feature, &Probe::OnceReward);
   w.ads->ShowRewardAd();
   w.sdk->rewarded.onRewardReceived("RWD");
   w.sdk->rewarded.onHidden("RWD");
@@ -542,14 +542,14 @@ struct Counter {
   void Hit(bool) { log->push_back(name); }
   void HitAndRemoveSelf(bool) {
     log->push_back(name);
-    list->Remove(this, &Counter::HitAndRemoveSelf);
+    list->RemoveLastListener(this, &Counter::HitAndRemoveSelf);
   }
   void HitAndAddOther(bool);
   Counter* other = nullptr;
 };
 void Counter::HitAndAddOther(bool) {
   log->push_back(name);
-  list->Add(other, &Counter::Hit);
+  list->AddListener(other, &Counter::Hit);
 }
 
 TEST(AdCallbackListTest, InvocationCallsTheListAsItStoodWhenItStarted) {
@@ -559,9 +559,9 @@ TEST(AdCallbackListTest, InvocationCallsTheListAsItStoodWhenItStarted) {
   Counter b{&log, &list, "b"};
   Counter c{&log, &list, "c"};
   a.other = &c;
-  list.Add(&a, &Counter::HitAndAddOther);
-  list.Add(&b, &Counter::HitAndRemoveSelf);
-  list.Add(&b, &Counter::Hit);
+  list.AddListener(&a, &Counter::HitAndAddOther);
+  list.AddListener(&b, &Counter::HitAndRemoveSelf);
+  list.AddListener(&b, &Counter::Hit);
   list.Invoke(true);
   // c was added during the call: not called by it. b removed itself: still called by it.
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b"}));
@@ -575,13 +575,13 @@ TEST(AdCallbackListTest, RemoveTakesTheMostRecentEqualCallback) {
   AdCallbackList<bool> list;
   Counter a{&log, &list, "a"};
   Counter b{&log, &list, "b"};
-  list.Add(&a, &Counter::Hit);
-  list.Add(&b, &Counter::Hit);
-  list.Add(&a, &Counter::Hit);
-  list.Remove(&a, &Counter::Hit);
+  list.AddListener(&a, &Counter::Hit);
+  list.AddListener(&b, &Counter::Hit);
+  list.AddListener(&a, &Counter::Hit);
+  list.RemoveLastListener(&a, &Counter::Hit);
   list.Invoke(true);
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
-  list.Remove(&a, &Counter::HitAndRemoveSelf);  // another method of a: not listed, no change
+  list.RemoveLastListener(&a, &Counter::HitAndRemoveSelf);  // another method of a: not listed, no change
   EXPECT_EQ(list.Count(), 2u);
 }
 
@@ -589,7 +589,7 @@ TEST(AdCallbackListTest, DestroyedComponentsAreSkipped) {
   eng::Engine engine;
   Probe* probe = engine.CreateObject("p")->AddComponent<Probe>();
   AdCallbackList<bool> list;
-  list.Add(probe, &Probe::OnReward);
+  list.AddListener(probe, &Probe::OnReward);
   engine.DestroyImmediate(probe->gameObject());
   list.Invoke(true);  // must not touch the freed component
   SUCCEED();

@@ -349,11 +349,11 @@ class DamageBoostFeature : public eng::Component {
     ads->CurrentPlacement = "damage_boost";
     EventManager::TriggerEvent(E::VIDEO_ADS_STARTED, EventArgs{"reward", "damage_boost"});
     EventManager::TriggerEvent(E::REWARD_VIDEO_ADS_STARTED, EventArgs{"damage_boost"});
-    ads->OnRewardDisplayedEvent.Add(this, &DamageBoostFeature::OnResult);
+    ads->OnRewardDisplayedEvent.AddListener(this, &DamageBoostFeature::OnResult);
     ads->ShowRewardAd();
   }
   void OnResult(bool shown) {
-    AdManager::Instance()->OnRewardDisplayedEvent.Remove(this, &DamageBoostFeature::OnResult);
+    AdManager::Instance()->OnRewardDisplayedEvent.RemoveLastListener(this, &DamageBoostFeature::OnResult);
     EventManager::TriggerEvent(shown ? E::DPS_BOOST_FOR_AD_SUCCESS : E::DPS_BOOST_FOR_AD_FAIL);
   }
 };

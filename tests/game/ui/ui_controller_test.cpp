@@ -195,11 +195,11 @@ TEST_F(WindowManagerTest, CloseButtonCallsTheMostDerivedHandlerUntilTheWindowIsD
 
   eng::Button* close = c->btnClose.get();
   ASSERT_NE(close, nullptr);
-  EXPECT_EQ(close->onClick.ListenerCount(), 1);
+  EXPECT_EQ(close->onClick.Count(), 1u);
   // Destroying the window component alone leaves the button, without the window's listener.
   engine.Destroy(c);
   engine.Frame(1.0f / 60.0f);
-  EXPECT_EQ(close->onClick.ListenerCount(), 0);
+  EXPECT_EQ(close->onClick.Count(), 0u);
 }
 
 TEST_F(WindowManagerTest, WindowWithoutCloseButtonHasNoListener) {
