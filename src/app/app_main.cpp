@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/app_options.h"
+#include "app/app_version.h"
 #include "app/automation_driver.h"
 #include "app/data_dir_lock.h"
 #include "app/game_app.h"
@@ -77,7 +78,14 @@ int RunMain(int argc, char** argv) {
   if (!options.logFile.empty()) eng::Log::OpenFile(options.logFile);
   eng::Log::Info(std::string("Tallow Beacon ") + TB_VERSION);
   if (version) {
-    std::cout << "tallowbeacon " << TB_VERSION << "\n";
+    // The number the settings window shows.
+    const eng::Application defaults;
+    std::cout << "tallowbeacon "
+              << PlayerVersion(TB_VERSION,
+                               options.resourceDir.empty() ? defaults.resourceDir
+                                                           : options.resourceDir,
+                               defaults.isDebugBuild)
+              << "\n";
     return 0;
   }
   // Held until the process ends: saves, purchases and logs of one folder have one writer.

@@ -156,12 +156,14 @@ class WindowLayoutTest : public ::testing::Test {
     return style;
   }
 
-  // What the renderer draws of `window`, its full-screen dim aside.
+  // What the renderer draws of `window`, its full-screen container and the dim in it aside.
   std::vector<Drawn> DrawnOf(const game::UIBaseWindow& window) {
     std::vector<Drawn> out;
     for (const eng::UiDrawItem& item : engine().Sys<eng::UiSystem>().BuildDrawList()) {
       const eng::GameObject* object = item.graphic->gameObject();
       if (!IsWithin(object, window.gameObject()) || object == window.container.get()) continue;
+      if (object->name == "dim" && object->transform().parent() == &window.container->transform())
+        continue;
       if (item.color.a <= 0.01f) continue;
       Drawn d{object, item.rect, item.rect, false};
       if (const auto* text = dynamic_cast<const eng::Text*>(item.graphic)) {

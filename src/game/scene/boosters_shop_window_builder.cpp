@@ -75,7 +75,7 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
                                  eng::TextAnchor::MiddleLeft, kValueWidth, kTextLeft);
   ValueText(engine, r, "arrow", palette::kTextMuted, eng::TextAnchor::MiddleCenter, kArrowWidth,
             kTextLeft + kValueWidth, ">");
-  eng::Text* next = ValueText(engine, r, "m_mulNext", palette::kBuy, eng::TextAnchor::MiddleLeft,
+  eng::Text* next = ValueText(engine, r, "m_mulNext", palette::kTextGood, eng::TextAnchor::MiddleLeft,
                               kValueWidth, kTextLeft + kValueWidth + kArrowWidth);
 
   // The price carries the affordable / alert colour, so it sits on a cream face inside the rim.

@@ -56,7 +56,7 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
                                          eng::TextAnchor::MiddleLeft);
   onLine(item->m_amountLabel.get(), amountLeft, kAmountWidth, kAmountLine, 80);
   const float discountLeft = amountLeft + kAmountWidth + 10;
-  item->m_discount = ui::OneLineLabel(engine, t, "discount", "", font::kSmall, palette::kBadge,
+  item->m_discount = ui::OneLineLabel(engine, t, "discount", "", font::kSmall, palette::kAlert,
                                       eng::TextAnchor::MiddleLeft);
   onLine(item->m_discount.get(), discountLeft, kTextLeft + kTextWidth - discountLeft, kAmountLine,
          60);

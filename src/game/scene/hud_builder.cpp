@@ -148,7 +148,10 @@ GameObject* BuildFooter(eng::Engine& engine, Transform* hud, InGameUI* in) {
                                        "pill", font::kLarge);
   ui::Place(RectOf(buy.object), {0.5f, 0.5f}, {460, 220});
   ui::Stretch(RectOf(buy.label->gameObject()), eng::Padding{0, 0, 24, 110});
-  GameObject* price = ui::Group(engine, &buy.object->transform(), "price", {360, 90});
+  // The price on a dark plate: white and the alert coral both read on it.
+  GameObject* price =
+      ui::Panel(engine, &buy.object->transform(), "price", palette::kPriceFace, "pill", {360, 90});
+  price->GetComponent<eng::Image>()->raycastTarget = false;
   ui::Place(RectOf(price), {0.5f, 0}, {0.5f, 0}, {360, 90}, {0, 28});
   GameObject* coin =
       ui::Panel(engine, &price->transform(), "icon", palette::kCoin, "coin", {64, 64});

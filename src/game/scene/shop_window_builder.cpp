@@ -129,7 +129,7 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
   ui::ButtonParts forCrystal = ActionButton(engine, r, "btnRocketForCrystal", palette::kCrystal,
                                             "crystal", palette::kTextLight, "0");
   ui::ButtonParts forCrystalDis = ActionButton(
-      engine, r, "btnRocketForCrystalDis", palette::kDisabled, "crystal", palette::kCrystal, "0");
+      engine, r, "btnRocketForCrystalDis", palette::kDisabled, "crystal", palette::kTextLight, "0");
 
   GameObject* lockedMessage = SlotPanel(engine, r, "lockedMessage", palette::kChip);
   ui::BarStyle lockStyle;

@@ -90,8 +90,8 @@ eng::GameObject* BuildUiRoot(eng::Engine& engine) {
   // Serves the safe-area panels below; the S key emulates phone layouts in development mode.
   root->AddComponent<UICanvasSafeArea>()->EmulateArea = true;
   auto* uic = root->AddComponent<UIController>();
-  uic->alertColor = palette::kAlert;
-  uic->buyButtonColor = palette::kBuy;
+  uic->alertColor = palette::kPriceAlert;
+  uic->buyButtonColor = palette::kPriceOk;
 
   eng::Transform* t = &root->transform();
   uic->damagePopUps = BuildDamagePopUps(engine, t);

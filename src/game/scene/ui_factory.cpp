@@ -165,7 +165,7 @@ PriceButtonParts MakeCoinPriceButton(eng::Engine& engine, eng::Transform* parent
       MakeButton(engine, parent, std::move(name), "", rimColor, size, "pill", font::kBody, false);
   parts.button = b.button;
   parts.rim = b.image;
-  parts.face = Panel(engine, &b.object->transform(), "face", palette::kPanel, "pill", size);
+  parts.face = Panel(engine, &b.object->transform(), "face", palette::kPriceFace, "pill", size);
   Stretch(RectOf(parts.face), 10.0f);
   parts.face->GetComponent<eng::Image>()->raycastTarget = false;
   const float coinSize = (size.y - 20.0f) * 0.7f;
@@ -173,7 +173,7 @@ PriceButtonParts MakeCoinPriceButton(eng::Engine& engine, eng::Transform* parent
   parts.coin = Icon(engine, &parts.face->transform(), std::move(coinName), palette::kCoin, "coin",
                     {coinSize, coinSize}, {0, 0.5f}, {margin, 0});
   parts.price = OneLineLabel(engine, &parts.face->transform(), std::move(priceName), "0",
-                             font::kBody, palette::kBuy);
+                             font::kBody, palette::kPriceOk);
   Stretch(RectOf(parts.price->gameObject()), eng::Padding{margin * 2 + coinSize, 16, 0, 0});
   return parts;
 }
@@ -225,8 +225,14 @@ WindowParts MakeWindowSkeleton(eng::Engine& engine, eng::Transform* uiRoot, std:
   parts.root = eng::CreateUiObject(engine, std::move(name), uiRoot);
   Stretch(RectOf(parts.root));
 
-  parts.container = Panel(engine, &parts.root->transform(), "container", palette::kDim, "");
+  // The container takes every press (the window is modal); the dim it shows stops below the
+  // header's band, so the counters shown over a shop stay as legible as in play.
+  parts.container =
+      Panel(engine, &parts.root->transform(), "container", glm::vec4(0.0f), "");
   Stretch(RectOf(parts.container));
+  eng::GameObject* dim = Panel(engine, &parts.container->transform(), "dim", palette::kDim, "");
+  Stretch(RectOf(dim), eng::Padding{0, 0, kHeaderBand, 0});
+  dim->GetComponent<eng::Image>()->raycastTarget = false;
 
   parts.panel = Panel(engine, &parts.container->transform(), "panel", palette::kPanel, "rounded:48",
                       style.panelSize);
@@ -236,6 +242,7 @@ WindowParts MakeWindowSkeleton(eng::Engine& engine, eng::Transform* uiRoot, std:
   auto* fit = parts.panel->AddComponent<FitToCanvas>();
   fit->width = style.panelSize.x + 40.0f;
   fit->offset = style.panelOffset;
+  fit->top = kHeaderCounters;
 
   eng::GameObject* band = Panel(engine, &parts.panel->transform(), "titleBand",
                                 palette::kPanelHeader, "rounded:48", {0, style.titleBand});

@@ -36,28 +36,36 @@ class UIBarAnim;
 
 namespace game::scene::ui {
 
-// A warm casual palette: cream panels, wood-brown text, orange and green actions.
+// A warm casual palette: cream panels, wood-brown text, orange and green actions. Every text
+// colour keeps 4.5 : 1 against what it is drawn on (titles 3 : 1), as the contrast test measures.
 namespace palette {
 inline constexpr glm::vec4 kDim{0.08f, 0.05f, 0.03f, 0.65f};         // behind modal windows
 inline constexpr glm::vec4 kPanel{1.00f, 0.96f, 0.88f, 1.0f};        // window body, cream
 inline constexpr glm::vec4 kPanelInset{0.96f, 0.88f, 0.74f, 1.0f};   // rows and cards on a panel
-inline constexpr glm::vec4 kPanelHeader{0.93f, 0.52f, 0.22f, 1.0f};  // window title band
+inline constexpr glm::vec4 kPanelHeader{0.80f, 0.40f, 0.12f, 1.0f};  // window title band
 inline constexpr glm::vec4 kStrip{0.30f, 0.18f, 0.12f, 0.78f};       // HUD header / footer strips
 inline constexpr glm::vec4 kChip{0.22f, 0.13f, 0.09f, 0.85f};        // counter backgrounds
 inline constexpr glm::vec4 kText{0.33f, 0.20f, 0.12f, 1.0f};         // text on light panels
 inline constexpr glm::vec4 kTextLight{1.0f, 1.0f, 1.0f, 1.0f};       // text on dark / buttons
-inline constexpr glm::vec4 kTextMuted{0.55f, 0.45f, 0.38f, 1.0f};    // secondary lines
-inline constexpr glm::vec4 kAction{0.97f, 0.60f, 0.16f, 1.0f};       // main buttons, orange
-inline constexpr glm::vec4 kBuy{0.36f, 0.74f, 0.29f, 1.0f};          // affordable buy, green
-inline constexpr glm::vec4 kAlert{0.91f, 0.27f, 0.22f, 1.0f};        // unaffordable price, red
-inline constexpr glm::vec4 kAdvert{0.27f, 0.58f, 0.90f, 1.0f};       // watch-an-advert buttons
-inline constexpr glm::vec4 kCrystal{0.62f, 0.38f, 0.92f, 1.0f};      // crystal icons and buttons
+inline constexpr glm::vec4 kTextMuted{0.45f, 0.35f, 0.28f, 1.0f};    // secondary lines
+inline constexpr glm::vec4 kTextGood{0.08f, 0.36f, 0.10f, 1.0f};     // gains on light panels
+inline constexpr glm::vec4 kAction{0.74f, 0.33f, 0.03f, 1.0f};       // main buttons, orange
+inline constexpr glm::vec4 kBuy{0.12f, 0.48f, 0.16f, 1.0f};          // buy buttons, green
+inline constexpr glm::vec4 kAlert{0.66f, 0.10f, 0.08f, 1.0f};        // warnings on light panels
+inline constexpr glm::vec4 kAdvert{0.16f, 0.42f, 0.75f, 1.0f};       // watch-an-advert buttons
+inline constexpr glm::vec4 kCrystal{0.52f, 0.28f, 0.82f, 1.0f};      // crystal icons and buttons
 inline constexpr glm::vec4 kCoin{1.00f, 0.80f, 0.20f, 1.0f};         // coin icons
-inline constexpr glm::vec4 kDisabled{0.62f, 0.58f, 0.55f, 1.0f};     // locked offers
+inline constexpr glm::vec4 kDisabled{0.45f, 0.42f, 0.40f, 1.0f};     // locked offers
 inline constexpr glm::vec4 kClose{0.84f, 0.33f, 0.25f, 1.0f};        // close buttons
 inline constexpr glm::vec4 kBarBack{0.20f, 0.12f, 0.08f, 0.90f};     // bar troughs
-inline constexpr glm::vec4 kBarFill{0.93f, 0.30f, 0.24f, 1.0f};      // castle hit points
+inline constexpr glm::vec4 kBarFill{0.78f, 0.16f, 0.13f, 1.0f};      // castle hit points
 inline constexpr glm::vec4 kBadge{0.95f, 0.22f, 0.20f, 1.0f};        // "something new" dots
+// Prices sit on dark faces, where the affordable green and the unaffordable coral both read
+// (white on them too, as the heads-up display's price is when it is affordable). The coral is
+// darker than the green as well as redder, so the two are told apart without their hue.
+inline constexpr glm::vec4 kPriceFace{0.22f, 0.13f, 0.09f, 1.0f};
+inline constexpr glm::vec4 kPriceOk{0.55f, 0.90f, 0.40f, 1.0f};
+inline constexpr glm::vec4 kPriceAlert{1.00f, 0.45f, 0.42f, 1.0f};
 }  // namespace palette
 
 // Text sizes in canvas units, readable on a phone held upright.
@@ -200,12 +208,18 @@ BarParts MakeBar(eng::Engine& engine, eng::Transform* parent, std::string name,
 
 struct WindowParts {
   eng::GameObject* root = nullptr;       // named as asked, fills the canvas; add the window here
-  eng::GameObject* container = nullptr;  // child "container": the full-screen dim Image
+  eng::GameObject* container = nullptr;  // child "container": full screen, takes every press; its
+                                         // "dim" child shades all below the header band
   eng::GameObject* panel = nullptr;      // container/"panel": the centred cream body
   eng::Text* title = nullptr;            // panel/"title" in the top band
   eng::Button* btnClose = nullptr;       // panel/"btnClose" at the top-right; null if none
   eng::RectTransform* body = nullptr;    // panel/"body": the area below the title band
 };
+// Canvas units at the top of the screen that the heads-up display's header fills, and the part
+// of it that its counters (crystals, coins, level, settings) take: a window's panel stays below
+// the counters, and the dim behind windows stops below the whole header.
+inline constexpr float kHeaderBand = 230.0f;
+inline constexpr float kHeaderCounters = 140.0f;
 struct WindowStyle {
   glm::vec2 panelSize{960, 1400};
   glm::vec2 panelOffset{0, 0};

@@ -21,7 +21,7 @@ class FitToCanvas : public eng::Cloneable<FitToCanvas> {
   float width = 1000.0f;    // canvas units the panel needs across, its overhangs included
   float overhang = 20.0f;   // how far the close button stands out above the panel's top
   float margin = 12.0f;     // kept free at each side edge of the canvas
-  float top = 220.0f;       // the header's band, kept free above the panel
+  float top = 140.0f;       // the header's counters, kept free above the panel
   float bottom = 120.0f;    // the banner's band, kept free below it
   glm::vec2 offset{0.0f};   // where the window's own layout puts the panel's centre
 

@@ -35,8 +35,11 @@ TEST(WindowFitTest, EveryWindowLiesWholeOnEveryScreenShape) {
       const bool wasShown = container->activeSelf();
       container->SetActive(true);
       w.Step(2);
-      const eng::Rect dps = w.engine().FindAnyByName("dpsBar")->GetComponent<eng::RectTransform>()->ScreenRect();
-      const float headerBottom = dps.y;
+      const float headerBottom = w.engine()
+                                     .FindAnyByName("coinsBar")
+                                     ->GetComponent<eng::RectTransform>()
+                                     ->ScreenRect()
+                                     .y;
       for (const char* part : {"panel", "btnClose"}) {
         eng::GameObject* go =
             std::string(part) == "panel" ? fit->gameObject() : nullptr;
