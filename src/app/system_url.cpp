@@ -5,6 +5,8 @@
 
 #ifdef TB_HAS_WINDOW
 #include <SDL2/SDL.h>
+#elif defined(__EMSCRIPTEN__)
+#include "platform/web/web_page.h"
 #endif
 
 namespace app {
@@ -21,6 +23,8 @@ bool OpenUrlWithSystem(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) == 0) return true;
   eng::Log::Error(std::string("APP: the system could not open the address: ") + SDL_GetError());
   return false;
+#elif defined(__EMSCRIPTEN__)
+  return platform::web::WebPage::OpenUrl(url);
 #else
   eng::Log::Error("APP: this build has no window support; the address is not opened");
   return false;

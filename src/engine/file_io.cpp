@@ -15,6 +15,8 @@
 namespace eng {
 namespace {
 
+std::atomic<std::uint64_t> durableWrites{0};
+
 std::string ErrnoText(const char* what, const std::string& path) {
   return std::string(what) + " '" + path + "': " + std::strerror(errno);
 }
@@ -129,6 +131,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
   // but count the write as done.
   std::string syncError;
   if (!SyncDirectoryOf(path, syncError)) error = syncError;
+  NoteDurableWrite();
   return true;
 }
 
@@ -153,6 +156,14 @@ int RemoveStaleTemporaries(const std::string& path) {
     if (it->is_regular_file(rc) && fs::remove(it->path(), rc)) ++removed;
   }
   return removed;
+}
+
+std::uint64_t DurableWriteCount() {
+  return durableWrites.load(std::memory_order_relaxed);
+}
+
+void NoteDurableWrite() {
+  durableWrites.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace eng

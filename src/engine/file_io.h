@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 // fixed `<path>.tmp`, and unique ones whose process has ended (a running process's may be a
 // write in flight). Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& path);
+
+// Durable writes this process has made: every WriteFileAtomically that succeeded, and every
+// append its writer reports with NoteDurableWrite. A platform whose files live in memory until
+// copied to storage (the browser's) copies them whenever the count has moved.
+std::uint64_t DurableWriteCount();
+void NoteDurableWrite();
 
 }  // namespace eng

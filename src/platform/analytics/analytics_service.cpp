@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/file_io.h"
 #include "engine/log.h"
 
 namespace platform {
@@ -109,6 +110,7 @@ void AnalyticsService::Append(const std::string& line) {
     if (!ok) partialLine_ = written > 0;
   }
   if (ok) {
+    eng::NoteDurableWrite();
     if (failing_) eng::Log::Info(std::string(kTag) + "writing " + path_ + " again");
     failing_ = false;
     return;

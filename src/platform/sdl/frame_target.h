@@ -7,7 +7,7 @@
 // at Finish(). Needs a current GL context; sizes follow the caller's on every Begin().
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include "platform/sdl/image.h"
 

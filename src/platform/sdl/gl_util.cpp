@@ -23,9 +23,21 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return std::string(text.data());
 }
 
+// A shader is written once, in GLSL 3.30 core; on OpenGL ES its version line becomes ES 3.00's,
+// with the high precision GLSL ES wants declared.
+std::string ForTarget(const char* source) {
+  constexpr std::string_view kDesktopVersion = "#version 330 core\n";
+  std::string_view text(source);
+  if (!kGlesTarget) return std::string(text);
+  if (text.starts_with(kDesktopVersion)) text.remove_prefix(kDesktopVersion.size());
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + std::string(text);
+}
+
 GLuint Compile(std::string_view name, GLenum type, const char* source) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string text = ForTarget(source);
+  const char* sourceText = text.c_str();
+  glShaderSource(shader, 1, &sourceText, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

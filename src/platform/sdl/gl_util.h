@@ -4,7 +4,7 @@
 // tag and reported by return value; nothing throws.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include <string>
 #include <string_view>
@@ -12,6 +12,8 @@
 namespace platform::sdl::gl {
 
 // Compiles and links a vertex + fragment program; 0 on failure (the driver's message is logged).
+// Sources open with "#version 330 core"; on OpenGL ES that line is replaced by ES 3.00's and
+// high precision, so one source serves both targets.
 GLuint LinkProgram(std::string_view name, const char* vertexSource, const char* fragmentSource);
 
 // Logs and clears pending GL errors; returns false if there were any.

@@ -7,7 +7,7 @@
 // Shutdown; Draw leaves blending on and depth testing off, as the UI pass does.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 // scene but do not hide each other. Needs a current GL 3.3 context between Init and Shutdown.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include <glm/glm.hpp>
 #include <vector>

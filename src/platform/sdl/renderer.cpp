@@ -1,7 +1,12 @@
 #include "platform/sdl/renderer.h"
 
+#include "platform/sdl/gl_api.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#else
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -36,12 +41,14 @@ GLint AttachmentParameter(GLenum attachment, GLenum parameter) {
 
 bool Renderer::Init(const RendererOptions& options) {
   if (ready_) return true;
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     eng::Log::Error("RENDERER: OpenGL 3.3 is needed; the current context offers " +
                     std::to_string(epoxy_gl_version() / 10) + "." +
                     std::to_string(epoxy_gl_version() % 10));
     return false;
   }
+#endif
   options_ = options;
   window_ = {};
   frame_.SetSamples(options.msaaSamples);
@@ -131,9 +138,14 @@ const Renderer::WindowBuffer& Renderer::CheckWindowBuffer() {
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  const GLint red = AttachmentParameter(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE);
-  const GLint green = AttachmentParameter(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE);
-  const GLint blue = AttachmentParameter(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE);
+#ifdef __EMSCRIPTEN__
+  const GLenum colour = GL_BACK;  // OpenGL ES's name for the default framebuffer's colour
+#else
+  const GLenum colour = GL_BACK_LEFT;
+#endif
+  const GLint red = AttachmentParameter(colour, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE);
+  const GLint green = AttachmentParameter(colour, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE);
+  const GLint blue = AttachmentParameter(colour, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE);
   const GLint depth = AttachmentParameter(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
   GLint sampleBuffers = 0;
   glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
@@ -187,8 +199,10 @@ void Renderer::RenderToWindow(eng::Engine& engine, int width, int height, int wi
     stats_ = {};
     return;
   }
-  WaitForRoom();
+  // The browser paces the page's frames itself, and WebGL allows no waiting on a fence.
+  if (!gl::kGlesTarget) WaitForRoom();
   DrawToWindow(engine, std::max(width, 1), std::max(height, 1), windowWidth, windowHeight, overlay);
+  if (gl::kGlesTarget) return;
   if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) inFlight_.push_back(fence);
 }
 
@@ -241,8 +255,13 @@ bool Renderer::EnsureReadable() {
   engine.screen = lastScreen_;
   const OverlayScene* overlay = lastOverlay_ ? &*lastOverlay_ : nullptr;
   glm::ivec2 drawable(0);
+#ifdef __EMSCRIPTEN__
+  emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), &drawable.x,
+                                           &drawable.y);
+#else
   if (SDL_Window* window = SDL_GL_GetCurrentWindow())
     SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
+#endif
   bool ok = false;
   if (drawable == lastSize_) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

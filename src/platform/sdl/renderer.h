@@ -18,7 +18,7 @@
 // shows the change (its screen excepted: the frame is drawn for the screen it was drawn for). A
 // frame whose engine is gone can no longer be read (logged). A read frame's alpha is whatever
 // the buffer it was drawn into keeps (the window's may have none). Texts are rasterised with
-// SDL2_ttf from the font in the options (DejaVu Sans by default); if the font cannot be opened
+// stb_truetype from the font in the options (DejaVu Sans by default); if the font cannot be opened
 // the renderer still draws everything but text (the error is logged).
 // Needs a current GL 3.3 context from Init to Shutdown; Init fails (logged) without one.
 #pragma once

@@ -12,7 +12,7 @@
 // Init and Shutdown.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include <cstddef>
 #include <glm/glm.hpp>

@@ -9,7 +9,7 @@
 // while). Needs a current GL context.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,19 +1,20 @@
-// TextRasterizer: turns UTF-8 text into coverage bitmaps with SDL2_ttf (DejaVu Sans by default).
+// TextRasterizer: turns UTF-8 text into coverage bitmaps with stb_truetype (DejaVu Sans by
+// default), the same on the desktop and in the browser.
 //
-// Pure CPU work, no window or GL needed, so it can be tested alone. Fonts are opened lazily per
-// pixel size and style and kept open until Shutdown. A bitmap holds one byte of coverage per
+// Pure CPU work, no window or GL needed, so it can be tested alone. A pixel size is the font's em
+// in pixels; lines are spaced by the font's own line gap and glyphs advance by whole pixels with
+// the font's kerning. The font files are read at Init (the bold one on first use) and kept until
+// Shutdown. A bitmap holds one byte of coverage per
 // pixel (rows top-down); colour is applied when drawing, so one bitmap serves every tint.
 // Lines break at '\n' and, with a wrap width, at word boundaries. Bad input (invalid UTF-8, a
 // missing font file) logs an error with the "TEXT: " tag and yields an empty bitmap.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace platform::sdl {
 
@@ -40,9 +41,9 @@ class TextRasterizer {
   explicit TextRasterizer(std::string regularFont = TB_FONT_FILE, std::string boldFont = "");
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
-  ~TextRasterizer() { Shutdown(); }
+  ~TextRasterizer();
 
-  // Starts SDL_ttf; false (logged) when it cannot start or the regular font cannot be opened.
+  // Reads the regular font; false (logged) when it cannot be read or is not a TrueType font.
   bool Init();
   void Shutdown();
   bool ready() const { return ready_; }
@@ -55,13 +56,14 @@ class TextRasterizer {
   // Height of one line at this size.
   int LineHeight(int pixelSize, bool bold);
 
+  struct Face;  // one font file, parsed; opaque outside text_raster.cpp
+
  private:
-  TTF_Font* Font(int pixelSize, bool bold);
+  Face* FaceFor(bool bold);
 
   std::string regularPath_, boldPath_;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::unique_ptr<Face> regular_, bold_;
   bool ready_ = false;
-  bool ownsTtf_ = false;
   bool warnedBold_ = false;
 };
 

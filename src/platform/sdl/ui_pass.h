@@ -15,7 +15,7 @@
 // Needs a current GL 3.3 context between Init and Shutdown.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include <string>
 #include <unordered_map>

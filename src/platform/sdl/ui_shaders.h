@@ -24,7 +24,7 @@
 // not compile; a later variant that fails is logged once and its styles are not drawn.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include <array>
 #include <glm/glm.hpp>

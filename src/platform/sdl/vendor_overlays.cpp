@@ -1,6 +1,8 @@
 #include "platform/sdl/vendor_overlays.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
+#endif
 
 #include <algorithm>
 
@@ -12,7 +14,7 @@ namespace platform::sdl {
 namespace {
 
 constexpr glm::vec4 kCutOff{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr long long kMousePointer = -1;
+[[maybe_unused]] constexpr long long kMousePointer = -1;  // SDL events only (Handle)
 
 // Darkens what lies outside `area`: the parts of the screen an emulated phone would not show.
 void AddSafeAreaShade(const eng::Rect& area, const eng::Screen& screen, OverlayScene& scene) {
@@ -97,6 +99,8 @@ void VendorOverlays::Perform(OverlayAction action) {
   }
 }
 
+// The browser hands its events over one by one (platform/web/web_frontend.cpp).
+#ifndef __EMSCRIPTEN__
 bool VendorOverlays::Handle(const SDL_Event& e, const EventTranslator& events,
                             const eng::Engine& engine) {
   switch (e.type) {
@@ -126,5 +130,6 @@ bool VendorOverlays::Handle(const SDL_Event& e, const EventTranslator& events,
       return false;
   }
 }
+#endif
 
 }  // namespace platform::sdl
