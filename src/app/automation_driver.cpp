@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/automation_cheats.h"
+#include "app/automation_locate.h"
 #include "app/automation_records.h"
 #include "app/automation_state.h"
 #include "app/automation_store.h"
@@ -80,7 +81,7 @@ bool IsReading(const json& c) {
   if (!c.is_object() || !c.contains("cmd") || !c["cmd"].is_string()) return false;
   const std::string cmd = c["cmd"].get<std::string>();
   return cmd == "state" || cmd == "find" || cmd == "log" || cmd == "sounds" || cmd == "haptics" ||
-         cmd == "events" || cmd == "urls";
+         cmd == "events" || cmd == "urls" || cmd == "locate";
 }
 
 }  // namespace
@@ -202,6 +203,7 @@ json AutomationDriver::Dispatch(const json& c) {
     if (cmd == "store") return StoreCommand(game_, c);
     if (cmd == "events") return EventsReading(game_, Since(c));
     if (cmd == "urls") return UrlsReading(game_, Since(c));
+    if (cmd == "locate") return LocateCommand(game_, c);
     if (cmd == "cheat") {
       std::string name;
       if (!String(c, "name", name, error)) return Fail(error);

@@ -8,7 +8,7 @@
 //  - a page opened with ?automation is steered from outside through Module.automation(line),
 //    which takes the JSON commands of the headless driver (docs/automation.md) and answers one
 //    JSON line: frames run only when a command asks for them, on the manual clock, each with the
-//    page's real touches, clicks and keys, and the last one is drawn when the answer is given.
+//    page's real touches, clicks and keys, and the newest is drawn at the next animation frame.
 //    ?seed=N and ?now=ISO-8601 are the driver's --seed and --now.
 //
 // Either way the page going to the background pauses the game (it saves), coming back resumes
@@ -39,8 +39,9 @@ namespace {
 using platform::web::WebPage;
 using platform::web::WebStorage;
 
-// The driver's window in the page: frames run with the page's input and are drawn once the
-// command that ran them has its answer (only the last one could be seen anyway).
+// The driver's window in the page: frames run with the page's input, and the newest is drawn at
+// the page's next animation frame (only that one could be seen anyway), or at once for a
+// screenshot.
 class WebAutomationWindow final : public AutomationWindow {
  public:
   WebAutomationWindow(GameApp& game, platform::web::WebFrontend& frontend)
@@ -143,6 +144,7 @@ void StartGame() {
     if (paused) {
       FlushIfWritten();
       WebStorage::Flush();  // whatever else changed, before the page may be frozen or closed
+      WebStorage::Keep();
     }
   };
   WebPage::Install({[&frontend](bool hidden) { frontend.SetHidden(hidden); },
@@ -210,10 +212,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* tb_web_automation(const char* line) {
   const std::string text(line ? line : "");
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return app::CopyOut("");
   const nlohmann::json answer = run.driver->HandleLine(text);
-  if (run.driver->finished())
-    app::EndGame();
-  else
-    run.window->DrawIfNeeded();
+  if (run.driver->finished()) app::EndGame();
   app::FlushIfWritten();
   return app::CopyOut(app::Answer(answer));
 }

@@ -66,6 +66,10 @@ bool WebCanvas::Follow() {
   return true;
 }
 
+bool WebCanvas::lost() const {
+  return lost_ || (context_ != 0 && emscripten_is_webgl_context_lost(context_));
+}
+
 bool WebCanvas::OnLost(int, const void*, void* self) {
   auto* canvas = static_cast<WebCanvas*>(self);
   canvas->lost_ = true;

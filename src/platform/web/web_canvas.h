@@ -34,7 +34,8 @@ class WebCanvas {
   bool Follow();
   glm::ivec2 drawableSize() const { return pixels_; }  // drawing buffer, pixels
   glm::vec2 cssSize() const { return css_; }           // element, CSS pixels
-  bool lost() const { return lost_; }
+  // Lost from the moment the browser took it, before its event has come.
+  bool lost() const;
 
   std::function<void()> onLost;
   std::function<void()> onRestored;

@@ -4,9 +4,12 @@
 // (asynchronously: ready() turns true when done, also when IndexedDB is unavailable, which is
 // logged and leaves an empty folder, so the game still starts) and Flush() copies it back. The
 // app flushes whenever eng::DurableWriteCount() moves (a save, an analytics line, a purchase
-// record) and when the page is hidden, so a save survives a reload and a closed tab. Flushes are
-// coalesced: one asked for while another runs starts when it ends. busy() says a flush is under
-// way or waiting.
+// record) and when the page is hidden, so a save survives a reload and a closed tab. A flush
+// starts its IndexedDB transaction at once (what a hiding page asks for is written even if the
+// page is gone before it ends); busy() says one is under way. A page that goes away at once (a
+// reload, a closed tab) may still lose that transaction, so Keep() also copies the folder's text
+// files into the page's local storage, synchronously; Mount() takes back any such copy newer
+// than what IndexedDB gave (the analytics file, past 256 KB, is left to IndexedDB alone).
 #pragma once
 
 namespace platform::web {
@@ -18,6 +21,7 @@ class WebStorage {
   static void Mount();
   static bool ready();
   static void Flush();
+  static void Keep();
   static bool busy();
 };
 
