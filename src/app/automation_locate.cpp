@@ -3,8 +3,10 @@
 #include "app/automation_targets.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/ui_system.h"
 #include "engine/ui_widgets.h"
+#include "game/battlefield/cell.h"
 
 namespace app {
 
@@ -48,6 +50,13 @@ json LocateCommand(GameApp& game, const json& c) {
   const std::optional<glm::vec3> world = ResolveScenePoint(engine, target, aim, error);
   if (!world) return fail(error);
   answer["kind"] = "scene";
+  // A rocket being carried is dropped where it is drawn over the slot or pad, as drag lets go.
+  eng::GameObject* pressed = engine.Sys<eng::Input>().PressTarget();
+  if (auto* cell = pressed ? pressed->GetComponent<game::Cell>() : nullptr;
+      aim == Aim::Drop && cell && cell->dragging()) {
+    if (auto seen = ResolveCarriedSight(target, *cell))
+      if (auto pointer = cell->PointerShowingAt(*seen)) return at(*pointer);
+  }
   eng::Camera* camera = eng::Camera::main(engine);
   if (!camera) return at(std::nullopt);
   const glm::vec3 s = camera->WorldToScreenPoint(*world);

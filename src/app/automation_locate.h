@@ -5,8 +5,10 @@
 // Promises: reads only, runs no frame. A button (an object carrying one, or with one below it,
 // as `click` finds it) is located at its centre through the UI's own layout; any other target is
 // a scene selector of tap and drag (cell:N, pad:N, castle, a name or path), located at its press
-// point, or with "aim":"drop" at its drop point. A target that is not shown or not in front of the
-// camera answers ok:true with "onScreen":false; an unknown one answers ok:false.
+// point, or with "aim":"drop" at its drop point — while a press carries a rocket, for cell:N and
+// pad:N the point where the finger lets go for the carried rocket to be drawn over that slot or
+// pad, as drag aims. A target that is not shown or not in front of the camera answers ok:true
+// with "onScreen":false; an unknown one answers ok:false.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/automation_client.h"
 #include "support/scenario_helpers.h"
@@ -61,6 +63,31 @@ TEST_F(Locate, AScenePointIsWhereTapPressesAndADropAimsElsewhere) {
   const json press = LocateAt({{"target", "cell:0"}, {"aim", "press"}});
   const json drop = LocateAt({{"target", "cell:0"}, {"aim", "drop"}});
   EXPECT_GT(press["y"].get<double>(), drop["y"].get<double>());
+}
+
+TEST_F(Locate, ARocketCarriedToTheDropPointItGivesMergesThere) {
+  game_.ClickOk("btnBuyRocket");
+  game_.Step(30);
+  ASSERT_EQ(CellsWith(game_.State(), 0), (std::vector<int>{0, 1}));
+  auto point = [](const json& at) { return std::pair(at["x"].get<double>(), at["y"].get<double>()); };
+  const auto [fx, fy] = point(LocateAt({{"target", "cell:1"}}));
+  game_.Ok({{"cmd", "pointer"}, {"action", "down"}, {"x", fx}, {"y", fy}});
+  game_.Step(1);
+  // Taken up, the rocket is let go where it is drawn over the other one.
+  const json carried = LocateAt({{"target", "cell:0"}, {"aim", "drop"}});
+  ASSERT_EQ(carried["onScreen"], true) << carried.dump();
+  const auto [tx, ty] = point(carried);
+  for (int i = 1; i <= 10; ++i) {
+    game_.Ok({{"cmd", "pointer"}, {"action", "move"}, {"x", fx + (tx - fx) * i / 10},
+              {"y", fy + (ty - fy) * i / 10}});
+    game_.Step(1);
+  }
+  game_.Ok({{"cmd", "pointer"}, {"action", "up"}, {"x", tx}, {"y", ty}});
+  game_.Step(2);
+  const json s = game_.State();
+  EXPECT_EQ(s["level"], 1) << "the two level-0 rockets merged";
+  EXPECT_EQ(Ints(s["cells"])[0], 1);
+  EXPECT_EQ(Ints(s["cells"])[1], -1);
 }
 
 TEST_F(Locate, WhatCannotBeLocatedIsSaidWithoutActing) {

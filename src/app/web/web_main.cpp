@@ -94,6 +94,7 @@ struct WebRun {
   bool failed = false;
   bool over = false;  // the game quit
   double lastFrameMs = 0.0;
+  double firstFrameAtMs = -1.0;  // page time (since navigation) of the first frame drawn
   std::uint64_t writesSeen = 0;
 };
 
@@ -182,6 +183,8 @@ void Frame() {
     run.game->Step(static_cast<float>(elapsedMs / 1000.0));
     run.frontend.Render(run.game->engine());
   }
+  if (run.firstFrameAtMs < 0 && run.frontend.framesDrawn() > 0)
+    run.firstFrameAtMs = emscripten_get_now();
   FlushIfWritten();
 }
 
@@ -226,6 +229,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* tb_web_status() {
       {"over", run.over},
       {"automation", run.options.automation},
       {"framesDrawn", run.frontend.framesDrawn()},
+      {"firstFrameAtMs", run.firstFrameAtMs},
       {"hidden", run.frontend.hidden()},
       {"storageReady", platform::web::WebStorage::ready()},
       {"storageBusy", platform::web::WebStorage::busy()},

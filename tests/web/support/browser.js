@@ -195,12 +195,13 @@ class Game {
     await this.step(2);
   }
 
-  // A real drag of one finger from `from` to `to`, a frame for each of its moves.
+  // A real drag of one finger from `from` to `to`, a frame for each of its moves. The drop point
+  // is asked for once the rocket is taken up: it is where the carried rocket shows over `to`.
   async touchDrag(from, to, moves = 12) {
     const a = await this.cssPoint(from, 'press');
-    const b = await this.cssPoint(to, 'drop');
     await this.page.touchscreen.touchStart(a.x, a.y);
     await this.step(1);
+    const b = await this.cssPoint(to, 'drop');
     for (let i = 1; i <= moves; ++i) {
       await this.page.touchscreen.touchMove(a.x + (b.x - a.x) * i / moves,
                                             a.y + (b.y - a.y) * i / moves);
