@@ -36,12 +36,31 @@ BackgroundFileWriter::~BackgroundFileWriter() {
 }
 
 void BackgroundFileWriter::Submit(std::string path, std::string content) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // The browser build has no threads: the write is made now, as the writer thread would make it
+  // (into the page's memory; the platform copies it to storage).
+  std::unique_lock lock(mutex_);
+  Job job{std::move(path), std::move(content), ++submitted_};
+  Finish(job, WriteNow(job.path, job.content));
+#else
   {
     std::unique_lock lock(mutex_);
     pending_ = Job{std::move(path), std::move(content), ++submitted_};
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_one();
+#endif
+}
+
+void BackgroundFileWriter::Finish(const Job& job, Outcome outcome) {
+  if (!outcome.ok || !outcome.error.empty()) {
+    if (problems_.size() >= kMaxProblemsKept) problems_.erase(problems_.begin());
+    problems_.push_back(outcome);
+  }
+  last_ = std::move(outcome);
+  // Every older ticket was superseded by this one, so it finishes them all.
+  finished_ = job.ticket;
+  done_.notify_all();
 }
 
 BackgroundFileWriter::Outcome BackgroundFileWriter::Flush() {
@@ -68,14 +87,7 @@ void BackgroundFileWriter::Run() {
     lock.unlock();
     Outcome outcome = WriteNow(job.path, job.content);
     lock.lock();
-    if (!outcome.ok || !outcome.error.empty()) {
-      if (problems_.size() >= kMaxProblemsKept) problems_.erase(problems_.begin());
-      problems_.push_back(outcome);
-    }
-    last_ = std::move(outcome);
-    // Every older ticket was superseded by this one, so it finishes them all.
-    finished_ = job.ticket;
-    done_.notify_all();
+    Finish(job, std::move(outcome));
   }
 }
 

@@ -13,7 +13,8 @@
 //    outcome of the newest write. The destructor flushes, so nothing submitted is dropped.
 //  - Outcomes that went wrong (failures, and writes whose directory sync failed) are kept for
 //    the owner to log on its own thread: the writer thread never logs.
-// Submit, Flush and TakeProblems may be called from any one thread (the owner's).
+// Submit, Flush and TakeProblems may be called from any one thread (the owner's). A build
+// without threads (the browser's) makes each write within Submit.
 #pragma once
 
 #include <condition_variable>
@@ -53,6 +54,8 @@ class BackgroundFileWriter {
     std::uint64_t ticket = 0;
   };
   void Run();
+  // Records a finished write (mutex_ held).
+  void Finish(const Job& job, Outcome outcome);
 
   std::mutex mutex_;
   std::condition_variable wake_;  // a job came, or stop
