@@ -94,3 +94,21 @@ test('a lost WebGL context is restored and drawn again, with the game as it was'
   assert.deepEqual(pageFaults(page), []);
   await page.browserContext().close();
 });
+
+test('the heads-up display keeps clear of a phone\'s cut-outs (the page\'s safe-area insets)',
+     async () => {
+  const page = await phonePage(browser);
+  await openGame(page, server.url, '?automation&seed=9');
+  const game = new Game(page);
+  await game.stepUntil((s) => s.castle && s.tutorial, 30, 'the game');
+  const before = await game.ok({cmd: 'locate', target: 'btnBuyRocket'});
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride',
+                 {insets: {top: 47, topMax: 47, bottom: 34, bottomMax: 34}});
+  await game.step(3);
+  const after = await game.ok({cmd: 'locate', target: 'btnBuyRocket'});
+  // Screen y runs up from the bottom: the footer rises by the bottom inset, in device pixels.
+  assert.ok(Math.abs(after.y - before.y - 34 * 3) < 3, `${before.y} → ${after.y}`);
+  assert.deepEqual(pageFaults(page), []);
+  await page.browserContext().close();
+});

@@ -1,10 +1,24 @@
 #include "platform/web/web_canvas.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 
 #include "engine/log.h"
+
+// clang-format off
+// The insets of index.html's #safe-area probe, whose padding is env(safe-area-inset-*).
+EM_JS(void, tb_web_safe_insets, (float* out), {
+  const probe = document.getElementById("safe-area");
+  const style = probe ? getComputedStyle(probe) : null;
+  const px = function(v) { return style ? parseFloat(style[v]) || 0 : 0; };
+  HEAPF32[(out >> 2) + 0] = px("paddingLeft");
+  HEAPF32[(out >> 2) + 1] = px("paddingTop");
+  HEAPF32[(out >> 2) + 2] = px("paddingRight");
+  HEAPF32[(out >> 2) + 3] = px("paddingBottom");
+});
+// clang-format on
 
 namespace platform::web {
 
@@ -60,10 +74,14 @@ bool WebCanvas::Follow() {
   const glm::ivec2 pixels(std::max(1, static_cast<int>(std::lround(cssW * ratio))),
                           std::max(1, static_cast<int>(std::lround(cssH * ratio))));
   css_ = glm::vec2(static_cast<float>(cssW), static_cast<float>(cssH));
-  if (pixels == pixels_) return false;
-  emscripten_set_canvas_element_size(selector_.c_str(), pixels.x, pixels.y);
+  float css[4] = {0, 0, 0, 0};
+  tb_web_safe_insets(css);
+  const glm::vec4 insets = glm::vec4(css[0], css[1], css[2], css[3]) * static_cast<float>(ratio);
+  const bool changed = pixels != pixels_ || insets != insets_;
+  insets_ = insets;
+  if (pixels != pixels_) emscripten_set_canvas_element_size(selector_.c_str(), pixels.x, pixels.y);
   pixels_ = pixels;
-  return true;
+  return changed;
 }
 
 bool WebCanvas::lost() const {

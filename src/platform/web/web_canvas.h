@@ -34,6 +34,9 @@ class WebCanvas {
   bool Follow();
   glm::ivec2 drawableSize() const { return pixels_; }  // drawing buffer, pixels
   glm::vec2 cssSize() const { return css_; }           // element, CSS pixels
+  // The phone's cut-outs and rounded corners (CSS safe-area insets) as drawing-buffer pixels:
+  // left, top, right, bottom. Zero where the browser reports none.
+  glm::vec4 safeInsets() const { return insets_; }
   // Lost from the moment the browser took it, before its event has come.
   bool lost() const;
 
@@ -48,6 +51,7 @@ class WebCanvas {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   glm::ivec2 pixels_{0, 0};
   glm::vec2 css_{0.0f, 0.0f};
+  glm::vec4 insets_{0.0f};
   bool lost_ = false;
 };
 

@@ -37,13 +37,17 @@ void WebFrontend::Shutdown() {
 }
 
 void WebFrontend::SyncScreen(eng::Engine& engine) {
-  canvas_.Follow();
+  const bool changed = canvas_.Follow();
   const glm::ivec2 drawable = canvas_.drawableSize();
   input_.SetGeometry(canvas_.cssSize(), drawable);
   const bool engineDiffers = &engine != screenOf_ || engine.screen.width != drawable.x ||
                              engine.screen.height != drawable.y;
-  if ((drawable != screenSize_ || engineDiffers) && drawable.x > 0 && drawable.y > 0) {
+  if ((drawable != screenSize_ || engineDiffers || changed) && drawable.x > 0 && drawable.y > 0) {
     engine.screen.SetSize(drawable.x, drawable.y);
+    // The UI keeps clear of the phone's cut-outs (origin bottom-left).
+    const glm::vec4 in = canvas_.safeInsets();
+    engine.screen.safeArea = eng::Rect{in.x, in.w, static_cast<float>(drawable.x) - in.x - in.z,
+                                       static_cast<float>(drawable.y) - in.y - in.w};
     // The canvas is the phone drawn at its scale: sizes the game gives in inches (drag
     // thresholds, banner heights) keep their share of the screen.
     const eng::Screen phone;

@@ -8,7 +8,8 @@
 //     if (frontend.PumpEvents(engine)) { engine.Frame(dt); frontend.Render(engine); }
 //
 // PumpEvents keeps engine.screen at the canvas's drawing-buffer size (with the phone's dpi scaled
-// as the canvas scales the 1080 × 1920 phone screen) and hands the queued touches, clicks and
+// as the canvas scales the 1080 × 1920 phone screen, and its safe area inside the page's CSS
+// safe-area insets) and hands the queued touches, clicks and
 // keys to the simulated services' screens first (overlays()), then to the engine. It returns
 // false once the game asked to quit. The page going to the background and back (SetHidden, from
 // WebPage) releases held pointers and calls onPause(true / false) once per change. A lost WebGL
