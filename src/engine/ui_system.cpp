@@ -421,4 +421,17 @@ void UiSystem::EndPress(Press& press) {
   press.scroll.reset();
 }
 
+bool UiSystem::ScrollAt(glm::vec2 screenPos, glm::vec2 screenDelta) {
+  Graphic* hit = Raycast(screenPos);
+  if (!hit) return false;
+  for (Transform* t = hit->transform(); t; t = t->parent()) {
+    auto* scroll = t->gameObject()->GetComponent<ScrollRect>();
+    if (scroll && scroll->enabled()) {
+      scroll->ScrollBy(screenDelta);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace eng

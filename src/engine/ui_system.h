@@ -80,6 +80,10 @@ class UiSystem final : public System, public PointerInterceptor {
   // inactive, outside an active canvas, or clipped away entirely. Covering by other UI is not
   // checked here; ButtonAt(centre) tells whether a click there would reach it.
   std::optional<glm::vec2> ButtonCenter(const Button* button);
+  // Scrolls the scroll view under the point (the nearest one at or above the topmost graphic
+  // there) as a drag of `screenDelta` would; false when there is none. The mouse wheel and the
+  // keyboard's scroll keys reach lists through it.
+  bool ScrollAt(glm::vec2 screenPos, glm::vec2 screenDelta);
   // Active button whose object has this name, or whose path ("Canvas/Shop/btnBuy") is this or
   // ends with "/" + this. First in creation order.
   Button* FindButton(std::string_view nameOrPath) const;

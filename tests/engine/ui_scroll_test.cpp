@@ -184,3 +184,22 @@ TEST_F(ScrollTest, HorizontalScrolling) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wheel and the keyboard reach the list under the pointer, as a drag of the same distance
+// would; anywhere else (off the list, off every graphic) nothing scrolls.
+TEST_F(ScrollTest, AScrollAtAPointMovesTheListThereAndNothingElsewhere) {
+  const float bottom = ContentBottom();
+  EXPECT_TRUE(ui().ScrollAt({500, 900}, {0, 300}));
+  ui().RebuildLayout();
+  EXPECT_FLOAT_EQ(ContentBottom(), bottom + 300.0f) << "later rows come up";
+  EXPECT_TRUE(ui().ScrollAt({500, 900}, {0, -5000}));
+  ui().RebuildLayout();
+  EXPECT_FLOAT_EQ(ContentBottom(), bottom) << "clamped at the top";
+  EXPECT_FALSE(ui().ScrollAt({50, 50}, {0, 300})) << "off the list";
+  ui().RebuildLayout();
+  EXPECT_FLOAT_EQ(ContentBottom(), bottom);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "platform/ads/ads_sdk.h"
 #include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/frontend.h"
+#include "platform/sdl/paused_sign.h"
 #include "platform/sdl/window.h"
 #include "platform/store/store_service.h"
 
@@ -326,3 +327,33 @@ TEST_F(OverlayTest, EmulatedSafeAreaIsShadedOnlyInDevelopmentMode) {
 }
 
 }  // namespace
+
+namespace platform::sdl {
+namespace {
+
+// While the window is in the background the frame is veiled whole and reads "Paused" in its
+// middle, at every frame size; the sign takes no press.
+TEST(PausedSignTest, TheWholeFrameIsVeiledAndSaysPausedInTheMiddle) {
+  for (const glm::ivec2 frame : {glm::ivec2(540, 960), glm::ivec2(411, 960), glm::ivec2(768, 1024)}) {
+    SCOPED_TRACE(std::to_string(frame.x) + "x" + std::to_string(frame.y));
+    OverlayScene scene;
+    AddPausedSign(scene, frame);
+    ASSERT_FALSE(scene.shapes.empty());
+    const OverlayShape& veil = scene.shapes.front();
+    EXPECT_EQ(veil.rect.x, 0.0f);
+    EXPECT_EQ(veil.rect.y, 0.0f);
+    EXPECT_EQ(veil.rect.width, static_cast<float>(frame.x));
+    EXPECT_EQ(veil.rect.height, static_cast<float>(frame.y));
+    EXPECT_GT(veil.color.a, 0.3f) << "the game behind it reads as stopped";
+    const OverlayShape* text = scene.FindText(kPausedText);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->rect.x + text->rect.width / 2, frame.x / 2.0f, 1.0f);
+    EXPECT_NEAR(text->rect.y + text->rect.height / 2, frame.y / 2.0f, 1.0f);
+    EXPECT_GE(text->textPixels, 24);
+    EXPECT_FALSE(scene.modal);
+    EXPECT_TRUE(scene.buttons.empty());
+  }
+}
+
+}  // namespace
+}  // namespace platform::sdl

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "platform/sdl/frame_fit.h"
 #include "platform/sdl/openal_audio.h"
+#include "platform/sdl/paused_sign.h"
 
 namespace platform::sdl {
 
@@ -83,8 +84,9 @@ void Frontend::Render(eng::Engine& engine) {
   if (!ready_) return;
   const glm::ivec2 size = window_.drawableSize();
   if (size.x > 0 && size.y > 0) {  // nothing to draw while minimised
-    const OverlayScene overlay = overlays_.Build(engine);
+    OverlayScene overlay = overlays_.Build(engine);
     const FrameRect frame = FitFrame(size);
+    if (events_.paused()) AddPausedSign(overlay, frame.size);
     renderer_.RenderToWindow(engine, frame.size.x, frame.size.y, size.x, size.y, &overlay);
     window_.Swap();
   }

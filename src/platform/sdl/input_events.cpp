@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/input.h"
+#include "engine/ui_system.h"
 
 namespace platform::sdl {
 
@@ -32,6 +33,12 @@ glm::vec2 EventTranslator::MouseToScreen(int x, int y) const {
 glm::vec2 EventTranslator::FingerToScreen(float x, float y) const {
   return glm::vec2(x * static_cast<float>(pixels_.x), (1.0f - y) * static_cast<float>(pixels_.y)) -
          glm::vec2(frame_.origin);
+}
+
+void EventTranslator::ScrollLists(eng::Engine& engine, float dy) {
+  // The list under the mouse, or under the middle of the frame when the mouse is elsewhere.
+  const glm::vec2 at = InFrame(mousePos_) ? mousePos_ : glm::vec2(frame_.size) * 0.5f;
+  if (eng::UiSystem* ui = engine.FindSys<eng::UiSystem>()) ui->ScrollAt(at, {0.0f, dy});
 }
 
 int EventTranslator::FingerId(long long finger, bool create) {
@@ -118,6 +125,15 @@ bool EventTranslator::Handle(const SDL_Event& e, eng::Engine& engine,
       mousePos_ = MouseToScreen(e.motion.x, e.motion.y);
       engine.Sys<eng::Input>().PushPointerMove(0, mousePos_);
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                                   ? -e.wheel.y
+                                                   : e.wheel.y);
+      // A notch up shows the rows above, as a finger drawing the list down does.
+      ScrollLists(engine, -notches * kWheelStep * static_cast<float>(frame_.size.y));
+      return true;
+    }
     case SDL_FINGERDOWN: {
       const glm::vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
       if (!InFrame(p)) return true;
@@ -152,6 +168,14 @@ bool EventTranslator::Handle(const SDL_Event& e, eng::Engine& engine,
           engine.Sys<eng::Input>().PushBackKeyDown();
         else
           engine.Sys<eng::Input>().PushBackKeyUp();
+        return true;
+      }
+      if (down && (sc == SDL_SCANCODE_UP || sc == SDL_SCANCODE_DOWN || sc == SDL_SCANCODE_PAGEUP ||
+                   sc == SDL_SCANCODE_PAGEDOWN)) {
+        const bool page = sc == SDL_SCANCODE_PAGEUP || sc == SDL_SCANCODE_PAGEDOWN;
+        const bool upward = sc == SDL_SCANCODE_UP || sc == SDL_SCANCODE_PAGEUP;
+        const float step = (page ? kPageStep : kWheelStep) * static_cast<float>(frame_.size.y);
+        ScrollLists(engine, upward ? -step : step);
         return true;
       }
       const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;

@@ -7,6 +7,8 @@
 // touches are dropped, so a touch is never seen twice. Escape and the Android back key are the
 // back key (key repeats ignored). F11 and Alt+Enter ask for a fullscreen switch.
 // Letter keys without Ctrl, Alt or the system key are letter key-downs (repeats ignored).
+// Desktop scrolling: the mouse wheel, the arrow keys and the page keys scroll the list under the
+// mouse (under the frame's middle when the mouse is elsewhere), as a drag of the list would.
 //
 // Life cycle: focus lost, minimised, hidden or sent to the background → OnPause(true), once;
 // focus regained, restored, shown or back in the foreground → OnPause(false), once. A pointer
@@ -35,6 +37,11 @@ struct EventCallbacks {
 
 class EventTranslator {
  public:
+  // One wheel notch or arrow key scrolls a list by this share of the frame's height; a page key
+  // by this one.
+  static constexpr float kWheelStep = 0.08f;
+  static constexpr float kPageStep = 0.6f;
+
   // Window size in points and drawable size in pixels, for scaling and the y flip, and where the
   // game's frame lies in the drawable (the whole of it unless given): positions are given in the
   // frame's pixels, and a press outside the frame (on the backdrop) reaches nothing.
@@ -54,6 +61,8 @@ class EventTranslator {
 
  private:
   void SetPaused(bool paused, eng::Engine& engine, const EventCallbacks& callbacks);
+  // Scrolls the list under the mouse by `dy` pixels of the frame (positive: the rows below).
+  void ScrollLists(eng::Engine& engine, float dy);
   int FingerId(long long finger, bool create);
 
   glm::ivec2 points_{540, 960};
