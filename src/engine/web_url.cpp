@@ -19,31 +19,11 @@ char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// unreserved / sub-delims / ":" / "@" — a path character other than a percent-escape.
+// unreserved ("-._~"), sub-delims ("!$&'()*+,;="), ":" and "@": a path character other than a
+// letter, a digit or a percent-escape.
 bool IsPathChar(char c) {
-  if (IsAlpha(c) || IsDigit(c)) return true;
-  switch (c) {
-    case '-':
-    case '.':
-    case '_':
-    case '~':  // unreserved
-    case '!':
-    case '$':
-    case '&':
-    case '\'':
-    case '(':
-    case ')':  // sub-delims
-    case '*':
-    case '+':
-    case ',':
-    case ';':
-    case '=':
-    case ':':
-    case '@':
-      return true;
-    default:
-      return false;
-  }
+  return IsAlpha(c) || IsDigit(c) ||
+         std::string_view("-._~!$&'()*+,;=:@").find(c) != std::string_view::npos;
 }
 
 // U+061C, U+200E, U+200F, U+202A..U+202E or U+2066..U+2069 in UTF-8 at `i`.
