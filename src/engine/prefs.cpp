@@ -1,5 +1,7 @@
 #include "engine/prefs.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -85,6 +87,8 @@ std::string PrefStore::FilePath() const {
   return (std::filesystem::path(dir) / kFileName).string();
 }
 
+PrefStore::PrefStore() : values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+
 PrefStore::~PrefStore() {
   writer_.Flush();
   ReportWriteProblems();
@@ -93,7 +97,7 @@ PrefStore::~PrefStore() {
 void PrefStore::Reload() {
   writer_.Flush();
   ReportWriteProblems();
-  values_ = nlohmann::json::object();
+  (*values_) = nlohmann::json::object();
   loaded_ = false;
   blocked_ = false;
 }
@@ -101,7 +105,7 @@ void PrefStore::Reload() {
 void PrefStore::EnsureLoaded() {
   if (loaded_) return;
   loaded_ = true;
-  values_ = nlohmann::json::object();
+  (*values_) = nlohmann::json::object();
   const std::string path = FilePath();
   if (path.empty()) return;
   RemoveStaleTemporaries(path);
@@ -124,7 +128,7 @@ void PrefStore::EnsureLoaded() {
     MoveAside(path, "its top level is not a JSON object");
     return;
   }
-  values_ = std::move(parsed);
+  (*values_) = std::move(parsed);
 }
 
 void PrefStore::MoveAside(const std::string& path, const std::string& why) {
@@ -147,8 +151,8 @@ void PrefStore::MoveAside(const std::string& path, const std::string& why) {
 
 std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) {
   EnsureLoaded();
-  auto it = values_.find(key);
-  if (it == values_.end() || !it->is_string()) return defaultValue;
+  auto it = (*values_).find(key);
+  if (it == (*values_).end() || !it->is_string()) return defaultValue;
   return it->get<std::string>();
 }
 
@@ -158,13 +162,13 @@ void PrefStore::SetString(const std::string& key, const std::string& value) {
     Log::Error("PREFS: SetString('" + key + "'): the value is not valid UTF-8; not stored");
     return;
   }
-  values_[key] = value;
+  (*values_)[key] = value;
 }
 
 int PrefStore::GetInt(const std::string& key, int defaultValue) {
   EnsureLoaded();
-  auto it = values_.find(key);
-  if (it == values_.end() || !it->is_number_integer()) return defaultValue;
+  auto it = (*values_).find(key);
+  if (it == (*values_).end() || !it->is_number_integer()) return defaultValue;
   if (it->is_number_unsigned()) {
     const auto u = it->get<std::uint64_t>();
     return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u)
@@ -178,13 +182,13 @@ int PrefStore::GetInt(const std::string& key, int defaultValue) {
 
 void PrefStore::SetInt(const std::string& key, int value) {
   EnsureLoaded();
-  values_[key] = value;
+  (*values_)[key] = value;
 }
 
 float PrefStore::GetFloat(const std::string& key, float defaultValue) {
   EnsureLoaded();
-  auto it = values_.find(key);
-  if (it == values_.end() || !it->is_number_float()) return defaultValue;
+  auto it = (*values_).find(key);
+  if (it == (*values_).end() || !it->is_number_float()) return defaultValue;
   const double d = it->get<double>();
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return defaultValue;
   return static_cast<float>(d);
@@ -196,22 +200,22 @@ void PrefStore::SetFloat(const std::string& key, float value) {
     Log::Error("PREFS: SetFloat('" + key + "'): the value is not a finite number; not stored");
     return;
   }
-  values_[key] = FloatToJson(value);
+  (*values_)[key] = FloatToJson(value);
 }
 
 bool PrefStore::HasKey(const std::string& key) {
   EnsureLoaded();
-  return values_.contains(key);
+  return (*values_).contains(key);
 }
 
 void PrefStore::DeleteKey(const std::string& key) {
   EnsureLoaded();
-  values_.erase(key);
+  (*values_).erase(key);
 }
 
 void PrefStore::DeleteAll() {
   EnsureLoaded();
-  values_ = nlohmann::json::object();
+  (*values_) = nlohmann::json::object();
 }
 
 bool PrefStore::Submit() {
@@ -231,7 +235,7 @@ bool PrefStore::Submit() {
   }
   // Compact: pretty-printing indents every nested line by its depth, which lets a small nested
   // entry written by hand grow the file without bound.
-  std::string text = values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string text = (*values_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text += '\n';
   writer_.Submit(path, std::move(text));
   return true;

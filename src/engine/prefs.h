@@ -35,7 +35,8 @@
 // Main thread only (the writer thread is the store's own).
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/background_file_writer.h"
@@ -46,6 +47,7 @@ namespace eng {
 // The store itself; PlayerPrefs is its engine-owned instance.
 class PrefStore {
  public:
+  PrefStore();
   // Waits for pending saves and logs how they went.
   virtual ~PrefStore();
 
@@ -87,7 +89,7 @@ class PrefStore {
   // Serialises and submits; false (logged) when there is nowhere to write.
   bool Submit();
 
-  nlohmann::json values_ = nlohmann::json::object();
+  std::unique_ptr<nlohmann::json> values_;  // one JSON object; kept out of this header
   bool loaded_ = false;
   bool blocked_ = false;  // the file on disk could not be read nor kept aside: never overwrite it
   bool warnedNoDir_ = false;

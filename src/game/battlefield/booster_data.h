@@ -15,13 +15,16 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/json_reader.h"
+
+namespace eng {
+class JsonReader;
+}  // namespace eng
 
 namespace game {
 

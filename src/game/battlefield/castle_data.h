@@ -20,12 +20,15 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/json_reader.h"
 #include "engine/render.h"
+
+namespace eng {
+class JsonReader;
+}  // namespace eng
 
 namespace game {
 
