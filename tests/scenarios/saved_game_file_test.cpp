@@ -205,5 +205,54 @@ TEST(SavedGameFile, ValuesTheSceneCannotHoldAreSkippedOrClamped) {
   EXPECT_GT(warnings, 0) << "the values that were not used are named in the log";
 }
 
+// Levels so high that their prices would not be numbers any more are read as the last level
+// with a finite price: the buy button, the rocket shop and the boosters shop show amounts, never
+// "Infinity", and the snapshot's prices are numbers, not null.
+TEST(SavedGameFile, LevelsWhosePricesWouldBeInfiniteAreReadAsTheLastFiniteOnes) {
+  TempDir dir("saved_price_levels");
+  json r = SavedGameRecord();
+  r["CellRocket"][0] = 0;
+  r["rocketData"] =
+      json::array({{{"ID", 0}, {"PriceLevel", 2000}}, {{"ID", 1}, {"PriceLevel", 600}}});
+  r["boostersData"] = json::array({{{"BoosterType", 0}, {"Level", 1000000}},
+                                   {{"BoosterType", 1}, {"Level", 5000}},
+                                   {{"BoosterType", 2}, {"Level", 0}}});
+  WriteSavedGame(dir.path(), r);
+
+  InProcessGame game(dir.path());
+  ASSERT_TRUE(game.started());
+  json s = WaitForPlay(game);
+  ASSERT_TRUE(s["prices"]["default"].is_number()) << s["prices"].dump();
+  for (const json& p : s["prices"]["rockets"]) EXPECT_TRUE(p.is_number()) << s["prices"].dump();
+  EXPECT_EQ(s["hud"]["price"].get<std::string>().find("Infinity"), std::string::npos);
+
+  game.ClickOk("btnShop");
+  s = game.State();
+  ASSERT_FALSE(s["shop"].empty());
+  for (const json& row : s["shop"]) {
+    if (row["price"].is_string()) {
+      EXPECT_EQ(row["price"].get<std::string>().find("Infinity"), std::string::npos) << row;
+    }
+  }
+  game.Key("back");
+  WaitForPlay(game);
+
+  game.ClickOk("btnUpgrade");
+  s = game.State();
+  ASSERT_EQ(s["boostersShop"].size(), 3u);
+  for (const json& row : s["boostersShop"])
+    for (const char* field : {"price", "current", "next"})
+      EXPECT_EQ(row[field].get<std::string>().find("Infinity"), std::string::npos) << row;
+  // The laser cannot be bought past its last finite price, whatever the coins.
+  const int laser = s["boosters"]["Laser"].get<int>();
+  EXPECT_GT(laser, 50);
+  EXPECT_LT(laser, 1000000);
+  const double coins = s["coins"].get<double>();
+  game.ClickOk("BoostersShopWindow/row:0/btnBuy");
+  s = game.State();
+  EXPECT_EQ(s["boosters"]["Laser"], laser);
+  EXPECT_EQ(s["coins"].get<double>(), coins) << "nothing charged";
+}
+
 }  // namespace
 }  // namespace tbtest
