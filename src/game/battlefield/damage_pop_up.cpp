@@ -1,11 +1,13 @@
 #include "game/battlefield/damage_pop_up.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/ui_rect.h"
+#include "game/battlefield/disabler.h"
 
 namespace game {
 
@@ -14,6 +16,7 @@ void DamagePopUp::Show(const glm::vec3& pos, const std::string& msg) {
   if (!m_txt) m_txt = GetComponent<eng::Text>();
   if (m_txt) {
     m_txt->text = msg;
+    m_txt->color.a = 1.0f;
   } else {
     eng::Log::Error("DAMAGE POP UP: '" + gameObject()->name + "' has no text label for " + msg);
   }
@@ -32,6 +35,12 @@ void DamagePopUp::FixedUpdate() {
   // Where the number sits only changes what is drawn (it takes no pointer); without frames it
   // is placed when it shows, not on every step.
   if (engine().app.drawsFrames) Place();
+}
+
+void DamagePopUp::Update() {
+  if (!(fadeTime > 0.0f) || !m_txt) return;
+  if (const Disabler* life = GetComponent<Disabler>())
+    m_txt->color.a = std::clamp(life->timer / fadeTime, 0.0f, 1.0f);
 }
 
 bool DamagePopUp::Place() {

@@ -23,6 +23,8 @@ class DamagePopUp : public eng::Cloneable<DamagePopUp> {
   static constexpr const char* kName = "DamagePopUp";
 
   glm::vec3 velocity{0.0f};     // world units per second (scene-set)
+  // Over its last `fadeTime` seconds (as its Disabler counts them) the number fades out.
+  float fadeTime = 0.0f;
   glm::vec3 m_pos{0.0f};        // the number's current world position
   eng::Ref<eng::Text> m_txt;    // the label on this object, cached
   eng::Ref<eng::Camera> m_cam;  // the main camera, cached
@@ -31,6 +33,7 @@ class DamagePopUp : public eng::Cloneable<DamagePopUp> {
 
   void OnEnable() override;
   void FixedUpdate() override;
+  void Update() override;
   void RemapReferences(const eng::CloneMap& map) override {
     map.Remap(m_txt);
     map.Remap(m_cam);

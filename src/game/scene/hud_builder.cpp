@@ -9,6 +9,7 @@
 #include "game/ui/booster_cheker.h"
 #include "game/ui/booster_panel.h"
 #include "game/ui/in_game_ui.h"
+#include "game/ui/refusal_shake.h"
 #include "game/ui/ui_banner_safe_area_panel.h"
 #include "game/ui/ui_bar.h"
 #include "game/ui/ui_notch_panel.h"
@@ -147,6 +148,7 @@ GameObject* BuildFooter(eng::Engine& engine, Transform* hud, InGameUI* in) {
   ui::ButtonParts buy = ui::MakeButton(engine, f, "btnBuyRocket", "Buy", palette::kBuy, {460, 220},
                                        "pill", font::kLarge);
   ui::Place(RectOf(buy.object), {0.5f, 0.5f}, {460, 220});
+  buy.object->AddComponent<RefusalShake>();  // a refused purchase shakes the button
   ui::Stretch(RectOf(buy.label->gameObject()), eng::Padding{0, 0, 24, 110});
   // The price on a dark plate: white and the alert coral both read on it.
   GameObject* price =

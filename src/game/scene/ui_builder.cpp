@@ -26,12 +26,15 @@ namespace palette = ui::palette;
 namespace font = ui::font;
 
 // Damage numbers: big, bold and warm red, which reads over the sky and the castles alike; each
-// rises for a second and switches itself off.
+// rises from its hit for a second, fades over its second half and switches itself off. The
+// numbers of the pool rise at fanned-out slants, so a volley of hits on one spot spreads out
+// instead of piling up into one clump.
 constexpr int kDamagePopUpCount = 8;
 constexpr float kDamagePopUpSeconds = 1.0f;
 constexpr float kDamagePopUpFontSize = 76.0f;
 constexpr glm::vec4 kDamagePopUpColor{0.93f, 0.20f, 0.16f, 1.0f};
 constexpr glm::vec3 kDamagePopUpVelocity{0.0f, 12.0f, 0.0f};  // world units per second
+constexpr float kDamagePopUpDrift = 24.0f;  // world units per second sideways, at the fan's edges
 
 GameObject* BuildDamagePopUps(eng::Engine& engine, eng::Transform* root) {
   GameObject* layer = eng::CreateUiObject(engine, "DamagePopUps", root);
@@ -48,7 +51,13 @@ GameObject* BuildDamagePopUps(eng::Engine& engine, eng::Transform* root) {
     GameObject* popUpObject = label->gameObject();
     ui::Place(RectOf(popUpObject), {0.5f, 0.5f}, {520.0f, 120.0f});
     auto* popUp = popUpObject->AddComponent<DamagePopUp>();
-    popUp->velocity = kDamagePopUpVelocity;
+    // Alternating sides, widening: 0, +1, -1, +2, -2, ... steps of the fan.
+    const int step = (i + 1) / 2 * (i % 2 ? 1 : -1);
+    popUp->velocity = kDamagePopUpVelocity +
+                      glm::vec3(kDamagePopUpDrift * static_cast<float>(step) /
+                                    static_cast<float>(kDamagePopUpCount / 2),
+                                0.0f, 0.0f);
+    popUp->fadeTime = 0.5f * kDamagePopUpSeconds;
     popUpObject->AddComponent<Disabler>()->time = kDamagePopUpSeconds;
     popUpObject->SetActive(false);
     controller->popUpPool.emplace_back(popUp);
