@@ -30,6 +30,7 @@ CASTLES_SHOWN = 8
 MAX_GAP_RATIO = 1.5
 MAX_EARLY_GAP_S = 600.0
 EARLY_S = 2 * 3600.0
+FLOOR_S = 60.0
 
 
 def load_runs(folder):
@@ -73,12 +74,23 @@ def pacing_problems(summary):
     problems = []
     g = gaps(summary)
     # The tutorial's first levels come within seconds; from level 4 on the gaps are play.
+    # Gaps under a minute count as a minute: the tutorial's first levels come within seconds.
     for (la, a), (lb, b) in zip(g, g[1:]):
-        if lb <= 4:
-            continue
-        if b > MAX_GAP_RATIO * a and b > 60.0:
+        if b > MAX_GAP_RATIO * max(a, FLOOR_S):
             problems.append(f"level {lb} took {b / 60:.1f} min, over {MAX_GAP_RATIO}x the "
                             f"{a / 60:.1f} min before it")
+    # A run that ends long after its last new level has stalled there.
+    if g:
+        last_level, last_t = level_times(summary)[-1]
+        open_gap = summary["timeline_s"] - last_t
+        # After the catalog's last rocket there is no next one to wait for.
+        done = last_level >= summary.get("max_level", 10**9)
+        if open_gap > MAX_GAP_RATIO * max(g[-1][1], FLOOR_S) and not done:
+            problems.append(f"no level after {last_level} for the last {open_gap / 60:.1f} min "
+                            f"of the run")
+        if last_t + MAX_EARLY_GAP_S < min(summary["timeline_s"], EARLY_S) and not done:
+            problems.append(f"no level after {last_level} from {clock(last_t)} on, within the "
+                            f"first two hours")
     for (level, t), (_, gap) in zip(level_times(summary), g):
         if t <= EARLY_S and gap > MAX_EARLY_GAP_S:
             problems.append(f"level {level} came {gap / 60:.1f} min after the one before, "
@@ -254,8 +266,9 @@ def main(argv):
              "<h1>Tallow Beacon balance report</h1>",
              "<p>Each policy plays the real game headless from a first launch (tallowbeacon-sim). "
              "Times are on the player's timeline: play plus time away (h:mm:ss).</p>",
-             "<h2>Pacing rules</h2><p>From level 5 on, no gap between new levels is more than "
-             f"{MAX_GAP_RATIO}× the one before it (gaps under a minute excepted); no gap over "
+             "<h2>Pacing rules</h2><p>No gap between new levels is more than "
+             f"{MAX_GAP_RATIO}× the one before it (a gap under a minute counts as a minute), "
+             "and none is left open that long at the end of a run; no gap over "
              f"{MAX_EARLY_GAP_S / 60:.0f} minutes in the first two hours; each of the first "
              f"{CASTLES_SHOWN} castles takes longer than the one before.</p>",
              pacing_section(runs),

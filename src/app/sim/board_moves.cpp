@@ -23,6 +23,18 @@ int OpenCells(const json& s) {
   return std::min<int>(s["cellsUnlocked"].get<int>(), static_cast<int>(s["cells"].size()));
 }
 
+// Both rockets of a pair are hidden behind the one that took the press: move that one out of
+// the way, into a free cell (taking it back from its pad first), as a player rearranges.
+bool MoveHiderAway(Player& player, const json& s, const std::vector<int>& cells,
+                   const std::vector<int>& cellPads, int x, int y) {
+  const int k = player.lastHider();
+  if (k < 0 || k == x || k == y || k >= static_cast<int>(cells.size()) || cells[k] < 0) return false;
+  if (cellPads[k] >= 0) return player.CanReach(k, s) && player.TapCell(k);
+  for (int f = OpenCells(s) - 1; f >= 0; --f)
+    if (cells[f] < 0 && player.CanReach(k, s)) return player.Drag(k, Cell(f));
+  return false;
+}
+
 }  // namespace
 
 int FreeCell(const json& s) {
@@ -65,22 +77,28 @@ bool BoardMove(Player& player, const json& s) {
   std::stable_sort(idle.begin(), idle.end(), [&](int a, int b) { return cells[a] > cells[b]; });
 
   // Two rockets of one level always gain by merging: the next level hits harder than both and
-  // frees a pad. A twin standing on a pad is taken back first.
+  // frees a pad. Best level first; of its rockets, two idle ones merge first, else a twin on a
+  // pad is taken back. A rocket hidden behind a taller one cannot be picked up.
   std::vector<int> all;
   for (int i = 0; i < openCells; ++i)
     if (cells[i] >= 0) all.push_back(i);
   std::stable_sort(all.begin(), all.end(), [&](int a, int b) { return cells[a] > cells[b]; });
-  for (std::size_t a = 0; a + 1 < all.size(); ++a) {
-    const int x = all[a], y = all[a + 1];
-    if (cells[x] != cells[y] || cells[x] >= maxLevel) continue;
-    if (cellPads[y] >= 0) {
-      player.Tap(Cell(y));
-    } else if (cellPads[x] >= 0) {
-      player.Tap(Cell(x));
-    } else {
-      player.Drag(Cell(y), Cell(x));
-    }
-    return true;
+  for (std::size_t a = 0; a < all.size();) {
+    std::size_t b = a;
+    while (b < all.size() && cells[all[b]] == cells[all[a]]) ++b;
+    const std::vector<int> same(all.begin() + a, all.begin() + b);
+    a = b;
+    if (same.size() < 2 || cells[same[0]] >= maxLevel) continue;
+    std::vector<int> free, onPad;
+    for (int i : same) (cellPads[i] < 0 ? free : onPad).push_back(i);
+    for (std::size_t i = 0; i < free.size(); ++i)
+      for (std::size_t j = 0; j < free.size(); ++j)
+        if (i != j && player.CanReach(free[i], s) && player.Drag(free[i], Cell(free[j])))
+          return true;
+    if (free.size() >= 2 && MoveHiderAway(player, s, cells, cellPads, free[0], free[1]))
+      return true;
+    for (int i : onPad)
+      if (player.CanReach(i, s) && player.TapCell(i)) return true;
   }
 
   int freePad = -1, worstCell = -1;
@@ -93,14 +111,13 @@ bool BoardMove(Player& player, const json& s) {
       if (cellPads[i] == j && (worstCell < 0 || cells[i] < cells[worstCell]))
         worstCell = static_cast<int>(i);
   }
-  if (!idle.empty() && freePad >= 0) {
-    player.Drag(Cell(idle.front()), "pad:" + std::to_string(freePad));
+  if (freePad >= 0)
+    for (int i : idle)
+      if (player.CanReach(i, s) && player.Drag(i, "pad:" + std::to_string(freePad))) return true;
+  if (!idle.empty() && worstCell >= 0 && cells[idle.front()] > cells[worstCell] &&
+      player.CanReach(idle.front(), s) && player.CanReach(worstCell, s) &&
+      player.TapCell(worstCell))
     return true;
-  }
-  if (!idle.empty() && worstCell >= 0 && cells[idle.front()] > cells[worstCell]) {
-    player.Tap(Cell(worstCell));
-    return true;
-  }
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "app/sim/player.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "app/sim/ledger.h"
@@ -22,6 +23,21 @@ json Player::Send(const json& command) {
 const json& Player::Look() {
   seen_ = Send({{"cmd", "state"}})["state"];
   seen_["advertShowing"] = !Send({{"cmd", "ads"}, {"action", "status"}})["showing"].is_null();
+  const json& castle = seen_.contains("castle") ? seen_["castle"] : json();
+  if (castle.is_object()) {
+    // The castle manager moves on to the next scene number while the fallen castle is still
+    // shown, so castles are told apart by their total hit points, not their scene.
+    const double id = castle["maxHp"].get<double>();
+    if (id != castleSeen_) {
+      if (castleSeen_ >= 0 && !castleCounted_) ++castlesBeaten_;
+      castleSeen_ = id;
+      castleCounted_ = false;
+    }
+    if (castle["destroyed"].get<bool>() && !castleCounted_) {
+      ++castlesBeaten_;
+      castleCounted_ = true;
+    }
+  }
   return seen_;
 }
 
@@ -29,8 +45,81 @@ bool Player::Click(const std::string& target) {
   return Send({{"cmd", "click"}, {"target", target}}).value("clicked", false);
 }
 
-void Player::Drag(const std::string& from, const std::string& to) {
+bool Player::ClickInList(const std::string& target, int row) {
+  // The list stays where it was last left. A finger stroke upwards brings later rows into
+  // view; strokes go first towards the row from the one pressed last, then all the way back.
+  constexpr float kX = 540.0f, kLow = 460.0f, kHigh = 1460.0f;
+  const bool laterFirst = row >= lastListRow_;
+  for (int attempt = 0; attempt < 36; ++attempt) {
+    const json answer = Send({{"cmd", "click"}, {"target", target}});
+    if (answer.value("clicked", false)) {
+      lastListRow_ = row;
+      return true;
+    }
+    const std::string reason = answer.value("reason", "");
+    if (reason == "hidden" || reason == "not interactable") return false;
+    const bool later = (attempt < 12) == laterFirst;
+    if (later)
+      Stroke(kX, kLow, kHigh);
+    else
+      Stroke(kX, kHigh, kLow);
+  }
+  return false;
+}
+
+void Player::Stroke(float x, float y0, float y1) {
+  constexpr int kMoves = 8;
+  Send({{"cmd", "pointer"}, {"action", "down"}, {"x", x}, {"y", y0}});
+  Send({{"cmd", "step"}});
+  for (int i = 1; i <= kMoves; ++i) {
+    Send({{"cmd", "pointer"}, {"action", "move"}, {"x", x}, {"y", y0 + (y1 - y0) * i / kMoves}});
+    Send({{"cmd", "step"}});
+  }
+  Send({{"cmd", "pointer"}, {"action", "up"}, {"x", x}, {"y", y1}});
+  Send({{"cmd", "step"}});
+}
+
+bool Player::Drag(int cell, const std::string& to) {
   // About a fifth of a second of finger movement, as a quick player drags.
+  return Touched(cell, Send({{"cmd", "drag"},
+                             {"from", "cell:" + std::to_string(cell)},
+                             {"to", to},
+                             {"frames", 10}}));
+}
+
+bool Player::TapCell(int cell) {
+  return Touched(cell, Send({{"cmd", "tap"}, {"target", "cell:" + std::to_string(cell)}}));
+}
+
+bool Player::Touched(int cell, const json& answer) {
+  // The finger lands on what is seen there: a tall rocket in front can hide one behind it.
+  const json& hit = answer["hit"];
+  const std::string expected = "CellPlace" + std::to_string(cell) + "/Cell";
+  const bool picked = hit.is_string() && hit.get<std::string>().size() >= expected.size() &&
+                      hit.get<std::string>().compare(hit.get<std::string>().size() - expected.size(),
+                                                     expected.size(), expected) == 0;
+  lastHider_ = -1;
+  if (!picked && hit.is_string()) {
+    // "CellPlaceK/Cell": the rocket in front that took the press.
+    const std::string& h = hit.get<std::string>();
+    const auto at = h.find("CellPlace");
+    if (at != std::string::npos) lastHider_ = std::atoi(h.c_str() + at + 9);
+  }
+  if (!picked) {
+    hidden_.insert(cell);
+    hiddenOnBoard_ = seen_["cells"].dump();
+  }
+  return picked;
+}
+
+bool Player::CanReach(int cell, const json& state) const {
+  // Rockets going on and off pads stay in their cells, so only moved rockets change what hides
+  // what.
+  if (hiddenOnBoard_ != state["cells"].dump()) return true;
+  return hidden_.count(cell) == 0;
+}
+
+void Player::DragFinger(const std::string& from, const std::string& to) {
   Send({{"cmd", "drag"}, {"from", from}, {"to", to}, {"frames", 10}});
 }
 

@@ -19,10 +19,11 @@ void SitThroughAdvert(Player& player) {
   player.Wait(0.1);
 }
 
-bool TakeRocketWith(Player& player, const json& before, const std::string& target, Way way) {
+bool TakeRocketWith(Player& player, const json& before, const std::string& target, Way way,
+                    int row) {
   const int rockets = RocketsOnBoard(before);
   const int crystals = before["crystals"].get<int>();
-  if (!player.Click(target)) return false;
+  if (!(row >= 0 ? player.ClickInList(target, row) : player.Click(target))) return false;
   const json& after = player.Look();
   if (after["advertShowing"].get<bool>()) {
     player.ledger().AdvertWatched();
@@ -46,7 +47,7 @@ bool BuyShopRow(Player& player, const json& s, int row) {
   const std::string target = "ShopWindow/row:" + std::to_string(row) + "/btnBuy";
   const float price = s["prices"]["rockets"][row].get<float>();
   const int rockets = RocketsOnBoard(s);
-  if (!player.Click(target)) return false;
+  if (!player.ClickInList(target, row)) return false;
   const json& now = player.Look();
   // An affordable row below the shop's best may turn into the upgrade offer instead; the
   // offer's own answer books what it gives.

@@ -13,8 +13,9 @@ class Player;
 
 // Presses `target`, which should give one rocket, and books it as got by `way` for what the
 // coins and crystals went down by. Waits out an advert the press started. True when a rocket came.
+// `row`: the row of the rocket shop's list the button is on (-1: not in a list).
 bool TakeRocketWith(Player& player, const nlohmann::json& state, const std::string& target,
-                    Way way);
+                    Way way, int row = -1);
 // The buy button, when its rocket is affordable and a cell is free.
 bool BuyDefault(Player& player, const nlohmann::json& state);
 // Row `row` of the open rocket shop for coins.

@@ -66,6 +66,7 @@ json Recorder::Summary(const RunInfo& run, const Ledger& ledger, double played, 
               {"seed", run.seed},
               {"frame_s", run.frameSeconds},
               {"played_s", played},
+              {"max_level", run.maxLevel},
               {"timeline_s", timeline},
               {"levels", levels},
               {"castles", castles},
@@ -98,8 +99,13 @@ std::string Recorder::SummaryText(const json& sum) {
   for (const json& l : sum["levels"])
     out += fmt::format(" {}@{}", l["level"].get<int>(), Clock(l["timeline_s"].get<double>()));
   out += "\ncastles:";
-  for (const json& c : sum["castles"])
+  constexpr std::size_t kCastlesShown = 16;  // the later ones are in the summary file
+  for (std::size_t i = 0; i < sum["castles"].size() && i < kCastlesShown; ++i) {
+    const json& c = sum["castles"][i];
     out += fmt::format(" {}@{}", c["castle"].get<int>(), Clock(c["timeline_s"].get<double>()));
+  }
+  if (sum["castles"].size() > kCastlesShown)
+    out += fmt::format(" ... {} in all", sum["castles"].size());
   out += "\nincome:";
   for (const auto& [k, v] : sum["income"].items()) out += fmt::format(" {} {:.4g}", k, v.get<double>());
   out += "\nrockets:";

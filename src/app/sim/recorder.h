@@ -17,6 +17,7 @@ struct RunInfo {
   double hours = 0.0;
   std::uint64_t seed = 0;
   double frameSeconds = 0.0;
+  int maxLevel = 0;  // the catalog's last rocket level
 };
 
 class Recorder {

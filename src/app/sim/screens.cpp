@@ -73,11 +73,7 @@ void Screens::Answer(const json& s) {
   }
 }
 
-void Screens::CountCastles(const json& s) {
-  const bool down = s["castle"].is_object() && s["castle"]["destroyed"].get<bool>();
-  if (down && !castleDown_) ++castlesBeaten_;
-  castleDown_ = down;
-}
+int Screens::castlesBeaten() const { return player_.castlesBeaten(); }
 
 // Does what the tutorial's finger shows.
 void Screens::Tutorial(const json& s) {
@@ -91,7 +87,7 @@ void Screens::Tutorial(const json& s) {
   const std::string mode = finger["mode"].is_string() ? finger["mode"].get<std::string>() : "";
   bool done = false;
   if (mode == "drag" && finger["from"].is_string()) {
-    player_.Drag(finger["from"].get<std::string>(), to);
+    player_.DragFinger(finger["from"].get<std::string>(), to);
     done = true;
   } else if (mode == "push" && to == "castle") {
     FireLaser(player_, s);

@@ -15,10 +15,7 @@ class Screens {
 
   // One answer to the screen `state` shows; every answer lets some game time pass.
   void Answer(const nlohmann::json& state);
-  // Counts a castle beaten when the one shown has just fallen (it stays fallen until the
-  // player closes its reward window, so no fall goes unseen).
-  void CountCastles(const nlohmann::json& state);
-  int castlesBeaten() const { return castlesBeaten_; }
+  int castlesBeaten() const;
 
  private:
   void Tutorial(const nlohmann::json& state);
@@ -26,8 +23,6 @@ class Screens {
 
   Player& player_;
   Policy& policy_;
-  int castlesBeaten_ = 0;
-  bool castleDown_ = false;
   bool advertSeen_ = false;
 };
 

@@ -85,7 +85,6 @@ bool RunSimulation(const SimConfig& config, nlohmann::json& summary, std::string
         player.Wait(config.frameSeconds);
         continue;
       }
-      screens.CountCastles(s);
       ledger.Observe(s["coins"].get<float>(), s["level"].get<int>(), screens.castlesBeaten(),
                      player.Timeline(), player.GameTime());
       recorder.Observe(s, ledger, player.Timeline(), screens.castlesBeaten());
@@ -98,7 +97,8 @@ bool RunSimulation(const SimConfig& config, nlohmann::json& summary, std::string
   const nlohmann::json& last = player.Look();
   ledger.Observe(last["coins"].get<float>(), last["level"].get<int>(), screens.castlesBeaten(),
                  player.Timeline(), player.GameTime());
-  summary = Recorder::Summary({config.policy, config.hours, config.seed, config.frameSeconds},
+  summary = Recorder::Summary({config.policy, config.hours, config.seed, config.frameSeconds,
+                               static_cast<int>(catalog.damage.size()) - 1},
                               ledger, player.GameTime(), player.Timeline(), last);
   if (!config.summaryPath.empty()) {
     std::ofstream out(config.summaryPath, std::ios::binary | std::ios::trunc);

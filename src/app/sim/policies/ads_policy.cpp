@@ -25,7 +25,7 @@ int AdvertRow(const json& s) {
 
 }  // namespace
 
-bool AdsPolicy::Before(Player& player, const json& s) {
+bool AdsPolicy::Otherwise(Player& player, const json& s) {
   const json& boosts = s["adBoosts"];
   if (Pressable(boosts["damage"])) return TakeBoost(player, "btnDamageBoost", "damageBoost");
   if (Pressable(boosts["launchTime"])) return TakeBoost(player, "btnLaunchTimeBoost", "launchBoost");
@@ -39,7 +39,7 @@ void AdsPolicy::InShop(Player& player, const json& s) {
   const int row = AdvertRow(s);
   if (row >= 0 && Fits(s, row) &&
       TakeRocketWith(player, s, "ShopWindow/row:" + std::to_string(row) + "/btnRocketForAd",
-                     Way::ShopAdvert))
+                     Way::ShopAdvert, row))
     return;
   ShopPolicy::InShop(player, player.Look());
 }
@@ -54,7 +54,11 @@ void AdsPolicy::CollectOffline(Player& player, const json& s) {
 }
 
 void AdsPolicy::AnswerUpgradeOffer(Player& player, const json& s) {
-  if (TakeRocketWith(player, s, "UpgradeRocketWindow/btnAd", Way::UpgradeOffer)) return;
+  // The better rocket only when it fits the board as the chosen one would have: a board
+  // full of rockets that cannot merge is a dead end, since nothing leaves the board.
+  if (Fits(s, s["level"].get<int>() - 4) &&
+      TakeRocketWith(player, s, "UpgradeRocketWindow/btnAd", Way::UpgradeOffer))
+    return;
   if (player.Look()["state"] == "UpgradeRocketState") Policy::AnswerUpgradeOffer(player, player.seen());
 }
 

@@ -17,7 +17,7 @@ class AdsPolicy : public ShopPolicy {
   void AnswerUpgradeOffer(Player& player, const nlohmann::json& state) override;
 
  protected:
-  bool Before(Player& player, const nlohmann::json& state) override;
+  bool Otherwise(Player& player, const nlohmann::json& state) override;
 };
 
 std::unique_ptr<Policy> MakeAdsPolicy(const Catalog& catalog);

@@ -20,7 +20,7 @@ int CrystalRow(const json& s) {
 
 }  // namespace
 
-bool CrystalsPolicy::Before(Player& player, const json& s) {
+bool CrystalsPolicy::Otherwise(Player& player, const json& s) {
   // The rows keep their offers current once the shop was first opened; open it once to see.
   const bool unseen = !s["shop"].is_array() || s["shop"].empty() || s["shop"][0]["offer"].is_null();
   if ((unseen && s["level"].get<int>() >= 3) || CrystalRow(s) >= 0) return player.Click("btnShop");
@@ -31,7 +31,7 @@ void CrystalsPolicy::InShop(Player& player, const json& s) {
   const int row = CrystalRow(s);
   if (row >= 0 &&
       TakeRocketWith(player, s, "ShopWindow/row:" + std::to_string(row) + "/btnRocketForCrystal",
-                     Way::ShopCrystals))
+                     Way::ShopCrystals, row))
     return;
   ShopPolicy::InShop(player, player.Look());
 }
@@ -45,7 +45,11 @@ void CrystalsPolicy::CollectOffline(Player& player, const json& s) {
 }
 
 void CrystalsPolicy::AnswerUpgradeOffer(Player& player, const json& s) {
-  if (TakeRocketWith(player, s, "UpgradeRocketWindow/btnCrystals", Way::UpgradeOffer)) return;
+  // The better rocket only when it fits the board as the chosen one would have: a board
+  // full of rockets that cannot merge is a dead end, since nothing leaves the board.
+  if (Fits(s, s["level"].get<int>() - 4) &&
+      TakeRocketWith(player, s, "UpgradeRocketWindow/btnCrystals", Way::UpgradeOffer))
+    return;
   if (player.Look()["state"] == "UpgradeRocketState") Policy::AnswerUpgradeOffer(player, player.seen());
 }
 

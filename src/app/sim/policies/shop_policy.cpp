@@ -30,7 +30,7 @@ bool SoldForCoins(const json& s, int i) {
 
 }  // namespace
 
-bool ShopPolicy::Before(Player&, const json&) { return false; }
+bool ShopPolicy::Otherwise(Player&, const json&) { return false; }
 
 ShopPolicy::Choice ShopPolicy::Best(const json& s, bool shopRowsOnly) const {
   Choice best;
@@ -43,16 +43,21 @@ ShopPolicy::Choice ShopPolicy::Best(const json& s, bool shopRowsOnly) const {
   const int level = s["level"].get<int>();
   const json& prices = s["prices"]["rockets"];
   const int n = std::min<int>(static_cast<int>(prices.size()), catalog_.damage.size());
+  // A twin for an idle rocket merges at once: the next level's damage for the price, and a
+  // cell freed; a tidy player prefers it.
+  auto worth = [&](int i) {
+    return HasIdle(s, i) && i + 1 < n ? catalog_.damage[i + 1] - catalog_.damage[i]
+                                      : catalog_.damage[i];
+  };
   if (!shopRowsOnly) {
     const int d = std::max(level - 8, 0);
     if (d < n && Fits(s, d))
-      consider(Choice::BuyButton, d, s["prices"]["default"].get<float>(),
-               catalog_.damage[d] / launchPeriod);
+      consider(Choice::BuyButton, d, s["prices"]["default"].get<float>(), worth(d) / launchPeriod);
   }
   for (int i = 0; i < n; ++i)
     if (SoldForCoins(s, i) && Fits(s, i) &&
         !(i == shunnedRow_ && s["time"].get<double>() < shunnedUntil_))
-      consider(Choice::ShopRow, i, prices[i].get<float>(), catalog_.damage[i] / launchPeriod);
+      consider(Choice::ShopRow, i, prices[i].get<float>(), worth(i) / launchPeriod);
   if (!shopRowsOnly) {
     const std::size_t b = s["boosters"]["Rocket"].get<std::size_t>();
     if (b + 1 < catalog_.rocketBoost.size()) {
@@ -66,16 +71,17 @@ ShopPolicy::Choice ShopPolicy::Best(const json& s, bool shopRowsOnly) const {
 }
 
 bool ShopPolicy::Play(Player& player, const json& s) {
-  if (BoardMove(player, s) || Before(player, s)) return true;
+  if (BoardMove(player, s)) return true;
   const Choice c = Best(s, false);
-  if (c.kind == Choice::None || c.price > s["coins"].get<float>()) return false;
-  switch (c.kind) {
-    case Choice::BuyButton: return BuyDefault(player, s);
-    case Choice::ShopRow: return player.Click("btnShop");
-    case Choice::RocketBooster: return player.Click("btnUpgrade");
-    case Choice::None: break;
+  if (c.kind != Choice::None && c.price <= s["coins"].get<float>()) {
+    switch (c.kind) {
+      case Choice::BuyButton: return BuyDefault(player, s);
+      case Choice::ShopRow: return player.Click("btnShop");
+      case Choice::RocketBooster: return player.Click("btnUpgrade");
+      case Choice::None: break;
+    }
   }
-  return false;
+  return Otherwise(player, s);
 }
 
 void ShopPolicy::InShop(Player& player, const json& s) {

@@ -26,8 +26,9 @@ class ShopPolicy : public Policy {
   };
   // The best-value purchase, affordable or not; rows only when `shopRowsOnly`.
   Choice Best(const nlohmann::json& state, bool shopRowsOnly) const;
-  // Moves a derived player makes before the purchases; false when none.
-  virtual bool Before(Player& player, const nlohmann::json& state);
+  // What a derived player does while saving up, with nothing to merge or buy; false when
+  // nothing.
+  virtual bool Otherwise(Player& player, const nlohmann::json& state);
 
   const Catalog& catalog_;
   // A row that would not sell is left alone for a while (game seconds until).
