@@ -5,8 +5,33 @@ The numbers follow the rules in data/README.md; change a rule here and re-run, t
 battlefield content tests (they include the balance simulation). gamesettings.json and
 version.txt are written by hand and not touched.
 """
-import json, math, colorsys, re, os
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+import argparse, json, math, colorsys, re, os
+
+# The economy's numbers in one place; see data/README.md for what each rule is for. A balance
+# experiment can override any of them without editing this file:
+#   generate_content.py --out /tmp/variant --set damage_growth=2.5
+ECONOMY = {
+    "level0_price": 450,       # the buy button's first rocket; the tutorial needs 9000 left after it
+    "price_base": 750,         # start price of level n >= 1: price_base times the growth of
+    "price_growth": [[1, 2.9], [6, 2.5], [10, 2.3], [18, 3.05]],  # every level up to n,
+                               # [from level, growth] in segments
+    "damage_base": 40,         # damage of level n: damage_base * damage_growth ** n
+    "damage_growth": 2.2,
+    "castle_hp": [80000, 320000, 1200000, 4500000, 17000000, 65000000, 250000000, 1e15],
+}
+
+ap = argparse.ArgumentParser(description="Writes the rocket and booster catalogs and the level scenes.")
+ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data"))
+ap.add_argument("--set", action="append", default=[], metavar="NAME=JSON",
+                help="override one economy number (a JSON value)")
+args = ap.parse_args()
+for item in args.set:
+    name, _, value = item.partition("=")
+    if name not in ECONOMY:
+        ap.error(f"no economy number named {name!r} (known: {', '.join(ECONOMY)})")
+    ECONOMY[name] = json.loads(value)
+OUT = args.out
+os.makedirs(OUT, exist_ok=True)
 
 def sig(x, n):
     if x == 0: return 0
@@ -75,12 +100,23 @@ names = [
 ]
 N = len(names)
 nose_by_tier = ["Cone", "Sphere", "Capsule", "Cone", "Capsule", "Cone"]
+def growth_at(segments, level):
+    g = segments[0][1]
+    for start, value in segments:
+        if level >= start: g = value
+    return g
+
+def price_factor(n):
+    f = 1.0
+    for k in range(1, n + 1): f *= growth_at(ECONOMY["price_growth"], k)
+    return f
+
 rockets = []
 for i, (name, desc) in enumerate(names):
     tier = i // 5
     hue = (i * 137.508 + 10) % 360
-    start = 500 if i == 0 else sig(750 * 2.6 ** i, 2)
-    damage = sig(10 * 2.2 ** i, 3)
+    start = ECONOMY["level0_price"] if i == 0 else sig(ECONOMY["price_base"] * price_factor(i), 2)
+    damage = sig(ECONOMY["damage_base"] * ECONOMY["damage_growth"] ** i, 3)
     crystals = round(6 + 2.5 * i + 0.12 * i * i)
     look = {
         "bodyColor": hsv(hue, 0.55 + 0.04 * tier, 0.93),
@@ -202,21 +238,21 @@ def scaled(parts, f):
 castles = [
     # name, total HP, phases, width, height, towers, wall, wall_dark, roof, trim, beacon, monument,
     # platform color1, color2, emission, explosion
-    ("Candlewick Keep", 20000, 3, 9, 24, 2, "#EFE2C0", "#BFA97A", "#C2452D", "#8C7A55", "#FFD36B",
+    ("Candlewick Keep", None, 3, 9, 24, 2, "#EFE2C0", "#BFA97A", "#C2452D", "#8C7A55", "#FFD36B",
      "beacon", "#F7D98B", "#B8894A", "#201405", "#FFB347"),
-    ("Hearthstone Hold", 70000, 3, 40, 30, 4, "#A7A29A", "#6E6A64", "#D9692B", "#5A5650", "#FF9A3C",
+    ("Hearthstone Hold", None, 3, 40, 30, 4, "#A7A29A", "#6E6A64", "#D9692B", "#5A5650", "#FF9A3C",
      "obelisk", "#D9B48C", "#8A6446", "#1A0D04", "#FF8A33"),
-    ("Frostmere Citadel", 250000, 4, 42, 34, 4, "#DDEEFF", "#8FB4D9", "#3E78B8", "#A9C6E4", "#9FE8FF",
+    ("Frostmere Citadel", None, 4, 42, 34, 4, "#DDEEFF", "#8FB4D9", "#3E78B8", "#A9C6E4", "#9FE8FF",
      "pillar", "#BFE3FF", "#5B8DC0", "#06121F", "#BDEBFF"),
-    ("Emberfall Fortress", 860000, 4, 44, 36, 4, "#4A3F3D", "#241C1B", "#B8321E", "#6B5A55", "#FF5A1F",
+    ("Emberfall Fortress", None, 4, 44, 36, 4, "#4A3F3D", "#241C1B", "#B8321E", "#6B5A55", "#FF5A1F",
      "statue", "#E07048", "#5A2418", "#2A0800", "#FF4D1A"),
-    ("Verdant Bastion", 3000000, 4, 46, 38, 6, "#9DB07A", "#5E7146", "#3F7A3A", "#6F7F57", "#C6FF7A",
+    ("Verdant Bastion", None, 4, 46, 38, 6, "#9DB07A", "#5E7146", "#3F7A3A", "#6F7F57", "#C6FF7A",
      "arch", "#A8D68A", "#4E7A3A", "#0A1A04", "#D9FF8A"),
-    ("Sandspire Palace", 10500000, 5, 48, 42, 6, "#E8CF9A", "#B8925A", "#D9A22B", "#A07E4A", "#FFE58A",
+    ("Sandspire Palace", None, 5, 48, 42, 6, "#E8CF9A", "#B8925A", "#D9A22B", "#A07E4A", "#FFE58A",
      "obelisk", "#F2D49A", "#B07E3E", "#1F1403", "#FFD166"),
-    ("Amethyst Spire", 37000000, 5, 50, 46, 6, "#B79AD9", "#6C4E96", "#4E2A7A", "#8E76B0", "#E3B8FF",
+    ("Amethyst Spire", None, 5, 50, 46, 6, "#B79AD9", "#6C4E96", "#4E2A7A", "#8E76B0", "#E3B8FF",
      "pillar", "#C9A8F0", "#5E3E92", "#1A0A2A", "#E0A8FF"),
-    ("Obsidian Throne", 130000000, 5, 52, 50, 6, "#2E2B33", "#121015", "#C9A23A", "#4A4652", "#FFD84A",
+    ("Obsidian Throne", None, 5, 52, 50, 6, "#2E2B33", "#121015", "#C9A23A", "#4A4652", "#FFD84A",
      "statue", "#8C7A4A", "#1E1A14", "#2A2005", "#FFC83A"),
 ]
 
@@ -226,7 +262,8 @@ castles = [
 MODEL_SCALE = {0: 1.4}
 
 os.makedirs(f"{OUT}/scenes", exist_ok=True)
-for n, (name, total, nph, w, h, towers, wall, dark, roof, trim, beacon, mon, p1, p2, pe, ex) in enumerate(castles):
+for n, (name, _, nph, w, h, towers, wall, dark, roof, trim, beacon, mon, p1, p2, pe, ex) in enumerate(castles):
+    total = ECONOMY["castle_hp"][n]
     weights = [1 + 0.35 * j for j in range(nph)]
     hps = [sig(total * wt / sum(weights), 2) for wt in weights]
     phases = []

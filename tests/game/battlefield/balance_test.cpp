@@ -187,8 +187,9 @@ TEST(Balance, CastlesFallInMinutesAndEachTakesLongerButNotAbsurdlySo) {
   BoosterGameData boosters;
   ASSERT_TRUE(ReadBoosterGameData(LoadJsonFile(ResourcePath("BoosterGameData.json")), boosters,
                                   "BoosterGameData.json"));
+  // The round's last castle is the long game (see data/README.md); the rest fall in minutes.
   std::vector<float> castleHP;
-  for (int n = 0; n < kLevelSceneCount; ++n) {
+  for (int n = 0; n < kLevelSceneCount - 1; ++n) {
     const std::string file = "scenes/" + LevelSceneName(n) + ".json";
     CastleData castle;
     ASSERT_TRUE(ReadLevelSceneCastle(LoadJsonFile(ResourcePath(file)), castle, file));

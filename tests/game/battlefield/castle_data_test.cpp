@@ -73,7 +73,10 @@ TEST(LevelSceneFiles, HaveTheObjectsAndLayersTheCastleManagerAndCameraLookFor) {
   }
 }
 
-TEST(LevelSceneFiles, PhasesRiseWithinACastleAndCastlesGrowThreeToFourTimes) {
+// Castles grow three to four times a level; the round's last castle is the long game, which
+// lasts until the best rockets come (coins come only from hits, so the castles of a round, which
+// come back alike, cap what a round can pay; the last one lifts that cap).
+TEST(LevelSceneFiles, PhasesRiseWithinACastleAndCastlesGrowThreeToFourTimesToTheLongLastOne) {
   float previousTotal = 0.0f;
   for (int n = 0; n < kLevelSceneCount; ++n) {
     CastleData castle;
@@ -83,9 +86,14 @@ TEST(LevelSceneFiles, PhasesRiseWithinACastleAndCastlesGrowThreeToFourTimes) {
     for (std::size_t p = 1; p < castle.phases.size(); ++p)
       EXPECT_GT(castle.phases[p].maxHP, castle.phases[p - 1].maxHP) << n << " phase " << p;
     const float total = CastleMaxHP(castle);
-    if (n > 0) {
+    if (n > 0 && n < kLevelSceneCount - 1) {
       EXPECT_GE(total / previousTotal, 3.0f) << n;
       EXPECT_LE(total / previousTotal, 4.0f) << n;
+    }
+    // Its hit points stay where a single hit still counts in single precision.
+    if (n == kLevelSceneCount - 1) {
+      EXPECT_GE(total / previousTotal, 1e5f) << n;
+      EXPECT_LE(total, 1e16f) << n;
     }
     previousTotal = total;
   }
