@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core libgl1-mesa-dri
   python3-pandas python3-matplotlib
   emscripten chromium
+  clang-14 libclang-rt-14-dev llvm-14
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the default build, then the sanitizer build, then the
-# browser build played in headless Chromium.
+# browser build played in headless Chromium, then the fuzz targets for half a minute each
+# (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -13,3 +14,5 @@ for preset in default asan; do
 done
 echo "== web =="
 ./scripts/web_test.sh
+echo "== fuzz =="
+./scripts/fuzz.sh 30
