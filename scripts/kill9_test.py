@@ -16,7 +16,9 @@ a command. The next round's start then checks:
            pack credited twice).
 
 Usage: scripts/kill9_test.py [--kills N] [--binary PATH] [--seed S] [--dir DIR]
-Prints one summary line per 100 kills and a JSON summary at the end; exits 1 on any fault.
+Prints one summary line per 100 kills and a JSON summary at the end (cutShort: kills that came
+before the burst was answered; burstsWithASave: kills after which the record was newer than at
+the last answer; packsCredited: packs paid in all); exits 1 on any fault.
 """
 import argparse
 import datetime as dt
@@ -64,6 +66,17 @@ def read_record(folder):
         return None
 
 
+def unconfirmed(folder):
+    """Purchases the simulated store holds paid but not confirmed by the game."""
+    try:
+        with open(os.path.join(folder, "store_purchases.json"), "rb") as f:
+            return json.loads(f.read()).get("unconfirmed", [])
+    except FileNotFoundError:
+        return []
+    except (OSError, ValueError, AttributeError):
+        return ["unreadable"]
+
+
 class Game:
     def __init__(self, binary, folder, seed, now):
         self.proc = subprocess.Popen(
@@ -95,17 +108,24 @@ class Game:
             self.send({"cmd": "step", "frames": 6})
         raise RuntimeError("the game never reached play: " + json.dumps(s)[:300])
 
+    def settle(self, folder):
+        """Steps until the store has delivered again every purchase it holds unconfirmed."""
+        for _ in range(300):
+            if not unconfirmed(folder):
+                return True
+            self.send({"cmd": "step", "frames": 5})
+        return False
+
     def kill(self):
         try:
             self.proc.send_signal(signal.SIGKILL)
         except ProcessLookupError:
             pass
         self.proc.wait()
-        for stream in (self.proc.stdin, self.proc.stdout):
-            try:
-                stream.close()
-            except OSError:
-                pass
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
 
 
 def burst(rng):
@@ -154,6 +174,8 @@ def main():
     answered = None  # (lastTimeSaved, crystals) at the last answer of the round before
     in_flight_packs = 0
     mid_command = 0
+    saved_in_burst = 0
+    credited = 0
     started = time.time()
     for kill in range(1, args.kills + 1):
         record = read_record(folder)
@@ -165,7 +187,13 @@ def main():
         game = Game(args.binary, folder, rng.randrange(1 << 30),
                     clock.strftime("%Y-%m-%dT%H:%M:%SZ"))
         try:
-            s = game.play()
+            game.play()
+            # A pack paid but not confirmed before the kill comes again now; it must be
+            # credited exactly once in all.
+            if not game.settle(folder):
+                faults["corrupt"] += 1
+                examples.append("kill %d: the store's purchases never settled" % (kill - 1))
+            s = game.state()
         except (RuntimeError, ValueError, BrokenPipeError) as e:
             game.kill()
             print("the game did not start after kill %d: %s" % (kill - 1, e), file=sys.stderr)
@@ -178,12 +206,15 @@ def main():
                 examples.append("kill %d: record older than its last answer (%d < %d) or "
                                 "crystals %d -> %d" % (kill - 1, record["lastTimeSaved"], saved_at,
                                                       crystals, s["crystals"]))
-            elif gained > PACK_CRYSTALS * in_flight_packs:
+            if record["lastTimeSaved"] > saved_at:
+                saved_in_burst += 1
+            if gained > 0:
+                credited += gained // PACK_CRYSTALS
+            if gained > PACK_CRYSTALS * in_flight_packs:
                 faults["double"] += 1
                 examples.append("kill %d: crystals %d -> %d with %d pack(s) in flight" %
                                 (kill - 1, crystals, s["crystals"], in_flight_packs))
         # The point the next start is held to: what this run has answered.
-        s = game.state()
         now_record = read_record(folder)
         answered = (now_record["lastTimeSaved"], s["crystals"])
         clock = dt.datetime.strptime(s["wallClock"][:19], "%Y-%m-%dT%H:%M:%S").replace(
@@ -192,14 +223,17 @@ def main():
         for c in commands:
             game.write(c)
         time.sleep(rng.random() * 0.03)
-        if game.proc.poll() is None:
-            mid_command += 1
         game.kill()
+        answers = len(game.proc.stdout.readlines())
+        game.proc.stdout.close()
+        if answers < len(commands):
+            mid_command += 1
         if kill % 100 == 0:
             print("%d kills, %.0f s: %s" % (kill, time.time() - started, json.dumps(faults)),
                   flush=True)
     leftovers = [n for n in os.listdir(folder) if ".tmp" in n]
-    summary = {"kills": args.kills, "killedWhileRunning": mid_command, **faults,
+    summary = {"kills": args.kills, "cutShort": mid_command, "burstsWithASave": saved_in_burst,
+               "packsCredited": credited, **faults,
                "temporariesLeft": len(leftovers), "seconds": round(time.time() - started),
                "folder": folder}
     print(json.dumps(summary))
