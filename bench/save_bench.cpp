@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "busy_disk.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -144,41 +145,6 @@ class SavedGame {
   game::GameController* gc_ = nullptr;
 };
 
-// Another writer on the same disk: 64 KiB appended and fsynced, again and again, as a busy
-// phone's other apps (or a download) would.
-class BusyDisk {
- public:
-  BusyDisk() {
-    thread_ = std::thread([this] {
-      const std::string file = dir_.path + "/busy.bin";
-      const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0) return;
-      const std::string block(64 << 10, 'b');
-      std::size_t written = 0;
-      while (!stop_.load()) {
-        if (::write(fd, block.data(), block.size()) < 0) break;
-        ::fsync(fd);
-        written += block.size();
-        if (written > (64u << 20)) {  // keep the file small
-          if (::ftruncate(fd, 0) != 0) break;
-          ::lseek(fd, 0, SEEK_SET);
-          written = 0;
-        }
-      }
-      ::close(fd);
-    });
-  }
-  ~BusyDisk() {
-    stop_.store(true);
-    thread_.join();
-  }
-
- private:
-  ScratchDir dir_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
 void SaveLoop(benchmark::State& state, bool durable) {
   SavedGame game;
   game::GameController* gc = game.controller();
@@ -204,11 +170,15 @@ void SaveLoop(benchmark::State& state, bool durable) {
 }
 
 // What the frame pays for a save: the record made and serialised, the text handed over.
-void BM_SaveFullGame(benchmark::State& state) { SaveLoop(state, false); }
+void BM_SaveFullGame(benchmark::State& state) {
+  SaveLoop(state, false);
+}
 BENCHMARK(BM_SaveFullGame)->Unit(benchmark::kMicrosecond);
 
 // A save and the wait for it to be on disk: what pause and quit pay.
-void BM_SaveFullGameDurable(benchmark::State& state) { SaveLoop(state, true); }
+void BM_SaveFullGameDurable(benchmark::State& state) {
+  SaveLoop(state, true);
+}
 BENCHMARK(BM_SaveFullGameDurable)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveFullGameBusyDisk(benchmark::State& state) {
