@@ -112,3 +112,26 @@ test('the heads-up display keeps clear of a phone\'s cut-outs (the page\'s safe-
   assert.deepEqual(pageFaults(page), []);
   await page.browserContext().close();
 });
+
+test('a turned phone: the canvas and the game\'s screen follow the page\'s new size', async () => {
+  const page = await phonePage(browser);
+  await openGame(page, server.url, '?automation&seed=4');
+  const game = new Game(page);
+  await game.stepUntil((s) => s.castle && s.tutorial, 30, 'the game');
+  for (const viewport of [{width: 844, height: 390}, {width: 390, height: 844}]) {
+    await page.setViewport({...viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    await game.step(2);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return {width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height};
+    });
+    assert.equal(canvas.width, Math.round(canvas.cssWidth * 3));
+    assert.equal(canvas.height, Math.round(canvas.cssHeight * 3));
+    const at = await game.ok({cmd: 'locate', target: 'btnBuyRocket'});
+    assert.deepEqual(at.screen, {width: canvas.width, height: canvas.height});
+    assert.ok(at.onScreen, JSON.stringify(at));
+  }
+  assert.deepEqual(pageFaults(page), []);
+  await page.browserContext().close();
+});
