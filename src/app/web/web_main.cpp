@@ -13,7 +13,7 @@
 //
 // Either way the page going to the background pauses the game (it saves), coming back resumes
 // it, the data folder is copied to IndexedDB after every durable write and when the page hides,
-// and the browser's back is the back key. A game that quits by itself (back while playing)
+// and the browser's back is the back key. A plain page vibrates the phone for haptic impacts. A game that quits by itself (back while playing)
 // saves, and the plain page then goes back past itself.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -27,6 +27,7 @@
 #include "app/automation_driver.h"
 #include "app/game_app.h"
 #include "app/haptics_nudge.h"
+#include "engine/camera_rig_brain.h"
 #include "engine/file_io.h"
 #include "engine/log.h"
 #include "platform/web/web_frontend.h"
@@ -138,7 +139,19 @@ void StartGame() {
     eng::Log::Error("APP: the game could not start");
     return;
   }
-  ConnectHapticsNudge(game);
+  if (run.options.automation) {
+    ConnectHapticsNudge(game);  // as in the desktop window a driver steers
+  } else {
+    // A phone vibrates; where the browser cannot, the camera gets the desktop's nudge instead.
+    game.SetHapticsHook([&game](platform::HapticImpact kind) {
+      const int ms = kind == platform::HapticImpact::Heavy    ? 40
+                     : kind == platform::HapticImpact::Medium ? 20
+                                                              : 10;
+      if (WebPage::Vibrate(ms) || !game.running()) return;
+      if (auto* brain = game.engine().FindObjectOfType<eng::CameraBrain>())
+        brain->Nudge(NudgeStrength(kind));
+    });
+  }
   frontend.onPause = [&game](bool paused) {
     if (!game.running()) return;
     paused ? game.Pause() : game.Resume();

@@ -79,6 +79,14 @@ EM_JS(int, tb_web_open_url, (const char* url), {
   }
 });
 
+EM_JS(int, tb_web_vibrate, (int ms), {
+  try {
+    return navigator.vibrate && navigator.vibrate(ms) ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
 EM_JS(char*, tb_web_audio_state, (), {
   const value = Module.tbAudioState ? Module.tbAudioState() : 'none';
   const size = lengthBytesUTF8(value) + 1;
@@ -115,6 +123,10 @@ bool WebPage::OpenUrl(const std::string& url) {
   if (tb_web_open_url(url.c_str())) return true;
   eng::Log::Error("WEB: the browser would not open the address");
   return false;
+}
+
+bool WebPage::Vibrate(int ms) {
+  return tb_web_vibrate(ms) != 0;
 }
 
 std::string WebPage::AudioState() {

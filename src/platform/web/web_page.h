@@ -33,6 +33,9 @@ class WebPage {
   // Opens `url` in a new browsing context (no opener); true when the browser took it. The game
   // has already checked the address (http or https only).
   static bool OpenUrl(const std::string& url);
+  // Vibrates the phone for `ms` milliseconds; false where the browser cannot (no vibration
+  // motor, or no Vibration API, as on a desktop).
+  static bool Vibrate(int ms);
   // The state of the page's sound ("running", "suspended", ...; "none" before it exists).
   static std::string AudioState();
 };
