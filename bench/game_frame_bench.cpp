@@ -15,10 +15,12 @@
 #include "app/game_app.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/ui_widgets.h"
 #include "full_board.h"
 #include "game/battlefield/rocket.h"
 #include "game/core/game_controller.h"
 #include "game/flow/game_states.h"
+#include "game/flow/shop_state.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -27,7 +29,9 @@ constexpr float kFrame = tb_bench::kFullBoardFrame;
 
 class FullGame {
  public:
-  FullGame() {
+  // With `shopOpen` the rocket shop is opened (as its button does) after the warm-up and
+  // stays open over the measured frames.
+  explicit FullGame(bool shopOpen = false) {
     eng::Log::SetStderr(false);
     tb_bench::WriteFullBoardSave(dir_.path);
     app_ = std::make_unique<app::GameApp>(tb_bench::FullBoardOptions(dir_.path, true));
@@ -36,6 +40,13 @@ class FullGame {
     for (int i = 0; ok_ && i < 600; ++i) Frame();
     ok_ = ok_ && game::GameController::Instance() &&
           game::GameController::Instance()->IsCurrent<game::GamePlayState>();
+    if (ok_ && shopOpen) {
+      eng::GameObject* button = app_->engine().Find("btnShop");
+      eng::Button* b = button ? button->GetComponent<eng::Button>() : nullptr;
+      if (b) b->onClick.Invoke();
+      for (int i = 0; i < 120; ++i) Frame();
+      ok_ = b && game::GameController::Instance()->IsCurrent<game::ShopState>();
+    }
   }
 
   bool ok() const { return ok_; }
@@ -63,10 +74,11 @@ class FullGame {
   bool ok_ = false;
 };
 
-void BM_GameFrameFullBoard(benchmark::State& state) {
-  FullGame game;
+void RunFrames(benchmark::State& state, bool shopOpen) {
+  FullGame game(shopOpen);
   if (!game.ok()) {
-    state.SkipWithError("the game did not reach play with the full board");
+    state.SkipWithError(shopOpen ? "the rocket shop did not open over the full board"
+                                 : "the game did not reach play with the full board");
     return;
   }
   double inFlight = 0;
@@ -86,6 +98,17 @@ void BM_GameFrameFullBoard(benchmark::State& state) {
       static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
   if (samples > 0) state.counters["rockets_in_flight"] = inFlight / static_cast<double>(samples);
 }
+
+void BM_GameFrameFullBoard(benchmark::State& state) {
+  RunFrames(state, false);
+}
 BENCHMARK(BM_GameFrameFullBoard)->Unit(benchmark::kMicrosecond);
+
+// The same battle behind the open rocket shop: its 30 rows, their rocket previews and the
+// scroll view are updated on every frame too.
+void BM_GameFrameShopOpen(benchmark::State& state) {
+  RunFrames(state, true);
+}
+BENCHMARK(BM_GameFrameShopOpen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -212,6 +212,9 @@ class Engine {
   Scheduler& scheduler() { return scheduler_; }
   // State kept for static facades (see registry.h); cleared after the world and systems.
   Registry& registry() { return registry_; }
+  // Changes whenever a component comes or goes anywhere: a lookup of components by type may be
+  // kept while it stays the same (and the objects' hierarchy too).
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
   Application app;
   Screen screen;
 

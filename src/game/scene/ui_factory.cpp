@@ -111,7 +111,11 @@ eng::Image* Icon(eng::Engine& engine, eng::Transform* parent, std::string name, 
 }
 
 void DrawnWith::LateUpdate() {
-  auto* own = gameObject()->GetComponent<eng::Graphic>();
+  if (ownVersion_ != engine().componentsVersion()) {
+    ownVersion_ = engine().componentsVersion();
+    own_ = gameObject()->GetComponent<eng::Graphic>();
+  }
+  eng::Graphic* own = own_.get();
   if (!own) return;
   const bool drawn = leader && leader->enabled();
   if (own->enabled() != drawn) own->SetEnabled(drawn);

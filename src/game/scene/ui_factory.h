@@ -139,6 +139,11 @@ class DrawnWith : public eng::Cloneable<DrawnWith> {
 
   void LateUpdate() override;
   void RemapReferences(const eng::CloneMap& map) override { map.Remap(leader); }
+
+ private:
+  // Its own graphic, looked up again only after components came or went.
+  eng::Ref<eng::Graphic> own_;
+  std::uint64_t ownVersion_ = ~std::uint64_t{0};
 };
 
 struct ButtonParts {

@@ -22,13 +22,6 @@ void SetLayerRecursively(eng::GameObject* object, int layer) {
     SetLayerRecursively(child->gameObject(), layer);
 }
 
-// Screen pixels per model unit for the canvas the object lies on.
-float PixelsPerModelUnit(const eng::GameObject* object) {
-  const eng::Canvas* canvas = object->GetComponentInParent<eng::Canvas>();
-  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-  return (scale > 0.0f && std::isfinite(scale) ? scale : 1.0f) * kCanvasUnitsPerModelUnit;
-}
-
 const eng::RectTransform* RectAbove(const eng::GameObject* object) {
   for (const eng::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
     if (const auto* rect = t->gameObject()->GetComponent<eng::RectTransform>()) return rect;
@@ -36,6 +29,15 @@ const eng::RectTransform* RectAbove(const eng::GameObject* object) {
 }
 
 }  // namespace
+
+float PixelsPerModelUnit(const eng::GameObject* object) {
+  return PixelsPerModelUnitOn(object->GetComponentInParent<eng::Canvas>());
+}
+
+float PixelsPerModelUnitOn(const eng::Canvas* canvas) {
+  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+  return (scale > 0.0f && std::isfinite(scale) ? scale : 1.0f) * kCanvasUnitsPerModelUnit;
+}
 
 eng::GameObject* InstantiateRocketPreview(RocketManager* rockets, int index,
                                           eng::GameObject* container) {

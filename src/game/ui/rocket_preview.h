@@ -15,6 +15,10 @@
 
 #include "engine/game_object.h"
 
+namespace eng {
+class Canvas;
+}
+
 namespace game {
 
 class RocketManager;
@@ -34,6 +38,10 @@ float ModelHalfHeight(const eng::GameObject* model);
 // Height of a rectangle's pivot above the bottom of the screen, in model units; 0 for an object
 // without a rectangle above it.
 float UiModelY(const eng::GameObject* object);
+// Screen pixels per model unit on the canvas `object` lies on (UiModelY divides by it), and on
+// a given canvas (null: none).
+float PixelsPerModelUnit(const eng::GameObject* object);
+float PixelsPerModelUnitOn(const eng::Canvas* canvas);
 // The four corners (bottom-left, top-left, top-right, bottom-right) of a rectangle, in model
 // units; all zero for an object without a rectangle.
 std::array<glm::vec3, 4> UiModelCorners(const eng::GameObject* object);

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/ui_canvas.h"
 #include "engine/ui_scroll.h"
 #include "game/battlefield/rocket_manager.h"
 #include "game/core/double_extension.h"
@@ -155,10 +156,63 @@ void ShopItem::FitModel() {
   modelContainer->transform().localScale *= factor;
 }
 
+float ShopItem::RowY() {
+  RowParts& parts = m_rowParts.value;
+  const eng::Transform* parent = transform()->parent();
+  if (parts.version != engine().componentsVersion() || parts.parent != parent) {
+    parts.version = engine().componentsVersion();
+    parts.parent = parent;
+    parts.rect = GetComponent<eng::RectTransform>();
+    parts.rows = parent ? parent->gameObject()->GetComponent<eng::RectTransform>() : nullptr;
+    parts.canvas = GetComponent<eng::Canvas>() != nullptr;
+  }
+  const eng::RectTransform* rect = parts.rect.get();
+  const eng::RectTransform* rows = parts.rows.get();
+  // The list's frame serves a row with its own rectangle right below it and no canvas of its
+  // own: its frame is then its rectangle placed in the list's, with the list's canvas scale.
+  if (!rect || !rows || parts.canvas) return UiModelY(gameObject());
+  ListPlace& place = *m_place;
+  const std::uint64_t frame = engine().time().frameCount;
+  if (place.frame != frame || place.rows != rows || place.view != scrollViewRect.get()) {
+    place.frame = frame;
+    place.rows = rows;
+    place.view = scrollViewRect.get();
+    const std::uint64_t viewStamp = scrollViewRect->transform()->WorldStamp();
+    const std::uint64_t rowsStamp = rows->transform()->WorldStamp();
+    if (place.lookupVersion != engine().componentsVersion() || place.viewStamp != viewStamp ||
+        place.rowsStamp != rowsStamp) {
+      place.lookupVersion = engine().componentsVersion();
+      place.viewStamp = viewStamp;
+      place.rowsStamp = rowsStamp;
+      eng::GameObject* view = scrollViewRect->gameObject();
+      place.viewRect = nullptr;
+      for (eng::Transform* t = &view->transform(); t && !place.viewRect; t = t->parent())
+        place.viewRect = t->gameObject()->GetComponent<eng::RectTransform>();
+      place.viewCanvas = place.viewRect
+                             ? place.viewRect->gameObject()->GetComponentInParent<eng::Canvas>()
+                             : nullptr;
+      place.rowsCanvas = rows->gameObject()->GetComponentInParent<eng::Canvas>();
+    }
+    // UiModelCorners of the view, with the lookups kept.
+    place.corners = {};
+    if (const eng::RectTransform* viewRect = place.viewRect.get()) {
+      glm::vec2 px[4];
+      viewRect->GetScreenCorners(px);
+      const float unit = PixelsPerModelUnitOn(place.viewCanvas.get());
+      for (int i = 0; i < 4; ++i) place.corners[i] = glm::vec3(px[i] / unit, 0.0f);
+    }
+    place.rowsFrame = rows->ComputeFrame();
+    place.rowsUnit = PixelsPerModelUnitOn(place.rowsCanvas.get());
+  }
+  return rect->ChildFrame(place.rowsFrame).origin.y / place.rowsUnit;
+}
+
 void ShopItem::UpdateScale() {
   if (!scrollViewRect || !topScaler || !bottomScaler) return;
-  corners = UiModelCorners(scrollViewRect->gameObject());
-  const float rowY = UiModelY(gameObject());
+  const float rowY = RowY();
+  corners = m_place->view == scrollViewRect.get() && m_place->frame == engine().time().frameCount
+                ? m_place->corners
+                : UiModelCorners(scrollViewRect->gameObject());
   top = offsetTop + (corners[1].y - rowY);
   bottom = (rowY - corners[0].y) + offsetBottom;
   topFactor = std::clamp(std::tanh(top), 0.0f, 1.0f);

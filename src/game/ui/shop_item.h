@@ -15,12 +15,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/ui_canvas.h"
 #include "engine/ui_rect.h"
 #include "engine/ui_widgets.h"
 #include "game/battlefield/rocket_data.h"
@@ -89,7 +92,39 @@ class ShopItem : public eng::Cloneable<ShopItem> {
   GameController* Controller();
   void FitModel();
   void UpdateScale();
+  // The row's height in model units, as UiModelY(gameObject()) gives it.
+  float RowY();
   void WireButtons();
+
+  // What every row needs from one frame: the scroll view's corners and the frame of the
+  // rectangle the rows sit in, worked out by the first row to ask in that frame. Between the
+  // rows' updates only their own models' scalers (below the rows) move, so the list stays put.
+  struct ListPlace {
+    std::uint64_t frame = ~std::uint64_t{0};
+    const eng::RectTransform* view = nullptr;
+    const eng::RectTransform* rows = nullptr;
+    std::array<glm::vec3, 4> corners{};
+    eng::UiFrame rowsFrame;
+    float rowsUnit = 1.0f;  // screen pixels per model unit where the rows are
+    // The lookups behind them, kept while no component comes or goes and neither the view nor
+    // the rows move in the hierarchy (their world stamps hold).
+    std::uint64_t lookupVersion = ~std::uint64_t{0};
+    std::uint64_t viewStamp = 0, rowsStamp = 0;
+    eng::Ref<eng::RectTransform> viewRect;  // the rectangle at or above the view
+    eng::Ref<eng::Canvas> viewCanvas, rowsCanvas;
+  };
+  // Shared by the rows cloned from one template (a clone copies the pointer).
+  std::shared_ptr<ListPlace> m_place = std::make_shared<ListPlace>();
+  // The row's own rectangle, the list's rectangle above it and whether the row has a canvas,
+  // looked up again only after components came or went or the row moved to another parent.
+  struct RowParts {
+    std::uint64_t version = ~std::uint64_t{0};
+    const eng::Transform* parent = nullptr;
+    eng::Ref<eng::RectTransform> rect;
+    eng::Ref<eng::RectTransform> rows;
+    bool canvas = false;
+  };
+  eng::NotCloned<RowParts> m_rowParts;
 
   eng::Ref<GameController> gameController;
   eng::Ref<eng::GameObject> m_rocketModel;

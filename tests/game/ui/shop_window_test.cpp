@@ -396,5 +396,27 @@ TEST_F(ShopTest, ModelsShrinkAsTheirRowsLeaveTheViewport) {
   EXPECT_NEAR(probe.topFactor, std::tanh(0.4f), 1e-3f);
 }
 
+// The rows share one reading of the list's place per frame; each row's scale must still be what
+// its own rectangle gives, wherever the list has been scrolled to.
+TEST_F(ShopTest, EveryRowScalesByItsOwnPlaceAsTheListScrolls) {
+  Open();
+  w.Step(2);
+  eng::RectTransform* content = shop()->content->GetComponent<eng::RectTransform>();
+  ASSERT_NE(content, nullptr);
+  for (const float scrolled : {0.0f, 350.0f, 1234.5f, 2800.0f}) {
+    SCOPED_TRACE("scrolled by " + std::to_string(scrolled));
+    content->anchoredPosition.y = scrolled;
+    w.Step(2);  // the scroll view settles, then the rows read where they are
+    for (int i = 0; i < kCatalogSize; ++i) {
+      const ShopItem& row = Row(i);
+      const std::array<glm::vec3, 4> edges = UiModelCorners(row.scrollViewRect->gameObject());
+      const float rowY = UiModelY(row.gameObject());
+      EXPECT_EQ(row.corners, edges) << "row " << i;
+      EXPECT_EQ(row.top, row.offsetTop + (edges[1].y - rowY)) << "row " << i;
+      EXPECT_EQ(row.bottom, (rowY - edges[0].y) + row.offsetBottom) << "row " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game
