@@ -1,8 +1,10 @@
 #include "app/app_main.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -15,8 +17,29 @@
 #include "app/window_run.h"
 #include "engine/log.h"
 
+#ifdef TB_WINDOW_BUILD_NAME
+#include <unistd.h>
+
+#include <filesystem>
+#endif
+
 namespace app {
 namespace {
+
+#ifdef TB_WINDOW_BUILD_NAME
+// This build has no window: a window run continues as the window build in the same folder, in
+// this same process (exec), with the same arguments. Returns only when that cannot start.
+int ContinueAsWindowBuild(char** argv) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::filesystem::path window = self.parent_path() / TB_WINDOW_BUILD_NAME;
+  if (!ec) ::execv(window.c_str(), argv);
+  std::cerr << "The window build " << window << " could not be started ("
+            << (ec ? ec.message() : std::strerror(errno))
+            << "); --headless runs the game without a window\n";
+  return 1;
+}
+#endif
 
 bool ParseWindowSize(const std::string& text, AppOptions& options) {
   int w = 0, h = 0;
@@ -74,6 +97,9 @@ int RunMain(int argc, char** argv) {
     std::cerr << "--window expects WxH, for example 540x960\n";
     return 2;
   }
+#ifdef TB_WINDOW_BUILD_NAME
+  if (!options.headless && !version) return ContinueAsWindowBuild(argv);
+#endif
   if (options.automation) eng::Log::SetStderr(true);  // answers own stdout; logs never go there
   if (!options.logFile.empty()) eng::Log::OpenFile(options.logFile);
   eng::Log::Info(std::string("Tallow Beacon ") + TB_VERSION);
