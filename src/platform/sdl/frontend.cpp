@@ -1,6 +1,7 @@
 #include "platform/sdl/frontend.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 
@@ -10,6 +11,11 @@
 #include "platform/sdl/paused_sign.h"
 
 namespace platform::sdl {
+namespace {
+
+constexpr int kFramesPerTrim = 600;  // ten seconds at 60 Hz
+
+}  // namespace
 
 bool Frontend::Init(const FrontendOptions& options) {
   if (ready_) return true;
@@ -89,6 +95,13 @@ void Frontend::Render(eng::Engine& engine) {
     if (events_.paused()) AddPausedSign(overlay, frame.size);
     renderer_.RenderToWindow(engine, frame.size.x, frame.size.y, size.x, size.y, &overlay);
     window_.Swap();
+  }
+  // Every frame's texts, vertex streams and the software rasteriser's scratch come and go on the
+  // heap in changing sizes; what the driver freed stays mapped unless handed back, and the
+  // process would grow minute by minute. Handing it back every few seconds keeps it flat.
+  if (++framesSinceTrim_ >= kFramesPerTrim) {
+    framesSinceTrim_ = 0;
+    malloc_trim(0);
   }
   if (options_.paceFrames) Pace(engine);
 }

@@ -90,6 +90,7 @@ class Frontend {
   std::uint64_t lastFrameAt_ = 0;
   double averageInterval_ = 0.0;  // seconds between Render calls, smoothed
   int intervals_ = 0;
+  int framesSinceTrim_ = 0;
   bool vsyncWorks_ = true;
   bool ready_ = false;
   bool closed_ = false;
