@@ -467,9 +467,11 @@ json AutomationDriver::Find(const json& c) {
 
 json AutomationDriver::Log(const json& c) {
   json entries = json::array();
-  for (const eng::LogEntry& e : eng::Log::Since(Since(c)))
-    entries.push_back(
-        json{{"seq", e.seq}, {"level", eng::Log::LevelName(e.level)}, {"text", e.text}});
+  for (const eng::LogEntry& e : eng::Log::Since(Since(c))) {
+    json entry{{"seq", e.seq}, {"level", eng::Log::LevelName(e.level)}, {"text", e.text}};
+    if (!e.id.empty()) entry["id"] = std::string(e.id.name);
+    entries.push_back(std::move(entry));
+  }
   return json{{"ok", true}, {"entries", entries}, {"next", eng::Log::NextSeq()}};
 }
 

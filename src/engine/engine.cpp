@@ -5,6 +5,7 @@
 
 #include "engine/assert.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 namespace {
@@ -170,7 +171,7 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneMap
     if (!c->IsAlive()) continue;
     std::unique_ptr<Component> copy = c->Clone();
     if (!copy) {
-      Log::Error("ENGINE: a component of '" + src->name + "' cannot be cloned; it was left out");
+      Log::Error(EngineLog::CloneLeftOut, "ENGINE: a component of '" + src->name + "' cannot be cloned; it was left out");
       continue;
     }
     Component* raw = dst->Attach(std::move(copy));
@@ -184,7 +185,7 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneMap
 
 GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
   if (!original || !original->IsAlive()) {
-    Log::Error("ENGINE: Instantiate of an absent object");
+    Log::Error(EngineLog::InstantiateAbsent, "ENGINE: Instantiate of an absent object");
     return nullptr;
   }
   BeginBatch();
@@ -307,7 +308,7 @@ void Engine::ForEachSystem(const char* walk, Fn&& fn) {
 void Engine::DestroyImmediate(GameObject* object) {
   if (!object || !object->IsAlive()) return;
   if (walk_) {
-    Log::Warning("ENGINE: DestroyImmediate('" + object->name + "') during " + walk_ +
+    Log::Warning(EngineLog::DestroyImmediateDeferred, "ENGINE: DestroyImmediate('" + object->name + "') during " + walk_ +
                  " would free what the walk still holds; it is deferred to the end of the "
                  "frame. Call Destroy() inside a frame, DestroyImmediate only outside Frame()");
     Destroy(object);

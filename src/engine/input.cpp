@@ -4,6 +4,7 @@
 
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 
@@ -35,7 +36,7 @@ int LetterIndex(char c) {
 void Input::PushKeyDown(char letter) {
   const int index = LetterIndex(letter);
   if (index < 0) {
-    Log::Warning("INPUT: key " + std::to_string(static_cast<int>(letter)) +
+    Log::Warning(InputLog::KeyNotALetter, "INPUT: key " + std::to_string(static_cast<int>(letter)) +
                  " is not a letter; ignored");
     return;
   }
@@ -71,8 +72,8 @@ bool Input::Apply(const Event& e) {
   switch (e.kind) {
     case Kind::PointerDown:
       if (isDown) {
-        Log::Warning("INPUT: pointer " + std::to_string(e.id) +
-                     " pressed while already down; ignored");
+        Log::Warning(InputLog::PressedWhileDown,
+                     "INPUT: pointer " + std::to_string(e.id) + " pressed while already down; ignored");
         return false;
       }
       down_.push_back(e.id);
@@ -92,8 +93,8 @@ bool Input::Apply(const Event& e) {
       return true;
     case Kind::PointerUp:
       if (!isDown) {
-        Log::Warning("INPUT: pointer " + std::to_string(e.id) +
-                     " released while not down; ignored");
+        Log::Warning(InputLog::ReleasedWhileUp,
+                     "INPUT: pointer " + std::to_string(e.id) + " released while not down; ignored");
         return false;
       }
       down_.erase(down);
@@ -157,7 +158,7 @@ bool Input::CastFromMainCamera(glm::vec2 position, RaycastHit& hit) {
   if (!camera) {
     if (!warnedNoCamera_) {
       warnedNoCamera_ = true;
-      Log::Warning("INPUT: no main camera; presses are not routed to the scene");
+      Log::Warning(InputLog::NoMainCamera, "INPUT: no main camera; presses are not routed to the scene");
     }
     return false;
   }

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 namespace {
@@ -27,7 +28,7 @@ std::array<std::string, Layers::kCount>& Table() {
 int AddName(int mask, std::string_view name) {
   const int layer = Layers::NameToLayer(name);
   if (layer < 0) {
-    Log::Warning("LAYERS: unknown layer name '" + std::string(name) +
+    Log::Warning(LayersLog::UnknownName, "LAYERS: unknown layer name '" + std::string(name) +
                  "' in a mask; it adds nothing");
     return mask;
   }
@@ -38,24 +39,24 @@ int AddName(int mask, std::string_view name) {
 
 bool Layers::Define(int index, std::string name) {
   if (index < 0 || index >= kCount) {
-    Log::Error("LAYERS: cannot name layer " + std::to_string(index) + " '" + name +
+    Log::Error(LayersLog::IndexOutOfRange, "LAYERS: cannot name layer " + std::to_string(index) + " '" + name +
                "': the index must be 0..31");
     return false;
   }
   if (name.empty()) {
-    Log::Error("LAYERS: cannot give layer " + std::to_string(index) + " an empty name");
+    Log::Error(LayersLog::EmptyName, "LAYERS: cannot give layer " + std::to_string(index) + " an empty name");
     return false;
   }
   auto& table = Table();
   const std::string& current = table[static_cast<std::size_t>(index)];
   if (current == name) return true;
   if (!current.empty()) {
-    Log::Error("LAYERS: layer " + std::to_string(index) + " is already '" + current +
+    Log::Error(LayersLog::AlreadyNamed, "LAYERS: layer " + std::to_string(index) + " is already '" + current +
                "'; it is not renamed to '" + name + "'");
     return false;
   }
   if (const int other = NameToLayer(name); other >= 0) {
-    Log::Error("LAYERS: layer name '" + name + "' is already used by layer " +
+    Log::Error(LayersLog::NameTaken, "LAYERS: layer name '" + name + "' is already used by layer " +
                std::to_string(other) + "; layer " + std::to_string(index) + " stays unnamed");
     return false;
   }

@@ -34,9 +34,11 @@ const char* Log::LevelName(LogLevel level) {
   return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text) { Write(level, LogId{}, text); }
+
+void Log::Write(LogLevel level, LogId id, std::string_view text) {
   LogBook& b = Book();
-  b.ring.push_back(LogEntry{b.next++, level, std::string(text)});
+  b.ring.push_back(LogEntry{b.next++, level, std::string(text), id});
   while (b.ring.size() > b.capacity) b.ring.pop_front();
   LogSinks& s = Sinks();
   const char* tag = level == LogLevel::Error ? "E" : level == LogLevel::Warning ? "W" : "I";
@@ -62,6 +64,18 @@ std::uint64_t Log::NextSeq() {
 bool Log::Contains(std::string_view needle, LogLevel level) {
   for (const LogEntry& e : Book().ring)
     if (e.level == level && e.text.find(needle) != std::string::npos) return true;
+  return false;
+}
+
+bool Log::Contains(LogId id) {
+  for (const LogEntry& e : Book().ring)
+    if (e.id == id) return true;
+  return false;
+}
+
+bool Log::Contains(LogId id, LogLevel level) {
+  for (const LogEntry& e : Book().ring)
+    if (e.level == level && e.id == id) return true;
   return false;
 }
 

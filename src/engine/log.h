@@ -10,10 +10,12 @@
 // thread only.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/log_file_sink.h"
@@ -22,10 +24,25 @@ namespace eng {
 
 enum class LogLevel { Info, Warning, Error };
 
+// The stable identity of a log line: "SUBSYSTEM.CASE", made from a subsystem's enum by its
+// ToLogId (see log_ids.h for the engine's). Tests that only need to know which case happened
+// match the id, so the wording may change; the automation `log` answer shows it as "id". Lines
+// without one have an empty id.
+struct LogId {
+  std::string_view name;
+  bool empty() const { return name.empty(); }
+  bool operator==(const LogId& other) const { return name == other.name; }
+};
+template <class E>
+concept LogIdEnum = std::is_enum_v<E> && requires(E e) {
+  { ToLogId(e) } -> std::same_as<LogId>;
+};
+
 struct LogEntry {
   std::uint64_t seq = 0;  // 0-based, increasing for the life of its book
   LogLevel level = LogLevel::Info;
   std::string text;
+  LogId id;
 };
 
 // The ring of one log: what Since/Contains read.
@@ -41,6 +58,20 @@ class Log {
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
+  // The same with the line's stable id: Log::Warning(LayersLog::UnknownName, "LAYERS: ...").
+  static void Write(LogLevel level, LogId id, std::string_view text);
+  template <LogIdEnum E>
+  static void Info(E id, std::string_view text) {
+    Write(LogLevel::Info, ToLogId(id), text);
+  }
+  template <LogIdEnum E>
+  static void Warning(E id, std::string_view text) {
+    Write(LogLevel::Warning, ToLogId(id), text);
+  }
+  template <LogIdEnum E>
+  static void Error(E id, std::string_view text) {
+    Write(LogLevel::Error, ToLogId(id), text);
+  }
 
   // Entries with seq >= since that are still in the ring buffer (oldest first).
   static std::vector<LogEntry> Since(std::uint64_t since);
@@ -49,6 +80,17 @@ class Log {
   // True if any buffered entry at `level` contains `needle` (for tests).
   static bool Contains(std::string_view needle, LogLevel level);
   static bool Contains(std::string_view needle);
+  // True if any buffered entry carries this id (at `level`, for the second).
+  static bool Contains(LogId id);
+  static bool Contains(LogId id, LogLevel level);
+  template <LogIdEnum E>
+  static bool Contains(E id) {
+    return Contains(ToLogId(id));
+  }
+  template <LogIdEnum E>
+  static bool Contains(E id, LogLevel level) {
+    return Contains(ToLogId(id), level);
+  }
 
   static void SetStderr(bool on);
   // Opens (appends to) a log file, rotated at `limits`; returns false and logs an error if it

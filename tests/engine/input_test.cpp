@@ -9,6 +9,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 #include "engine/physics.h"
 
 namespace {
@@ -295,9 +296,9 @@ TEST_F(InputTest, OnePointerAtATimeAndStrayEventsAreLoggedAndIgnored) {
   input().PushPointerDown(4, {6, 6});
   engine.Frame(0.02f);
   EXPECT_TRUE(
-      eng::Log::Contains("INPUT: pointer 0 released while not down", eng::LogLevel::Warning));
+      eng::Log::Contains(eng::InputLog::ReleasedWhileUp, eng::LogLevel::Warning));
   EXPECT_TRUE(
-      eng::Log::Contains("INPUT: pointer 4 pressed while already down", eng::LogLevel::Warning));
+      eng::Log::Contains(eng::InputLog::PressedWhileDown, eng::LogLevel::Warning));
   EXPECT_EQ(input().PointerPosition(), glm::vec2(5, 5));
   input().PushPointerUp(4, {5, 5});
   engine.Frame(0.02f);
@@ -317,7 +318,7 @@ TEST_F(InputTest, WithoutAMainCameraPressesReachNoCollider) {
   input().PushPointerUp(0, {540, 960});
   engine.Frame(0.02f);
   EXPECT_TRUE(Take().empty());
-  EXPECT_TRUE(eng::Log::Contains("INPUT: no main camera", eng::LogLevel::Warning));
+  EXPECT_TRUE(eng::Log::Contains(eng::InputLog::NoMainCamera, eng::LogLevel::Warning));
 }
 
 TEST_F(InputTest, EventsPushedDuringAFrameWaitForTheNext) {
@@ -361,7 +362,7 @@ TEST_F(InputTest, LetterKeysAreDownForTheFrameAfterTheyArePushedInEitherCase) {
   engine.Frame(0.02f);
   EXPECT_EQ(probe->seen.back(), "---");
   EXPECT_FALSE(input().GetKeyDown('1'));
-  EXPECT_TRUE(eng::Log::Contains("INPUT: key 49 is not a letter; ignored", eng::LogLevel::Warning));
+  EXPECT_TRUE(eng::Log::Contains(eng::InputLog::KeyNotALetter, eng::LogLevel::Warning));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/assert.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 #include "engine/tween.h"
 
 namespace {
@@ -69,6 +70,7 @@ TEST(LoudMisuseTest, AnImmediateDestroyFromATweenOrARoutineWaitsForTheFrameEnd) 
     const std::string warning = LastWarningSince(since);
     EXPECT_NE(warning.find(std::string("DestroyImmediate('doomed') ") + c.walk), std::string::npos)
         << warning;
+    EXPECT_TRUE(eng::Log::Contains(eng::EngineLog::DestroyImmediateDeferred));
   }
 }
 
@@ -108,6 +110,7 @@ TEST(AssertTest, AFailedAssertStopsDebugBuildsAndIsAnErrorInRelease) {
     const std::vector<eng::LogEntry> lines = eng::Log::Since(since);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, eng::LogLevel::Error);
+    EXPECT_EQ(lines[0].id, eng::ToLogId(eng::EngineLog::AssertFailed));
     EXPECT_NE(lines[0].text.find("evaluated == 0: the test's own failure"), std::string::npos);
   }
 }

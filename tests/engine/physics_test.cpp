@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/layers.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(LayersTest, BuiltInNamesAreFixedAndUserLayersAreDefinedOnce) {
 
   // Renaming, reusing a name, built-ins and bad indices are refused and change nothing.
   EXPECT_FALSE(Layers::Define(20, "PhysTestOther"));
-  EXPECT_TRUE(eng::Log::Contains("already 'PhysTestPlane'", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(eng::LayersLog::AlreadyNamed, eng::LogLevel::Error));
   EXPECT_FALSE(Layers::Define(21, "PhysTestPlane"));
   EXPECT_FALSE(Layers::Define(0, "Ground"));
   EXPECT_FALSE(Layers::Define(32, "Far"));
@@ -82,7 +83,7 @@ TEST(LayersTest, GetMaskSetsOneBitPerKnownNameAndWarnsOnUnknownOnes) {
   EXPECT_EQ(static_cast<unsigned>(LayerMask::GetMask({"PhysTestTop"})), 1u << 31);
   EXPECT_TRUE(LayerMask::Contains(LayerMask::GetMask({"PhysTestTop"}), 31));
   EXPECT_EQ(LayerMask::GetMask({"Default", "Nowhere"}), 1);
-  EXPECT_TRUE(eng::Log::Contains("'Nowhere'", eng::LogLevel::Warning));
+  EXPECT_TRUE(eng::Log::Contains(eng::LayersLog::UnknownName, eng::LogLevel::Warning));
   EXPECT_FALSE(LayerMask::Contains(LayerMask::kEverything, 32));
   EXPECT_FALSE(LayerMask::Contains(LayerMask::kDefaultRaycastLayers, Layers::kIgnoreRaycast));
 }
@@ -642,8 +643,8 @@ TEST_F(TriggerTest, AKillZoneMayDestroyWhatEntersItEvenAtOnce) {
   // Each victim lives to the end of the frame (an immediate destroy inside the contact walk
   // waits, with a warning), so it hears of the zone too.
   EXPECT_EQ(Take(), (V{"zone<a", "a<zone", "zone<b", "b<zone"}));
-  EXPECT_TRUE(eng::Log::Contains("DestroyImmediate('a') during the fixed step",
-                                 eng::LogLevel::Warning));
+  EXPECT_TRUE(eng::Log::Contains(eng::EngineLog::DestroyImmediateDeferred, eng::LogLevel::Warning));
+  EXPECT_TRUE(eng::Log::Contains("DestroyImmediate('a') during the fixed step"));
   EXPECT_EQ(engine.FindAnyByName("a"), nullptr);
   EXPECT_EQ(engine.FindAnyByName("b"), nullptr);
   EXPECT_EQ(engine.Sys<Physics>().ContactCount(), 0u);
