@@ -244,6 +244,57 @@ TEST_F(StateMachineTest, RequestFromEnterIsCarriedOutOnTheFollowingFrame) {
   EXPECT_TRUE(m->IsCurrent<StateB>());
 }
 
+// A machine with its own rule: a request for StateC takes the place of any pending one; every
+// request, by type or by name, passes through the rule. Withdrawing during an Exit is ignored,
+// since the switch is under way then.
+class PriorityMachine : public TestMachine {
+ public:
+  std::vector<std::string> seen;
+  bool withdrawInExit = false;
+
+ protected:
+  bool RequestState(eng::State* state) override {
+    seen.push_back(state->Name());
+    if (state->type() == typeid(StateC)) CancelPending();
+    return eng::StateMachine::RequestState(state);
+  }
+};
+class WithdrawingState : public eng::State {
+ public:
+  static constexpr const char* kName = "WithdrawingState";
+  void Exit() override { machine()->ChangeState<StateC>(); }
+};
+class WithdrawingMachine : public PriorityMachine {
+ public:
+  void AddStates() override {
+    AddState<WithdrawingState>();
+    PriorityMachine::AddStates();
+    SetInitialState<WithdrawingState>();
+  }
+};
+
+TEST_F(StateMachineTest, EveryRequestPassesThroughTheMachinesOwnRuleWhichMayWithdrawThePending) {
+  auto* m = MakeMachine<PriorityMachine>();
+  m->InitStateMachine();
+  m->Update();
+  EXPECT_TRUE(m->ChangeState<StateB>());
+  EXPECT_TRUE(m->ChangeStateByName("StateC"));
+  EXPECT_EQ(m->seen, (std::vector<std::string>{"StateB", "StateC"}));
+  EXPECT_TRUE(m->IsPending<StateC>());
+  EXPECT_FALSE(eng::Log::Contains("refused", eng::LogLevel::Error));
+  m->Update();
+  EXPECT_TRUE(m->IsCurrent<StateC>());
+  EXPECT_FALSE(m->IsLeavingState());
+
+  auto* w = MakeMachine<WithdrawingMachine>("Other");
+  w->InitStateMachine();
+  w->Update();
+  w->ChangeState<StateB>();
+  w->Update();  // WithdrawingState's Exit asks for StateC while the switch to StateB is under way
+  EXPECT_TRUE(w->IsCurrent<StateB>()) << "the switch under way is not undone";
+  EXPECT_TRUE(eng::Log::Contains("refused the change to StateC", eng::LogLevel::Error));
+}
+
 TEST_F(StateMachineTest, UnregisteredTypesAreRefusedWithAnError) {
   auto* m = MakeMachine();
   m->InitStateMachine();
