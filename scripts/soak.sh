@@ -7,7 +7,9 @@
 # SEEDS seeds (default 500) from FIRST (default 1), ACTIONS actions each (default 3000), JOBS runs
 # at once (default 6). Each seed that breaks a promise prints its report (seed, action, the last
 # actions and a shrunk reproduction) into OUT_DIR (default ./soak-<date>), and the summary lists
-# them. Exit code 0 when every seed kept every promise.
+# them. Exit code 0 when every seed kept every promise. Runs use TMPDIR for their games' data
+# (a tmpfs such as /dev/shm is much faster); a shrink is bounded by TB_RANDOM_PLAY_SHRINK replays
+# (default 40 here).
 set -euo pipefail
 
 seeds=${1:-500}
@@ -31,7 +33,7 @@ seq "$first" "$chunk" $((first + seeds - 1)) |
   xargs -P "$jobs" -I{} bash -c '
     from={}; count=$(( '"$chunk"' )); last=$(( '"$first"' + '"$seeds"' - 1 ))
     (( from + count - 1 > last )) && count=$(( last - from + 1 ))
-    TB_RANDOM_PLAY_FIRST=$from TB_RANDOM_PLAY_SEEDS=$count TB_RANDOM_PLAY_ACTIONS='"$actions"' \
+    TB_RANDOM_PLAY_SHRINK=${TB_RANDOM_PLAY_SHRINK:-40} TB_RANDOM_PLAY_FIRST=$from TB_RANDOM_PLAY_SEEDS=$count TB_RANDOM_PLAY_ACTIONS='"$actions"' \
       "'"$binary"'" --gtest_filter="Seeds/RandomPlay.*"  \
       > "'"$out"'/seeds-$from.log" 2>&1 || true'
 elapsed=$(( $(date +%s) - start ))

@@ -3,7 +3,8 @@
 // the seed, the action and the last actions before it, then a shrunk reproduction to paste.
 //
 // TB_RANDOM_PLAY_FIRST, TB_RANDOM_PLAY_SEEDS and TB_RANDOM_PLAY_ACTIONS widen the run (first
-// seed, number of seeds, actions per seed); scripts/soak.sh sets them to run as many as asked.
+// seed, number of seeds, actions per seed) and TB_RANDOM_PLAY_SHRINK bounds the replays a shrink
+// may use; scripts/soak.sh sets them to run as many as asked.
 #include "support/random_play.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,35 @@ TEST_P(RandomPlay, KeepsEveryPromiseAfterEveryAction) {
   std::string report = "seed " + std::to_string(seed) + ", action " + std::to_string(v.index) +
                        ": " + v.invariant + ": " + v.detail + "\nlast actions:\n" +
                        LastActions(run.actions, v.index, 8);
-  const std::vector<PlayAction> shrunk = Shrink(start, run.actions, v.invariant, 150);
+  const std::vector<PlayAction> shrunk =
+      Shrink(start, run.actions, v.invariant, EnvInt("TB_RANDOM_PLAY_SHRINK", 150));
   report += "reproduction (" + std::to_string(shrunk.size()) + " actions):\n" +
             Reproduction(start, shrunk);
   ADD_FAILURE() << report;
+}
+
+// What random play found, shrunk and kept: each file is a reproduction (support/random_play.h)
+// that broke a promise before its mend and must keep every promise now.
+TEST(RandomPlayFinds, EveryKeptReproductionKeepsEveryPromise) {
+  const char* const kFinds[] = {
+      // A laser tap while the next castle turned into view brought it down before it stood; its
+      // level-complete window then asked for the next castle during that change-over, and no
+      // castle ever stood again.
+      "laser_in_change_over_seed3.txt",
+      "laser_in_change_over_seed33.txt",
+  };
+  for (const char* name : kFinds) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(TB_SOURCE_DIR) + "/tests/scenarios/random_play_finds/" + name);
+    ASSERT_TRUE(in.good());
+    std::stringstream text;
+    text << in.rdbuf();
+    PlayStart start;
+    std::vector<PlayAction> actions;
+    ASSERT_TRUE(ParseReproduction(text.str(), start, actions));
+    if (const std::optional<PlayViolation> v = Replay(start, actions))
+      ADD_FAILURE() << "action " << v->index << ": " << v->invariant << ": " << v->detail;
+  }
 }
 
 // TB_RANDOM_PLAY_REPLAY names a reproduction to play again, for a developer chasing one.

@@ -14,8 +14,8 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "game/battlefield/castle.h"
-#include "game/battlefield/cell.h"
 #include "game/battlefield/castle_manager.h"
+#include "game/battlefield/cell.h"
 #include "game/core/game_controller.h"
 #include "game/ui/crystals_shop_window.h"
 #include "game/ui/ui_controller.h"
@@ -284,6 +284,30 @@ TEST(ScreenFlow, CrystalsCreditedOutsideARewardWindowShowInTheHeaderAtOnce) {
     EXPECT_EQ(s["state"], "GamePlayState");
     EXPECT_EQ(s["hud"]["crystals"], std::to_string(s["crystals"].get<int>()));
   }
+}
+
+TEST(ScreenFlow, ALaserTapWhileTheNextCastleTurnsIntoViewLeavesItStanding) {
+  TempDir dir("flow_laser_in_change_over");
+  json record = LastPhaseRecord();
+  record["boostersData"] = json::array({{{"BoosterType", 0}, {"Level", 4}}});
+  WriteSavedGame(dir.path(), record);
+  InProcessGame game(dir.path());
+  json s = WaitForPlay(game);
+  ASSERT_EQ(s["boosters"]["Laser"], 4);
+  LastHit();
+  s = game.StepUntil([](const json& x) { return x["state"] == "LevelCompleteState"; }, 1.0, 1);
+  game.ClickOk("LevelCompleteWindow/btnClose");
+  s = game.StepUntil([](const json& x) { return x["castle"]["changing"] == true; }, 2.0, 1);
+  const double full = s["castle"]["maxHp"].get<double>();
+  while (s["castle"]["changing"] == true) {
+    game.Tap("castle");
+    game.Step(30);  // past the laser's cooldown
+    s = game.State();
+    EXPECT_EQ(s["castle"]["hp"].get<double>(), full) << "the incoming castle was hit";
+  }
+  game.Tap("castle");
+  s = game.State();
+  EXPECT_LT(s["castle"]["hp"].get<double>(), full) << "once it stands, the laser hits it";
 }
 
 }  // namespace

@@ -185,8 +185,10 @@ class Session {
     if (!IsFiniteNonNegative(s["coins"]) || !IsFiniteNonNegative(s["crystals"]))
       return fail("numbers", "coins " + s["coins"].dump() + ", crystals " + s["crystals"].dump());
 
-    for (const eng::LogEntry& e : eng::Log::Since(mark_))
+    for (const eng::LogEntry& e : eng::Log::Since(mark_)) {
+      if (std::getenv("TB_RANDOM_PLAY_TRACE")) std::fprintf(stderr, "log: %s\n", e.text.c_str());
       if (e.level == eng::LogLevel::Error && !Allowed(e.text)) return fail("error log", e.text);
+    }
     mark_ = eng::Log::NextSeq();
 
     const std::string screen = s["state"].is_string() ? s["state"].get<std::string>() : "";

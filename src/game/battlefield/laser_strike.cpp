@@ -76,6 +76,10 @@ void LaserStrike::Shoot() {
   CastleManager* castles = Castles();
   Castle* castle = castles ? castles->GetCastle() : nullptr;
   if (!castle) return;  // nothing to shoot at during the first load
+  // During the change-over the castle is the incoming one, turning into view: like the pads, the
+  // laser waits for it. A hit then could bring it down before it stands, and its level-complete
+  // window would ask for the next castle while this change-over still runs (a dead end).
+  if (castles->IsChanging()) return;
 
   const float damage = LaserShotDamage(gc->GetGameSettings().BASE_LASER_DAMAGE,
                                        gc->LaserDamageBoost(), gc->DamageMultiplier);

@@ -9,8 +9,9 @@
 // tutorial's laser-shot step ("TutorialTapToLaserShotState"). The release is checked by
 // CheckBuildingTap, which only the screen states that allow the laser call, every frame; so a tap
 // that began with a window open never fires, even if play has resumed by its release. A release
-// that misses the castle's layers, comes during the cooldown, before the laser is bought or while
-// no castle stands does nothing at all: no sound, no event, no cooldown.
+// that misses the castle's layers, comes during the cooldown, before the laser is bought, while
+// no castle stands or while the next castle is still turning into view does nothing at all: no
+// sound, no event, no cooldown.
 //
 // The cooldown counts down every frame without a floor below 0.
 #pragma once
