@@ -424,7 +424,9 @@ class Chooser {
     // The back key quits from play, which ends an automation session; a player's return to the
     // game is the restart action, so the key is pressed on the other screens.
     if (roll < 770)
-      return s["state"] == "GamePlayState" ? Wait() : PlayAction{{{"cmd", "key"}, {"key", "back"}}};
+      return s.value("state", json()) == "GamePlayState"
+                 ? Wait()
+                 : PlayAction{{{"cmd", "key"}, {"key", "back"}}};
     if (roll < 820) return Background();
     if (roll < 840) return {{{"cmd", "clock"}, {"advance", ClockJump()}}};
     if (roll < 855) return {{{"cmd", "app"}, {"event", "restart"}}};
@@ -446,8 +448,9 @@ class Chooser {
     return {{{"cmd", "click"}, {"target", Pick(buttons)}}};
   }
 
+  // Before the controller's first frame the snapshot has no board: aims then fall on cell 0.
   std::string Spot(const json& s, bool preferRocket) {
-    const std::vector<int> cells = Ints(s["cells"]);
+    const std::vector<int> cells = Ints(s.value("cells", json::array()));
     const int openCells = s.value("cellsUnlocked", 0);
     const int openPads = s.value("launchersUnlocked", 0);
     std::vector<std::string> full;
@@ -461,7 +464,7 @@ class Chooser {
   PlayAction Drag(const json& s) {
     // Rockets of one level side by side make merges likely.
     std::string from = Spot(s, true), to = Spot(s, false);
-    const std::vector<int> cells = Ints(s["cells"]);
+    const std::vector<int> cells = Ints(s.value("cells", json::array()));
     if (Int(0, 1) == 0 && from.rfind("cell:", 0) == 0) {
       const int a = std::stoi(from.substr(5));
       for (int i = 0; i < static_cast<int>(cells.size()); ++i)
