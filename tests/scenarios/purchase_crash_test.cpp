@@ -42,20 +42,6 @@ const char* Name(Payout p) {
   return p == Payout::Sheet ? "confirmed on the sheet" : "delivered";
 }
 
-json StoreOk(GameSession& game, json command) {
-  command["cmd"] = "store";
-  return game.Ok(command);
-}
-
-void WaitForPlayAndStore(GameSession& game) {
-  WaitForPlay(game);
-  for (int i = 0; i < 300; ++i) {
-    if (StoreOk(game, {{"action", "state"}})["initialized"]) return;
-    game.Step(6);
-  }
-  ADD_FAILURE() << "the store did not start";
-}
-
 std::vector<std::string> Lines(const fs::path& file) {
   std::vector<std::string> out;
   std::ifstream in(file);

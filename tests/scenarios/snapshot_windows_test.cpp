@@ -29,16 +29,6 @@ std::string Clock(double seconds) {
   return buf;
 }
 
-// Play, with the in-app store's start-up answered (prices are known from then on).
-void WaitForPlayAndStore(GameSession& game) {
-  WaitForPlay(game);
-  for (int i = 0; i < 300; ++i) {
-    if (!game.Ok({{"cmd", "store"}, {"action", "state"}})["initializing"]) return;
-    game.Step(6);
-  }
-  ADD_FAILURE() << "the store did not answer its start-up";
-}
-
 struct CoinsCase {
   const char* name;
   double coins;

@@ -30,21 +30,6 @@ json Store(GameSession& game, json command) {
   command["cmd"] = "store";
   return game.Send(command);
 }
-json StoreOk(GameSession& game, json command) {
-  command["cmd"] = "store";
-  return game.Ok(command);
-}
-
-// Play, with the store's start-up answered (it answers a moment after the game asks).
-void WaitForPlayAndStore(GameSession& game) {
-  WaitForPlay(game);
-  for (int i = 0; i < 300; ++i) {
-    const json st = StoreOk(game, {{"action", "state"}});
-    if (!st["initializing"]) return;
-    game.Step(6);
-  }
-  ADD_FAILURE() << "the store did not answer its start-up";
-}
 
 bool Has(const std::vector<std::string>& lines, const std::string& text) {
   return std::find(lines.begin(), lines.end(), text) != lines.end();

@@ -170,4 +170,18 @@ bool TutorialMove(GameSession& game, const json& s) {
   return true;
 }
 
+json StoreOk(GameSession& game, json command) {
+  command["cmd"] = "store";
+  return game.Ok(command);
+}
+
+void WaitForPlayAndStore(GameSession& game) {
+  WaitForPlay(game);
+  for (int i = 0; i < 300; ++i) {
+    if (!StoreOk(game, {{"action", "state"}})["initializing"]) return;
+    game.Step(6);
+  }
+  ADD_FAILURE() << "the store did not answer its start-up";
+}
+
 }  // namespace tbtest

@@ -33,6 +33,12 @@ json WaitForPlay(GameSession& game);
 // launch begins.
 json WaitForFirstStep(GameSession& game);
 
+// A `store` command (its "cmd" filled in) that must succeed; answers its reply.
+json StoreOk(GameSession& game, json command);
+// WaitForPlay, then steps until the in-app store has answered its start-up (prices are known
+// from then on).
+void WaitForPlayAndStore(GameSession& game);
+
 std::vector<int> Ints(const json& array);
 // Board slots holding rocket `id`.
 std::vector<int> CellsWith(const json& state, int id);
