@@ -73,6 +73,12 @@ std::optional<WallTime> WallPlusSeconds(WallTime t, double seconds) {
   constexpr double kSpan = static_cast<double>(kLatestWallSeconds - kEarliestWallSeconds) + 1.0;
   if (seconds > kSpan || seconds < -kSpan) return std::nullopt;
   if (!InWallRange(t)) return std::nullopt;
+  // Both ends in nanoseconds fit 64 bits, but a sum of two can pass them: the target is checked
+  // in seconds first (a second's margin; the exact check follows), so the sum never overflows.
+  const double target = std::chrono::duration<double>(t.time_since_epoch()).count() + seconds;
+  if (target < static_cast<double>(kEarliestWallSeconds) - 1.0 ||
+      target > static_cast<double>(kLatestWallSeconds) + 1.0)
+    return std::nullopt;
   const auto moved =
       t + std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(seconds * 1e9)));
   if (!InWallRange(moved)) return std::nullopt;

@@ -86,6 +86,12 @@ TEST(Clock, WallMovesStayInTheAcceptedRange) {
     EXPECT_EQ(eng::FormatIso8601(clock.UtcNow()), c.manual);
     EXPECT_TRUE(eng::InWallRange(clock.UtcNow()));
   }
+  // A move within the span but past its end, from late in the range, is refused without the
+  // nanosecond sum overflowing (found by the automation-line fuzzer).
+  eng::WallTime lateStart;
+  ASSERT_TRUE(eng::ParseIso8601("2180-05-01T12:00:00Z", lateStart));
+  EXPECT_FALSE(eng::WallPlusSeconds(lateStart, 3607777777.0).has_value());
+  EXPECT_FALSE(eng::WallPlusSeconds(start, -7.2e9).has_value());
   // Time passing stops at the end of the range too.
   eng::WallTime late;
   ASSERT_TRUE(eng::ParseIso8601("2199-12-31T23:59:00Z", late));
