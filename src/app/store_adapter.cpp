@@ -12,83 +12,6 @@ namespace {
 
 constexpr const char* kTag = "STORE ADAPTER: ";
 
-game::StoreProductType ToGame(platform::ProductType type) {
-  switch (type) {
-    case platform::ProductType::Consumable:
-      return game::StoreProductType::Consumable;
-    case platform::ProductType::NonConsumable:
-      return game::StoreProductType::NonConsumable;
-    case platform::ProductType::Subscription:
-      return game::StoreProductType::Subscription;
-  }
-  return game::StoreProductType::Consumable;
-}
-
-platform::ProductType ToPlatform(game::StoreProductType type) {
-  switch (type) {
-    case game::StoreProductType::Consumable:
-      return platform::ProductType::Consumable;
-    case game::StoreProductType::NonConsumable:
-      return platform::ProductType::NonConsumable;
-    case game::StoreProductType::Subscription:
-      return platform::ProductType::Subscription;
-  }
-  return platform::ProductType::Consumable;
-}
-
-game::StoreInitializationFailure ToGame(platform::InitializationFailureReason reason) {
-  using R = platform::InitializationFailureReason;
-  using G = game::StoreInitializationFailure;
-  switch (reason) {
-    case R::PurchasingUnavailable:
-      return G::PurchasingUnavailable;
-    case R::NoProductsAvailable:
-      return G::NoProductsAvailable;
-    case R::AppNotKnown:
-      return G::AppNotKnown;
-  }
-  return G::PurchasingUnavailable;
-}
-
-game::StorePurchaseFailure ToGame(platform::PurchaseFailureReason reason) {
-  using R = platform::PurchaseFailureReason;
-  using G = game::StorePurchaseFailure;
-  switch (reason) {
-    case R::PurchasingUnavailable:
-      return G::PurchasingUnavailable;
-    case R::ExistingPurchasePending:
-      return G::ExistingPurchasePending;
-    case R::ProductUnavailable:
-      return G::ProductUnavailable;
-    case R::SignatureInvalid:
-      return G::SignatureInvalid;
-    case R::UserCancelled:
-      return G::UserCancelled;
-    case R::PaymentDeclined:
-      return G::PaymentDeclined;
-    case R::DuplicateTransaction:
-      return G::DuplicateTransaction;
-    case R::Unknown:
-      return G::Unknown;
-  }
-  return G::Unknown;
-}
-
-game::StoreProduct ToGame(const platform::StoreProduct& p) {
-  game::StoreProduct out;
-  out.id = p.id;
-  out.storeSpecificId = p.storeSpecificId;
-  out.type = ToGame(p.type);
-  out.enabled = p.enabled;
-  out.availableToPurchase = p.availableToPurchase;
-  out.metadata = game::StoreProductMetadata{
-      p.metadata.localizedTitle, p.metadata.localizedDescription, p.metadata.isoCurrencyCode,
-      p.metadata.localizedPrice, p.metadata.localizedPriceString};
-  out.transactionId = p.transactionId;
-  out.receipt = p.receipt;
-  return out;
-}
-
 }  // namespace
 
 StoreAdapter::StoreAdapter(eng::Engine& engine, platform::StoreService& store)
@@ -114,7 +37,7 @@ const std::vector<platform::CatalogProduct>& StoreAdapter::StoreCatalog() {
 
 std::vector<game::StoreProductDefinition> StoreAdapter::DefaultCatalog() {
   std::vector<game::StoreProductDefinition> out;
-  for (const platform::CatalogProduct& p : StoreCatalog()) out.push_back({p.id, ToGame(p.type)});
+  for (const platform::CatalogProduct& p : StoreCatalog()) out.push_back({p.id, p.type});
   return out;
 }
 
@@ -137,9 +60,9 @@ void StoreAdapter::InitializePurchasing(game::StoreListener& listener,
       continue;
     }
     platform::CatalogProduct product = *it;
-    if (product.type != ToPlatform(def.type))
+    if (product.type != def.type)
       eng::Log::Warning(std::string(kTag) + def.id + " is registered as " +
-                        game::StoreProductTypeName(def.type) + " but the store sells it as " +
+                        platform::ProductTypeName(def.type) + " but the store sells it as " +
                         platform::ProductTypeName(product.type) + "; the store's type holds");
     sold.push_back(std::move(product));
   }
@@ -169,40 +92,33 @@ void StoreAdapter::OnInitialized() {
 void StoreAdapter::OnInitializeFailed(platform::InitializationFailureReason reason,
                                       const std::string& message) {
   initRequested_ = false;  // a later manager may try again
-  if (listener_) listener_->OnInitializeFailed(ToGame(reason), message);
+  if (listener_) listener_->OnInitializeFailed(reason, message);
 }
 
 platform::PurchaseProcessingResult StoreAdapter::ProcessPurchase(
     const platform::StoreProduct& product) {
   // Nobody to credit it: the store keeps it for the next initialisation.
   if (!listener_) return platform::PurchaseProcessingResult::Pending;
-  return listener_->ProcessPurchase(ToGame(product)) ==
-                 game::StorePurchaseProcessingResult::Complete
-             ? platform::PurchaseProcessingResult::Complete
-             : platform::PurchaseProcessingResult::Pending;
+  return listener_->ProcessPurchase(product);
 }
 
 void StoreAdapter::OnPurchaseFailed(const platform::StoreProduct& product,
                                     const platform::PurchaseFailureDescription& failure) {
   if (!listener_) return;
-  listener_->OnPurchaseFailed(ToGame(product),
-                              game::StorePurchaseFailureDescription{
-                                  failure.productId, ToGame(failure.reason), failure.message});
+  listener_->OnPurchaseFailed(product, failure);
 }
 
 // ---------------------------------------------------------------- controller
 
-std::vector<game::StoreProduct> StoreAdapter::products() const {
-  std::vector<game::StoreProduct> out;
-  for (const platform::StoreProduct& p : store_.Products()) out.push_back(ToGame(p));
-  return out;
+std::vector<platform::StoreProduct> StoreAdapter::products() const {
+  return store_.Products();
 }
 
 void StoreAdapter::InitiatePurchase(const std::string& productId) {
   store_.Purchase(productId);
 }
 
-void StoreAdapter::ConfirmPendingPurchase(const game::StoreProduct& product) {
+void StoreAdapter::ConfirmPendingPurchase(const platform::StoreProduct& product) {
   // By its transaction when it has one: with two unconfirmed purchases of one product, the one
   // the game credited is the one to forget.
   if (!product.transactionId.empty())
@@ -212,7 +128,7 @@ void StoreAdapter::ConfirmPendingPurchase(const game::StoreProduct& product) {
 }
 
 void StoreAdapter::RegisterPurchaseDeferredListener(
-    std::function<void(const game::StoreProduct&)> listener) {
+    std::function<void(const platform::StoreProduct&)> listener) {
   deferred_ = std::move(listener);
 }
 

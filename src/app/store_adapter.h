@@ -12,7 +12,8 @@
 //    as that list describes them; a registered id the store does not list is left out with a
 //    warning (the game then shows no price for it).
 //  - The adapter is the service's only listener and passes each notification to the game's
-//    current listener, translated; RemoveListener stops that at once.
+//    current listener as it came (both speak platform/store/store_types.h); RemoveListener stops
+//    that at once.
 //  - A second InitializePurchasing (a new manager after the scene was reloaded) does not start
 //    the service again: the new listener hears OnInitialized on the next frame if the service is
 //    ready, or when it becomes ready.
@@ -59,14 +60,14 @@ class StoreAdapter final : public game::InAppStorePort,
                         const platform::PurchaseFailureDescription& failure) override;
 
   // ---- game::StoreController ----
-  std::vector<game::StoreProduct> products() const override;
+  std::vector<platform::StoreProduct> products() const override;
   void InitiatePurchase(const std::string& productId) override;
-  void ConfirmPendingPurchase(const game::StoreProduct& product) override;
+  void ConfirmPendingPurchase(const platform::StoreProduct& product) override;
 
   // ---- game::StoreExtensionProvider / AppleExtensions ----
   game::AppleExtensions& GetAppleExtensions() override { return *this; }
   void RegisterPurchaseDeferredListener(
-      std::function<void(const game::StoreProduct&)> listener) override;
+      std::function<void(const platform::StoreProduct&)> listener) override;
 
   // The store's catalog from the resource, read (and its faults logged) once.
   const std::vector<platform::CatalogProduct>& StoreCatalog();
@@ -75,7 +76,7 @@ class StoreAdapter final : public game::InAppStorePort,
   game::StoreListener* listener_ = nullptr;
   bool initRequested_ = false;  // Initialize sent and not failed
   bool answerInitialized_ = false;
-  std::function<void(const game::StoreProduct&)> deferred_;
+  std::function<void(const platform::StoreProduct&)> deferred_;
   std::optional<std::vector<platform::CatalogProduct>> catalog_;
 };
 

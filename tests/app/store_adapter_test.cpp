@@ -170,10 +170,10 @@ TEST(StoreAdapterTest, PurchaseEndsInItsOutcomeAndAPaidOneIsConfirmed) {
     if (c.code != PE::OK) continue;
     platform::ReceiptFields receipt;
     ASSERT_TRUE(platform::ParseReceipt(run.outcomes[0].receipt, receipt));
-    const nlohmann::json data = nlohmann::json::parse(receipt.json);
+    const nlohmann::json data = nlohmann::json::parse(receipt.payload.json);
     const std::string token = data.at("purchaseToken").get<std::string>();
     const std::string log = LogSince(since);
-    EXPECT_NE(log.find("Transaction ID: " + receipt.transactionId), std::string::npos);
+    EXPECT_NE(log.find("Transaction ID: " + receipt.outer.TransactionID), std::string::npos);
     EXPECT_EQ(log.find(token), std::string::npos) << "the purchase token stays out of the log";
   }
 }

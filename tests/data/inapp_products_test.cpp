@@ -10,7 +10,7 @@
 #include "game/battlefield/data_test_support.h"
 #include "game/services/in_app_data.h"
 #include "game/services/in_app_manager.h"
-#include "platform/store/store_types.h"
+#include "platform/store/store_catalog.h"
 
 namespace game {
 namespace {
@@ -40,7 +40,7 @@ TEST(InAppProductsFile, GameAndStoreListTheSameProductsAndReadCleanly) {
     ASSERT_TRUE(sold.count(d.id));
     const platform::CatalogProduct& p = *sold[d.id];
     EXPECT_EQ(std::string(platform::ProductTypeName(p.type)),
-              StoreProductTypeName(d.m_productType));
+              ProductTypeName(d.m_productType));
     EXPECT_FALSE(p.localizedPriceString.empty());
     EXPECT_NE(p.localizedPriceString, "0");
     EXPECT_FALSE(d.defLocalizedPrice.empty());
@@ -48,10 +48,10 @@ TEST(InAppProductsFile, GameAndStoreListTheSameProductsAndReadCleanly) {
     EXPECT_FALSE(d.icon.empty());
     if (d.m_disableAd) {
       hasAdvertSwitch = true;
-      EXPECT_EQ(d.m_productType, StoreProductType::NonConsumable);
+      EXPECT_EQ(d.m_productType, ProductType::NonConsumable);
     } else {
       // A crystal pack: consumable, and at least the smallest amount the shop assumes.
-      EXPECT_EQ(d.m_productType, StoreProductType::Consumable);
+      EXPECT_EQ(d.m_productType, ProductType::Consumable);
       EXPECT_GE(d.amount, InAppManager::getMinimumAmount());
     }
   }

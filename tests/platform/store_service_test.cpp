@@ -168,10 +168,10 @@ TEST_F(StoreServiceTest, PurchaseWaitsForItsOutcomeAndDeliversAReceipt) {
 
   ReceiptFields receipt;
   ASSERT_TRUE(ParseReceipt(bought.receipt, receipt)) << bought.receipt;
-  EXPECT_EQ(receipt.store, "SimulatedStore");
-  EXPECT_EQ(receipt.transactionId, bought.transactionId);
+  EXPECT_EQ(receipt.outer.Store, "SimulatedStore");
+  EXPECT_EQ(receipt.outer.TransactionID, bought.transactionId);
   EXPECT_EQ(receipt.productId, kGems);
-  EXPECT_FALSE(receipt.signature.empty());
+  EXPECT_FALSE(receipt.payload.signature.empty());
   EXPECT_EQ(receipt.purchaseTimeMillis,
             std::chrono::duration_cast<std::chrono::milliseconds>(clock.UtcNow().time_since_epoch())
                 .count());
@@ -311,43 +311,51 @@ TEST_F(StoreServiceTest, PaidPurchaseSurvivesAnExitBeforeTheGameHeardOfIt) {
   EXPECT_EQ(listener.calls, (Calls{"initialized", "purchase:" + kGems}));
 }
 
-TEST_F(StoreServiceTest, ConfirmPendingForgetsTheOldestPurchaseOfTheProduct) {
-  auto store = Ready();
-  listener.answer = PurchaseProcessingResult::Pending;
-  for (int i = 0; i < 2; ++i) {
-    store->Purchase(kGems);
-    store->CompletePending(PurchaseOutcome::Success());
-    store->Pump();
-  }
-  ASSERT_EQ(store->Unconfirmed().size(), 2u);
-  const std::string second = store->Unconfirmed()[1].transactionId;
-  EXPECT_TRUE(store->ConfirmPending(kGems));
-  ASSERT_EQ(store->Unconfirmed().size(), 1u);
-  EXPECT_EQ(store->Unconfirmed()[0].transactionId, second);
-  const auto seq = eng::Log::NextSeq();
-  EXPECT_FALSE(store->ConfirmPending(kNoAds));
-  EXPECT_TRUE(LoggedSince(seq, "no unconfirmed purchase", eng::LogLevel::Warning));
-  EXPECT_EQ(Make()->Unconfirmed().size(), 1u) << "the confirmation is saved";
-}
+// By product the oldest unconfirmed purchase of it goes; by transaction exactly that one. A second
+// confirmation of what is gone is refused with a warning, and what was confirmed stays confirmed
+// for the next instance.
+TEST_F(StoreServiceTest, ConfirmingAPendingPurchaseForgetsTheOneItNames) {
+  struct Case {
+    const char* name;
+    bool byTransaction;
+    std::size_t confirmed;  // index among the two unconfirmed purchases
+    const char* refusal;    // the warning of a confirmation that finds nothing
+  };
+  const Case cases[] = {
+      {"by product", false, 0, "no unconfirmed purchase"},
+      {"by transaction", true, 1, "no unconfirmed purchase has that id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    listener = Recorder{};
+    auto store = Ready();
+    listener.answer = PurchaseProcessingResult::Pending;
+    for (int i = 0; i < 2; ++i) {
+      store->Purchase(kGems);
+      store->CompletePending(PurchaseOutcome::Success());
+      store->Pump();
+    }
+    ASSERT_EQ(store->Unconfirmed().size(), 2u);
+    const std::string named = store->Unconfirmed()[c.confirmed].transactionId;
+    const std::string kept = store->Unconfirmed()[1 - c.confirmed].transactionId;
+    auto confirm = [&] {
+      return c.byTransaction ? store->ConfirmPendingTransaction(named)
+                             : store->ConfirmPending(kGems);
+    };
+    EXPECT_TRUE(confirm());
+    ASSERT_EQ(store->Unconfirmed().size(), 1u);
+    EXPECT_EQ(store->Unconfirmed()[0].transactionId, kept);
 
-TEST_F(StoreServiceTest, ConfirmPendingTransactionForgetsExactlyThatPurchase) {
-  auto store = Ready();
-  listener.answer = PurchaseProcessingResult::Pending;
-  for (int i = 0; i < 2; ++i) {
-    store->Purchase(kGems);
-    store->CompletePending(PurchaseOutcome::Success());
-    store->Pump();
+    const auto seq = eng::Log::NextSeq();
+    if (c.byTransaction)
+      EXPECT_FALSE(confirm()) << "already confirmed";
+    else
+      EXPECT_FALSE(store->ConfirmPending(kNoAds)) << "nothing of it was bought";
+    EXPECT_TRUE(LoggedSince(seq, c.refusal, eng::LogLevel::Warning));
+    EXPECT_EQ(Make()->Unconfirmed().size(), 1u) << "the confirmation is saved";
   }
-  ASSERT_EQ(store->Unconfirmed().size(), 2u);
-  const std::string first = store->Unconfirmed()[0].transactionId;
-  const std::string second = store->Unconfirmed()[1].transactionId;
-  EXPECT_TRUE(store->ConfirmPendingTransaction(second));
-  ASSERT_EQ(store->Unconfirmed().size(), 1u);
-  EXPECT_EQ(store->Unconfirmed()[0].transactionId, first);
-  const auto seq = eng::Log::NextSeq();
-  EXPECT_FALSE(store->ConfirmPendingTransaction(second)) << "already confirmed";
-  EXPECT_TRUE(LoggedSince(seq, "no unconfirmed purchase has that id", eng::LogLevel::Warning));
-  EXPECT_EQ(Make()->Unconfirmed().size(), 1u) << "the confirmation is saved";
 }
 
 TEST_F(StoreServiceTest, DeliveredPurchaseArrivesOnPumpOrAfterInitialisation) {

@@ -15,11 +15,11 @@ constexpr const char* kTag = "IN APP DATA: ";
 void ReadProductType(const eng::JsonReader& r, InAppData& out) {
   if (!r.Has("m_productType")) return;
   const nlohmann::json& j = r.json()["m_productType"];
-  if (j.is_string() && ParseStoreProductType(j.get<std::string>(), out.m_productType)) return;
+  if (j.is_string() && ParseProductType(j.get<std::string>(), out.m_productType)) return;
   if (j.is_number_integer()) {
     const auto v = j.get<long long>();
     if (v >= 0 && v <= 2) {
-      out.m_productType = static_cast<StoreProductType>(v);
+      out.m_productType = static_cast<ProductType>(v);
       return;
     }
   }

@@ -1,6 +1,7 @@
 // InAppData: one product for sale as the game describes it — crystals it gives, the price text to
 // show while the store has none, its title, picture and discount badge, and whether it switches
-// adverts off — plus the two levels of a purchase receipt (Receipt, PayloadAndroid).
+// adverts off. (The two levels of a purchase receipt, Receipt and PayloadAndroid, are the store's
+// value types: game/services/in_app_store_port.h.)
 //
 // The game's products are content: the "inAppsData" list of the resource "inapp_products"
 // (data/inapp_products.json), which the scene gives to the in-app store manager. Reading it logs
@@ -20,34 +21,13 @@ namespace game {
 
 struct InAppData {
   std::string id;  // "com.quillfernplay.tallowbeacon." + the product's short name
-  StoreProductType m_productType = StoreProductType::Consumable;
+  ProductType m_productType = ProductType::Consumable;
   std::string defLocalizedPrice;  // shown when the store reports the price text "0"
   int amount = 0;                 // crystals credited by one purchase
   std::string name;
   std::string m_discount;  // badge text; empty = no badge
   std::string icon;        // sprite name
   bool m_disableAd = false;
-};
-
-// The receipt text the store attaches to a purchase: a JSON object with these three fields.
-struct Receipt {
-  std::string Store;
-  std::string TransactionID;
-  std::string Payload;
-  Receipt() = default;
-  Receipt(std::string store, std::string transactionId, std::string payload)
-      : Store(std::move(store)),
-        TransactionID(std::move(transactionId)),
-        Payload(std::move(payload)) {}
-};
-
-// Receipt::Payload on Google Play: itself a JSON object with these two fields.
-struct PayloadAndroid {
-  std::string json;
-  std::string signature;
-  PayloadAndroid() = default;
-  PayloadAndroid(std::string jsonText, std::string signatureText)
-      : json(std::move(jsonText)), signature(std::move(signatureText)) {}
 };
 
 // The resource file: the game's products in list order.

@@ -26,11 +26,11 @@ std::string DecimalText(double value) {
   return std::string(buf, res.ptr);
 }
 
-InAppManager::PURCHASE_ERROR CodeFor(StorePurchaseFailure reason) {
+InAppManager::PURCHASE_ERROR CodeFor(PurchaseFailureReason reason) {
   switch (reason) {
-    case StorePurchaseFailure::UserCancelled:
+    case PurchaseFailureReason::UserCancelled:
       return InAppManager::PURCHASE_ERROR::CANCEL;
-    case StorePurchaseFailure::ProductUnavailable:
+    case PurchaseFailureReason::ProductUnavailable:
       return InAppManager::PURCHASE_ERROR::PRODUCT_UNAVAILABLE;
     default:
       return InAppManager::PURCHASE_ERROR::UNKNOWN;
@@ -81,23 +81,23 @@ void InAppManager::OnInitialized(StoreController& controller, StoreExtensionProv
   m_products = products;
   for (const StoreProduct& p : m_products) {
     eng::Log::Info("id: " + p.id + "\nstore-specific id: " + p.storeSpecificId +
-                   "\ntype: " + StoreProductTypeName(p.type) +
+                   "\ntype: " + ProductTypeName(p.type) +
                    "\nenabled: " + (p.enabled ? "enabled" : "disabled") + "\n");
   }
   m_isInitialized = true;
 }
 
-void InAppManager::OnInitializeFailed(StoreInitializationFailure reason, const std::string&) {
+void InAppManager::OnInitializeFailed(InitializationFailureReason reason, const std::string&) {
   // The service's own message is not logged; the reason says what to look at.
   eng::Log::Info("Billing failed to initialize!");
   switch (reason) {
-    case StoreInitializationFailure::PurchasingUnavailable:
+    case InitializationFailureReason::PurchasingUnavailable:
       eng::Log::Info("Billing disabled!");
       break;
-    case StoreInitializationFailure::NoProductsAvailable:
+    case InitializationFailureReason::NoProductsAvailable:
       eng::Log::Info("No products available for purchase!");
       break;
-    case StoreInitializationFailure::AppNotKnown:
+    case InitializationFailureReason::AppNotKnown:
       eng::Log::Error("Is your App correctly uploaded on the relevant publisher console?");
       break;
   }
@@ -121,7 +121,7 @@ void InAppManager::beginPurchase(const std::string& productID, onPurchase callba
   }
 }
 
-StorePurchaseProcessingResult InAppManager::ProcessPurchase(const StoreProduct& product) {
+PurchaseProcessingResult InAppManager::ProcessPurchase(const StoreProduct& product) {
   eng::Log::Info("Purchase OK: " + product.id);
   eng::Log::Info("Transaction ID: " + product.transactionId);
   GameController* controller = GameController::Instance();
@@ -150,24 +150,24 @@ StorePurchaseProcessingResult InAppManager::ProcessPurchase(const StoreProduct& 
   eng::Log::Info("InAppManager: purchase " + product.transactionId + " of " + product.id +
                  " is held until the game can save it");
   m_unclaimed.push_back(product);
-  return StorePurchaseProcessingResult::Pending;
+  return PurchaseProcessingResult::Pending;
 }
 
-StorePurchaseProcessingResult InAppManager::ConfirmWhenSaved(const StoreProduct& product) {
+PurchaseProcessingResult InAppManager::ConfirmWhenSaved(const StoreProduct& product) {
   // The store may forget a purchase only once its credit is on disk; until a save that says so
   // has been written, it stays unconfirmed and is confirmed from Update.
   GameController* controller = GameController::Instance();
   if (!controller || !GameController::IsUsableTransactionId(product.transactionId) ||
       controller->IsTransactionPaidOnDisk(product.transactionId))
-    return StorePurchaseProcessingResult::Complete;
+    return PurchaseProcessingResult::Complete;
   m_toConfirm.push_back(product);
-  return StorePurchaseProcessingResult::Pending;
+  return PurchaseProcessingResult::Pending;
 }
 
 void InAppManager::OnPurchaseFailed(const StoreProduct& product,
-                                    const StorePurchaseFailureDescription& failure) {
+                                    const PurchaseFailureDescription& failure) {
   eng::Log::Info("Purchase failed: " + product.id);
-  eng::Log::Info(std::string(StorePurchaseFailureName(failure.reason)) + ": " + failure.message);
+  eng::Log::Info(std::string(PurchaseFailureReasonName(failure.reason)) + ": " + failure.message);
   if (m_purchaseCallback) {
     const onPurchase callback = m_purchaseCallback;
     callback(product.id, product.receipt, CodeFor(failure.reason));
@@ -241,7 +241,7 @@ void InAppManager::Update() {
     }
     // Confirmed only once the save that records it is on disk, so a stop in between brings the
     // purchase again, and the record then says it was paid.
-    if (ConfirmWhenSaved(product) == StorePurchaseProcessingResult::Complete)
+    if (ConfirmWhenSaved(product) == PurchaseProcessingResult::Complete)
       m_Controller->ConfirmPendingPurchase(product);
   }
 }

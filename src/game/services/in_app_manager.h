@@ -81,10 +81,10 @@ class InAppManager : public eng::Component, public StoreListener {
 
   // ---- StoreListener ----
   void OnInitialized(StoreController& controller, StoreExtensionProvider& extensions) override;
-  void OnInitializeFailed(StoreInitializationFailure reason, const std::string& message) override;
-  StorePurchaseProcessingResult ProcessPurchase(const StoreProduct& product) override;
+  void OnInitializeFailed(InitializationFailureReason reason, const std::string& message) override;
+  PurchaseProcessingResult ProcessPurchase(const StoreProduct& product) override;
   void OnPurchaseFailed(const StoreProduct& product,
-                        const StorePurchaseFailureDescription& failure) override;
+                        const PurchaseFailureDescription& failure) override;
 
   // ---- engine hooks ----
   void Awake() override;
@@ -101,7 +101,7 @@ class InAppManager : public eng::Component, public StoreListener {
   void CreditUnclaimed(const StoreProduct& product);
   // Complete when a save recording the purchase as paid is on disk (or the purchase has no
   // usable id); otherwise Pending, and Update confirms it once such a save is written.
-  StorePurchaseProcessingResult ConfirmWhenSaved(const StoreProduct& product);
+  PurchaseProcessingResult ConfirmWhenSaved(const StoreProduct& product);
 
   std::vector<StoreProduct> m_products;
   onPurchase m_purchaseCallback;

@@ -1,7 +1,8 @@
 // InAppStorePort: the narrow view of the in-app purchase service that the in-app store manager
 // uses, and nothing more.
 //
-// The game never includes a platform header; the app installs an implementation as an engine
+// The game reaches no service of the platform: the one platform header here is the store's value
+// types, shared so they are written once. The app installs an implementation as an engine
 // system (engine.InstallSys<InAppStorePort>(...)) and the manager finds it with
 // engine().FindSys<InAppStorePort>(). Without one installed the store never initialises.
 //
@@ -24,79 +25,43 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/store/store_types.h"
 
 namespace game {
 
-enum class StoreProductType { Consumable = 0, NonConsumable = 1, Subscription = 2 };
-// "Consumable", "NonConsumable", "Subscription".
-const char* StoreProductTypeName(StoreProductType type);
-bool ParseStoreProductType(std::string_view name, StoreProductType& out);
-
-enum class StoreInitializationFailure { PurchasingUnavailable, NoProductsAvailable, AppNotKnown };
-
-enum class StorePurchaseFailure {
-  PurchasingUnavailable,
-  ExistingPurchasePending,
-  ProductUnavailable,
-  SignatureInvalid,
-  UserCancelled,
-  PaymentDeclined,
-  DuplicateTransaction,
-  Unknown,
-};
-// The enumerator's own name ("UserCancelled", ...).
-const char* StorePurchaseFailureName(StorePurchaseFailure reason);
+// The store's value types are the service's own (written once, in platform/store/store_types.h:
+// plain data, nothing of the service itself), so what the store reports reaches the game as it is.
+using platform::InitializationFailureReason;
+using platform::InitializationFailureReasonName;
+using platform::ParseProductType;
+using platform::PayloadAndroid;
+using platform::ProductMetadata;
+using platform::ProductType;
+using platform::ProductTypeName;
+using platform::PurchaseFailureDescription;
+using platform::PurchaseFailureReason;
+using platform::PurchaseFailureReasonName;
+using platform::PurchaseProcessingResult;
+using platform::Receipt;
+using platform::StoreProduct;
 
 struct StoreProductDefinition {
   std::string id;
-  StoreProductType type = StoreProductType::Consumable;
+  ProductType type = ProductType::Consumable;
   bool operator==(const StoreProductDefinition&) const = default;
 };
 
 // The products to register; adding an id again replaces the earlier entry in its place.
 class ConfigurationBuilder {
  public:
-  void AddProduct(const std::string& id, StoreProductType type);
+  void AddProduct(const std::string& id, ProductType type);
   const std::vector<StoreProductDefinition>& products() const { return products_; }
 
  private:
   std::vector<StoreProductDefinition> products_;
-};
-
-struct StoreProductMetadata {
-  std::string localizedTitle;
-  std::string localizedDescription;
-  std::string isoCurrencyCode;
-  double localizedPrice = 0.0;
-  std::string localizedPriceString;
-};
-
-struct StoreProduct {
-  std::string id;  // the definition id
-  std::string storeSpecificId;
-  StoreProductType type = StoreProductType::Consumable;
-  bool enabled = true;
-  bool availableToPurchase = false;
-  StoreProductMetadata metadata;
-  // Of the purchase being delivered; empty when none. The receipt carries the store's purchase
-  // token: hand it on, never log it.
-  std::string transactionId;
-  std::string receipt;
-};
-
-struct StorePurchaseFailureDescription {
-  std::string productId;
-  StorePurchaseFailure reason = StorePurchaseFailure::Unknown;
-  std::string message;
-};
-
-enum class StorePurchaseProcessingResult {
-  Complete,  // credited: the store may forget the purchase
-  Pending,   // not credited yet: the store keeps it until ConfirmPendingPurchase
 };
 
 // The initialised store.
@@ -129,12 +94,12 @@ class StoreListener {
  public:
   virtual ~StoreListener() = default;
   virtual void OnInitialized(StoreController& controller, StoreExtensionProvider& extensions) = 0;
-  virtual void OnInitializeFailed(StoreInitializationFailure reason,
+  virtual void OnInitializeFailed(InitializationFailureReason reason,
                                   const std::string& message) = 0;
   // A paid purchase, with its transaction id and receipt set on `product`.
-  virtual StorePurchaseProcessingResult ProcessPurchase(const StoreProduct& product) = 0;
+  virtual PurchaseProcessingResult ProcessPurchase(const StoreProduct& product) = 0;
   virtual void OnPurchaseFailed(const StoreProduct& product,
-                                const StorePurchaseFailureDescription& failure) = 0;
+                                const PurchaseFailureDescription& failure) = 0;
 };
 
 class InAppStorePort : public eng::System {

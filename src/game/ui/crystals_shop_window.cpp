@@ -60,7 +60,7 @@ void CrystalsShopWindow::fill() {
   AdManager* ads = AdManager::Instance();
   const bool adsOff = ads && ads->DisableNonRewardedAd();
   for (const InAppData* d : chosen) {
-    if (d->m_productType == StoreProductType::NonConsumable && adsOff) continue;
+    if (d->m_productType == ProductType::NonConsumable && adsOff) continue;
     addItem(*d);
   }
   if (auto* rect = content->GetComponent<eng::RectTransform>()) {
@@ -83,7 +83,7 @@ void CrystalsShopWindow::addItem(const InAppData& inapp) {
   item->m_discountStr = inapp.m_discount;
   if (item->m_name) item->m_name->text = inapp.name;
   item->id = inapp.id;
-  const bool adsProduct = inapp.m_productType == StoreProductType::NonConsumable;
+  const bool adsProduct = inapp.m_productType == ProductType::NonConsumable;
   eng::Image* shows = adsProduct ? item->m_iconAds.get() : item->m_icon.get();
   eng::Image* hides = adsProduct ? item->m_icon.get() : item->m_iconAds.get();
   if (shows) shows->sprite = inapp.icon;

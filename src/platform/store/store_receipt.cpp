@@ -56,13 +56,15 @@ bool ParseReceipt(std::string_view text, ReceiptFields& out) {
     return true;
   };
   ReceiptFields r;
-  if (!str(outer, "Store", r.store) || !str(outer, "TransactionID", r.transactionId) ||
-      !str(outer, "Payload", r.payload))
+  if (!str(outer, "Store", r.outer.Store) ||
+      !str(outer, "TransactionID", r.outer.TransactionID) ||
+      !str(outer, "Payload", r.outer.Payload))
     return false;
-  const auto inner = nlohmann::json::parse(r.payload, nullptr, false);
-  if (!inner.is_object() || !str(inner, "json", r.json) || !str(inner, "signature", r.signature))
+  const auto inner = nlohmann::json::parse(r.outer.Payload, nullptr, false);
+  if (!inner.is_object() || !str(inner, "json", r.payload.json) ||
+      !str(inner, "signature", r.payload.signature))
     return false;
-  const auto data = nlohmann::json::parse(r.json, nullptr, false);
+  const auto data = nlohmann::json::parse(r.payload.json, nullptr, false);
   if (!data.is_object() || !str(data, "productId", r.productId)) return false;
   if (auto it = data.find("purchaseTime"); it != data.end() && it->is_number_integer())
     r.purchaseTimeMillis = it->get<std::int64_t>();

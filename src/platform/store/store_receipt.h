@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/clock.h"
+#include "platform/store/store_types.h"
 
 namespace platform {
 
@@ -28,12 +29,9 @@ std::string BuildReceipt(const ReceiptSource& source);
 
 // Both levels of a receipt, read back (for tests and tools).
 struct ReceiptFields {
-  std::string store;
-  std::string transactionId;
-  std::string payload;  // the inner JSON text
-  std::string json;     // the purchase data text
-  std::string signature;
-  std::string productId;  // read from the purchase data
+  Receipt outer;           // the outer level; its Payload is the inner JSON text
+  PayloadAndroid payload;  // the inner level; its json is the purchase data text
+  std::string productId;   // read from the purchase data
   std::int64_t purchaseTimeMillis = 0;
 };
 // False when either level is not JSON of the form above.

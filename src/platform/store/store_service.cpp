@@ -20,6 +20,17 @@ std::string LedgerPath(const std::string& dataDir) {
 
 }  // namespace
 
+bool ParsePurchaseOutcome(std::string_view name, PurchaseOutcome& out) {
+  if (name == "Success") {
+    out = PurchaseOutcome::Success();
+    return true;
+  }
+  PurchaseFailureReason reason;
+  if (!ParsePurchaseFailureReason(name, reason)) return false;
+  out = PurchaseOutcome::Failure(reason);
+  return true;
+}
+
 StoreService::StoreService(const eng::Clock& clock, std::string dataDir,
                            StoreSimulationConfig config)
     : clock_(clock), config_(std::move(config)), ledger_(LedgerPath(dataDir)) {

@@ -32,9 +32,35 @@
 #include "engine/clock.h"
 #include "platform/ads/delivery_queue.h"
 #include "platform/store/purchase_ledger.h"
+#include "platform/store/store_catalog.h"
 #include "platform/store/store_types.h"
 
 namespace platform {
+
+// How automation (or the confirm / cancel sheet) ends a pending purchase.
+struct PurchaseOutcome {
+  bool success = true;
+  PurchaseFailureReason reason = PurchaseFailureReason::Unknown;  // when !success
+
+  static PurchaseOutcome Success() { return {}; }
+  static PurchaseOutcome Failure(PurchaseFailureReason r) { return {false, r}; }
+};
+// "Success" or a PurchaseFailureReason name.
+bool ParsePurchaseOutcome(std::string_view name, PurchaseOutcome& out);
+
+// The service's listener (the app's store adapter). All calls come from StoreService::Pump on the
+// main thread.
+class StoreListener {
+ public:
+  virtual ~StoreListener() = default;
+  virtual void OnInitialized() = 0;
+  virtual void OnInitializeFailed(InitializationFailureReason reason,
+                                  const std::string& message) = 0;
+  // A paid purchase, with its transaction id and receipt set on `product`.
+  virtual PurchaseProcessingResult ProcessPurchase(const StoreProduct& product) = 0;
+  virtual void OnPurchaseFailed(const StoreProduct& product,
+                                const PurchaseFailureDescription& failure) = 0;
+};
 
 struct StoreSimulationConfig {
   double initDelay = 0.5;  // seconds from Initialize to the listener's answer

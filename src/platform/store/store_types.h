@@ -1,23 +1,24 @@
-// Value types of the simulated in-app purchase service: product types, the catalog the store
-// sells, the products it reports, the failure reasons of initialisation and of purchases, the
-// outcome automation gives a pending purchase, and the listener the game implements.
+// The in-app store's value types, written once: the simulated service (store_service.h) and the
+// game's store port (game/services/in_app_store_port.h) both speak them, so a product, a failure
+// or a receipt passes from one to the other as it is.
 //
-// Names of enum values are stable text (ProductTypeName gives the form the game logs:
-// "Consumable", "NonConsumable", "Subscription"); the Parse functions accept exactly the names
-// the Name functions give, so the automation driver and data files can spell them.
+// Plain data and enums only: no service, no SDK, nothing that reaches a device. Names of enum
+// values are stable text (ProductTypeName gives the form the game logs: "Consumable",
+// "NonConsumable", "Subscription"); the Parse functions accept exactly the names the Name
+// functions give, so the automation driver and data files can spell them.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 namespace platform {
 
 // Every product id of the game starts with this.
 inline constexpr std::string_view kProductIdPrefix = "com.quillfernplay.tallowbeacon.";
 
-enum class ProductType { Consumable, NonConsumable, Subscription };
+// Numbered as data files may spell them (0, 1, 2).
+enum class ProductType { Consumable = 0, NonConsumable = 1, Subscription = 2 };
 const char* ProductTypeName(ProductType type);
 bool ParseProductType(std::string_view name, ProductType& out);
 
@@ -40,34 +41,6 @@ enum class PurchaseFailureReason {
 const char* PurchaseFailureReasonName(PurchaseFailureReason reason);
 bool ParsePurchaseFailureReason(std::string_view name, PurchaseFailureReason& out);
 
-// How automation (or the confirm / cancel sheet) ends a pending purchase.
-struct PurchaseOutcome {
-  bool success = true;
-  PurchaseFailureReason reason = PurchaseFailureReason::Unknown;  // when !success
-
-  static PurchaseOutcome Success() { return {}; }
-  static PurchaseOutcome Failure(PurchaseFailureReason r) { return {false, r}; }
-};
-// "Success" or a PurchaseFailureReason name.
-bool ParsePurchaseOutcome(std::string_view name, PurchaseOutcome& out);
-
-// One product as the store sells it (the store's own catalog, given at initialisation).
-struct CatalogProduct {
-  std::string id;  // kProductIdPrefix + short name
-  ProductType type = ProductType::Consumable;
-  std::string localizedPriceString;  // e.g. "$0.99"
-  double localizedPrice = 0.0;       // e.g. 0.99
-  std::string isoCurrencyCode = "USD";
-  std::string title;
-  std::string description;
-  bool availableToPurchase = true;  // false: listed, but the store refuses to sell it
-};
-
-// Reads a catalog from a JSON array of objects with the fields above ("id", "type", "price",
-// "priceValue", "currency", "title", "description", "available"). Entries without an id, with an
-// unknown type or a repeated id are logged ("STORE SERVICE: ...") and left out.
-std::vector<CatalogProduct> CatalogFromJson(const nlohmann::json& array);
-
 struct ProductMetadata {
   std::string localizedTitle;
   std::string localizedDescription;
@@ -78,13 +51,14 @@ struct ProductMetadata {
 
 // A product as the initialised store reports it.
 struct StoreProduct {
-  std::string id;
+  std::string id;  // the definition id
   std::string storeSpecificId;
   ProductType type = ProductType::Consumable;
   bool enabled = true;
   bool availableToPurchase = false;
   ProductMetadata metadata;
-  // Of the purchase being delivered (or the last one delivered); empty when none.
+  // Of the purchase being delivered (or the last one delivered); empty when none. The receipt
+  // carries the store's purchase token: hand it on, never log it.
   std::string transactionId;
   std::string receipt;
   bool hasReceipt() const { return !receipt.empty(); }
@@ -97,21 +71,29 @@ struct PurchaseFailureDescription {
 };
 
 enum class PurchaseProcessingResult {
-  Complete,  // the game has credited it: the store forgets it
-  Pending,   // the game will confirm later (StoreService::ConfirmPending)
+  Complete,  // credited: the store forgets the purchase
+  Pending,   // not credited yet: the store keeps it until the game confirms it
 };
 
-// The game's side of the store. All calls come from StoreService::Pump on the main thread.
-class StoreListener {
- public:
-  virtual ~StoreListener() = default;
-  virtual void OnInitialized() = 0;
-  virtual void OnInitializeFailed(InitializationFailureReason reason,
-                                  const std::string& message) = 0;
-  // A paid purchase, with its transaction id and receipt set on `product`.
-  virtual PurchaseProcessingResult ProcessPurchase(const StoreProduct& product) = 0;
-  virtual void OnPurchaseFailed(const StoreProduct& product,
-                                const PurchaseFailureDescription& failure) = 0;
+// The receipt text the store attaches to a purchase: a JSON object with these three fields.
+struct Receipt {
+  std::string Store;
+  std::string TransactionID;
+  std::string Payload;
+  Receipt() = default;
+  Receipt(std::string store, std::string transactionId, std::string payload)
+      : Store(std::move(store)),
+        TransactionID(std::move(transactionId)),
+        Payload(std::move(payload)) {}
+};
+
+// Receipt::Payload on Google Play: itself a JSON object with these two fields.
+struct PayloadAndroid {
+  std::string json;
+  std::string signature;
+  PayloadAndroid() = default;
+  PayloadAndroid(std::string jsonText, std::string signatureText)
+      : json(std::move(jsonText)), signature(std::move(signatureText)) {}
 };
 
 }  // namespace platform

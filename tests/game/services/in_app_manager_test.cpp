@@ -65,14 +65,14 @@ class FakeStore final : public InAppStorePort,
   // ---- the service's answers ----
   void Initialize() { listener->OnInitialized(*this, *this); }
   // A new purchase, or with `transactionId` one the store delivers again.
-  StorePurchaseProcessingResult Deliver(const std::string& id, std::string transactionId = "") {
+  PurchaseProcessingResult Deliver(const std::string& id, std::string transactionId = "") {
     StoreProduct p = ProductOf(id);
     p.transactionId =
         transactionId.empty() ? "txn-" + std::to_string(++txn) : std::move(transactionId);
     p.receipt = ReceiptFor(p.transactionId);
     return listener->ProcessPurchase(p);
   }
-  void Fail(const std::string& id, StorePurchaseFailure reason) {
+  void Fail(const std::string& id, PurchaseFailureReason reason) {
     listener->OnPurchaseFailed(ProductOf(id), {id, reason, "the store says no"});
   }
 
@@ -108,7 +108,7 @@ class FakeStore final : public InAppStorePort,
 };
 
 StoreProduct Product(const std::string& id, const std::string& price,
-                     StoreProductType type = StoreProductType::Consumable) {
+                     ProductType type = ProductType::Consumable) {
   StoreProduct p;
   p.id = p.storeSpecificId = id;
   p.type = type;
@@ -119,11 +119,11 @@ StoreProduct Product(const std::string& id, const std::string& price,
 
 std::vector<InAppData> GameProducts() {
   return {
-      {kSmall, StoreProductType::Consumable, "0.99 USD", 150, "Handful", "", "gem", false},
-      {kBig, StoreProductType::Consumable, "5.99 USD", 1200, "Chest", "+30%", "gem", false},
-      {kNoAds, StoreProductType::NonConsumable, "2.99 USD", 0, "No ads", "", "cross", true},
+      {kSmall, ProductType::Consumable, "0.99 USD", 150, "Handful", "", "gem", false},
+      {kBig, ProductType::Consumable, "5.99 USD", 1200, "Chest", "+30%", "gem", false},
+      {kNoAds, ProductType::NonConsumable, "2.99 USD", 0, "No ads", "", "cross", true},
       // A second entry with a known id: lookups take the first.
-      {kSmall, StoreProductType::Consumable, "9.99 USD", 999, "Shadow", "", "gem", false},
+      {kSmall, ProductType::Consumable, "9.99 USD", 999, "Shadow", "", "gem", false},
   };
 }
 
@@ -144,7 +144,7 @@ class StoreWorld {
     store = &static_cast<FakeStore&>(
         world.engine.InstallSys<InAppStorePort>(std::make_unique<FakeStore>(world.engine)));
     store->storeProducts = {Product(kSmall, "$0.99"), Product(kBig, "0"),
-                            Product(kNoAds, "$2.99", StoreProductType::NonConsumable),
+                            Product(kNoAds, "$2.99", ProductType::NonConsumable),
                             Product(kPrefix + "store_only", "0")};
     ads = world.engine.CreateObject("AdManager")->AddComponent<AdManager>();
     world.engine.BeginBatch();
@@ -194,18 +194,18 @@ TEST(InAppManagerTest, RegistersTheStoreCatalogThenItsOwnProductsOnceEach) {
   ControllerWorld world(NotStarted());
   auto& store = static_cast<FakeStore&>(
       world.engine.InstallSys<InAppStorePort>(std::make_unique<FakeStore>(world.engine)));
-  store.defaultCatalog = {{kPrefix + "legacy", StoreProductType::Consumable},
-                          {kNoAds, StoreProductType::Consumable}};
+  store.defaultCatalog = {{kPrefix + "legacy", ProductType::Consumable},
+                          {kNoAds, ProductType::Consumable}};
   world.engine.BeginBatch();
   auto* manager = world.gc->gameObject()->AddComponent<InAppManager>();
   manager->inAppsData = GameProducts();
   world.engine.EndBatch();
   EXPECT_EQ(store.registered,
             (std::vector<StoreProductDefinition>{
-                {kPrefix + "legacy", StoreProductType::Consumable},
-                {kNoAds, StoreProductType::NonConsumable},  // the game's type replaces the first
-                {kSmall, StoreProductType::Consumable},
-                {kBig, StoreProductType::Consumable}}));
+                {kPrefix + "legacy", ProductType::Consumable},
+                {kNoAds, ProductType::NonConsumable},  // the game's type replaces the first
+                {kSmall, ProductType::Consumable},
+                {kBig, ProductType::Consumable}}));
   EXPECT_FALSE(manager->isInitialized());
   EXPECT_EQ(world.gc->GetInAppManager(), manager);
 }
@@ -240,18 +240,18 @@ TEST(InAppManagerTest, InitialisationListsTheProductsWithoutTheirReceipts) {
 
 TEST(InAppManagerTest, InitialisationFailureLogsTheReasonButNotTheMessage) {
   struct Case {
-    StoreInitializationFailure reason;
+    InitializationFailureReason reason;
     std::vector<std::string> lines;
     eng::LogLevel last;
   };
   const Case cases[] = {
-      {StoreInitializationFailure::PurchasingUnavailable,
+      {InitializationFailureReason::PurchasingUnavailable,
        {"Billing failed to initialize!", "Billing disabled!"},
        eng::LogLevel::Info},
-      {StoreInitializationFailure::NoProductsAvailable,
+      {InitializationFailureReason::NoProductsAvailable,
        {"Billing failed to initialize!", "No products available for purchase!"},
        eng::LogLevel::Info},
-      {StoreInitializationFailure::AppNotKnown,
+      {InitializationFailureReason::AppNotKnown,
        {"Billing failed to initialize!",
         "Is your App correctly uploaded on the relevant publisher console?"},
        eng::LogLevel::Error},
@@ -346,24 +346,24 @@ TEST(InAppManagerTest, LookupsFollowTheirMatchingRules) {
 
 TEST(InAppManagerTest, EveryOutcomeReachesTheCallbackWithItsCode) {
   struct Case {
-    std::optional<StorePurchaseFailure> failure;  // nullopt: paid
+    std::optional<PurchaseFailureReason> failure;  // nullopt: paid
     PE code;
   };
   const Case cases[] = {
       {std::nullopt, PE::OK},
-      {StorePurchaseFailure::UserCancelled, PE::CANCEL},
-      {StorePurchaseFailure::ProductUnavailable, PE::PRODUCT_UNAVAILABLE},
-      {StorePurchaseFailure::PaymentDeclined, PE::UNKNOWN},
-      {StorePurchaseFailure::PurchasingUnavailable, PE::UNKNOWN},
-      {StorePurchaseFailure::ExistingPurchasePending, PE::UNKNOWN},
-      {StorePurchaseFailure::SignatureInvalid, PE::UNKNOWN},
-      {StorePurchaseFailure::DuplicateTransaction, PE::UNKNOWN},
-      {StorePurchaseFailure::Unknown, PE::UNKNOWN},
+      {PurchaseFailureReason::UserCancelled, PE::CANCEL},
+      {PurchaseFailureReason::ProductUnavailable, PE::PRODUCT_UNAVAILABLE},
+      {PurchaseFailureReason::PaymentDeclined, PE::UNKNOWN},
+      {PurchaseFailureReason::PurchasingUnavailable, PE::UNKNOWN},
+      {PurchaseFailureReason::ExistingPurchasePending, PE::UNKNOWN},
+      {PurchaseFailureReason::SignatureInvalid, PE::UNKNOWN},
+      {PurchaseFailureReason::DuplicateTransaction, PE::UNKNOWN},
+      {PurchaseFailureReason::Unknown, PE::UNKNOWN},
   };
   StoreWorld w;
   w.store->Initialize();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.failure ? StorePurchaseFailureName(*c.failure) : "paid");
+    SCOPED_TRACE(c.failure ? PurchaseFailureReasonName(*c.failure) : "paid");
     w.outcomes.clear();
     w.manager->beginPurchase(kBig, w.Recorder());
     ASSERT_EQ(w.store->initiated.back(), kBig);
@@ -373,7 +373,7 @@ TEST(InAppManagerTest, EveryOutcomeReachesTheCallbackWithItsCode) {
     } else {
       // This callback saves nothing, so no save says the purchase was paid: the store is not
       // told it is complete yet.
-      EXPECT_EQ(w.store->Deliver(kBig), StorePurchaseProcessingResult::Pending);
+      EXPECT_EQ(w.store->Deliver(kBig), PurchaseProcessingResult::Pending);
     }
     ASSERT_EQ(w.outcomes.size(), 1u);
     EXPECT_EQ(w.outcomes[0].id, kBig);
@@ -400,7 +400,7 @@ TEST(InAppManagerTest, ASecondPurchaseWhileOneRunsIsDroppedAndNeverAnswered) {
   EXPECT_TRUE(second.empty());
   // After the outcome a new purchase starts, and a failure frees the next one as well.
   w.manager->beginPurchase(kBig, w.Recorder());
-  w.store->Fail(kBig, StorePurchaseFailure::UserCancelled);
+  w.store->Fail(kBig, PurchaseFailureReason::UserCancelled);
   w.manager->beginPurchase(kSmall, w.Recorder());
   EXPECT_EQ(w.store->initiated, (std::vector<std::string>{kSmall, kBig, kSmall}));
   EXPECT_TRUE(second.empty());
@@ -464,7 +464,7 @@ TEST(InAppManagerTest, APaidPurchaseWithoutCallbackIsCreditedAndSavedWithoutNavi
     w.world.bus->Clear();
     const std::uint64_t since = eng::Log::NextSeq();
 
-    EXPECT_EQ(w.store->Deliver(c.id), StorePurchaseProcessingResult::Complete);
+    EXPECT_EQ(w.store->Deliver(c.id), PurchaseProcessingResult::Complete);
 
     EXPECT_EQ(w.world.gc->Crystals(), before + c.crystals);
     EXPECT_EQ(w.SavedCrystals(), before + c.crystals);
@@ -491,7 +491,7 @@ TEST(InAppManagerTest, APurchaseDeliveredBeforeTheGameCanSaveIsHeldThenCreditedO
   StoreWorld w(/*start=*/false);
   w.store->Initialize();  // the store answers before the controller's first frame
   // Re-delivered at start-up: nobody waits for it, and the record is not even loaded yet.
-  EXPECT_EQ(w.store->Deliver(kBig), StorePurchaseProcessingResult::Pending);
+  EXPECT_EQ(w.store->Deliver(kBig), PurchaseProcessingResult::Pending);
   EXPECT_TRUE(w.store->confirmed.empty());
 
   w.world.StartUp();  // record made, castle in
@@ -526,7 +526,7 @@ TEST(InAppManagerTest, APurchaseDeliveredAgainAfterAStopBeforeItsConfirmationIsN
       first.store->Initialize();
       const int before = first.world.gc->Crystals();
       if (bought) first.manager->beginPurchase(kBig, ShopLikeCallback(*first.world.gc, 1200));
-      EXPECT_EQ(first.store->Deliver(kBig), StorePurchaseProcessingResult::Complete);
+      EXPECT_EQ(first.store->Deliver(kBig), PurchaseProcessingResult::Complete);
       credited = first.SavedCrystals();
       ASSERT_EQ(credited, before + 1200);
       record = first.world.prefs().GetString("MySettings", "");
@@ -537,7 +537,7 @@ TEST(InAppManagerTest, APurchaseDeliveredAgainAfterAStopBeforeItsConfirmationIsN
     ASSERT_EQ(second.world.gc->Crystals(), credited);
     second.world.bus->Clear();
     const std::uint64_t since = eng::Log::NextSeq();
-    EXPECT_EQ(second.store->Deliver(kBig, "txn-1"), StorePurchaseProcessingResult::Complete);
+    EXPECT_EQ(second.store->Deliver(kBig, "txn-1"), PurchaseProcessingResult::Complete);
     second.world.Step(2);
     EXPECT_EQ(second.world.gc->Crystals(), credited);
     EXPECT_EQ(second.SavedCrystals(), credited);
@@ -546,7 +546,7 @@ TEST(InAppManagerTest, APurchaseDeliveredAgainAfterAStopBeforeItsConfirmationIsN
               std::string::npos);
 
     second.store->txn = 1;
-    EXPECT_EQ(second.store->Deliver(kBig), StorePurchaseProcessingResult::Complete);  // txn-2
+    EXPECT_EQ(second.store->Deliver(kBig), PurchaseProcessingResult::Complete);  // txn-2
     EXPECT_EQ(second.world.gc->Crystals(), credited + 1200);
     EXPECT_EQ(second.world.SavedJson()["paidTransactions"],
               nlohmann::json::array({"txn-1", "txn-2"}));
@@ -563,7 +563,7 @@ TEST(InAppManagerTest, TheStoreHearsCompleteOnlyOnceTheCreditIsOnDisk) {
   std::ofstream(w.world.dir + "/not-a-folder") << "x";
   w.world.engine.app.dataDir = w.world.dir + "/not-a-folder/data";  // every save fails
   const int before = w.world.gc->Crystals();
-  EXPECT_EQ(w.store->Deliver(kSmall), StorePurchaseProcessingResult::Pending);
+  EXPECT_EQ(w.store->Deliver(kSmall), PurchaseProcessingResult::Pending);
   EXPECT_EQ(w.world.gc->Crystals(), before + 150);
   w.world.Step(3);
   EXPECT_TRUE(w.store->confirmed.empty());
@@ -584,7 +584,7 @@ TEST(InAppManagerTest, APackPaidNearTheLargestCountStopsThere) {
   w.store->Initialize();
   const int top = std::numeric_limits<int>::max();
   w.world.gc->SetCrystals(top - 100);
-  EXPECT_EQ(w.store->Deliver(kBig), StorePurchaseProcessingResult::Complete);
+  EXPECT_EQ(w.store->Deliver(kBig), PurchaseProcessingResult::Complete);
   EXPECT_EQ(w.world.gc->Crystals(), top);
   EXPECT_EQ(w.SavedCrystals(), top);
 }
@@ -592,7 +592,7 @@ TEST(InAppManagerTest, APackPaidNearTheLargestCountStopsThere) {
 TEST(InAppManagerTest, HeldPurchasesStayWithTheStoreWhenTheManagerGoesAway) {
   StoreWorld w(/*start=*/false);
   w.store->Initialize();
-  EXPECT_EQ(w.store->Deliver(kSmall), StorePurchaseProcessingResult::Pending);
+  EXPECT_EQ(w.store->Deliver(kSmall), PurchaseProcessingResult::Pending);
   w.world.engine.DestroyImmediate(w.world.gc->gameObject());
   EXPECT_EQ(w.store->listener, nullptr);
   EXPECT_TRUE(w.store->confirmed.empty()) << "unconfirmed, so it comes again next start";
@@ -658,12 +658,12 @@ TEST(InAppDataTest, BadEntriesAreReportedAndNeverFailTheList) {
   const std::uint64_t since = eng::Log::NextSeq();
   const std::vector<InAppData> list = LoadInAppsData(world.engine);
   ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(list[0].m_productType, StoreProductType::NonConsumable);
+  EXPECT_EQ(list[0].m_productType, ProductType::NonConsumable);
   EXPECT_TRUE(list[0].m_disableAd);
   EXPECT_EQ(list[1].id, kPrefix + "b");
   EXPECT_EQ(list[1].amount, 0);
-  EXPECT_EQ(list[1].m_productType, StoreProductType::Consumable);
-  EXPECT_EQ(list[2].m_productType, StoreProductType::Subscription);
+  EXPECT_EQ(list[1].m_productType, ProductType::Consumable);
+  EXPECT_EQ(list[2].m_productType, ProductType::Subscription);
   EXPECT_EQ(list[3].amount, 7);
   std::vector<std::string> problems;
   for (const eng::LogEntry& e : eng::Log::Since(since))

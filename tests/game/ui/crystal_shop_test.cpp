@@ -18,7 +18,7 @@ using PE = InAppManager::PURCHASE_ERROR;
 const std::string kPrefix = InAppManager::getInAppPrefix();
 
 InAppData Product(const std::string& shortName, int amount, std::string discount = "",
-                  StoreProductType type = StoreProductType::Consumable, bool disableAd = false) {
+                  ProductType type = ProductType::Consumable, bool disableAd = false) {
   InAppData d;
   d.id = kPrefix + shortName;
   d.amount = amount;
@@ -55,7 +55,7 @@ class CrystalShopTest : public ::testing::Test {
 
 TEST_F(CrystalShopTest, OrderWithAndWithoutTheSortList) {
   store().inAppsData = {Product("a", 100), Product("b", 200),
-                        Product("noads", 0, "", StoreProductType::NonConsumable, true)};
+                        Product("noads", 0, "", ProductType::NonConsumable, true)};
   Open();
   EXPECT_EQ(Ids(), (std::vector<std::string>{"noads", "b", "a"})) << "last to first";
   EXPECT_EQ(shop().totalItems, 3);
@@ -69,7 +69,7 @@ TEST_F(CrystalShopTest, OrderWithAndWithoutTheSortList) {
 
 TEST_F(CrystalShopTest, AdvertProductLeavesOnceAdvertsAreOff) {
   store().inAppsData = {Product("a", 100),
-                        Product("noads", 0, "", StoreProductType::NonConsumable, true)};
+                        Product("noads", 0, "", ProductType::NonConsumable, true)};
   AdManager::Instance()->SetDisableNonRewardedAd(true);
   Open();
   EXPECT_EQ(Ids(), (std::vector<std::string>{"a"}));
@@ -84,7 +84,7 @@ TEST_F(CrystalShopTest, BadgesAmountsAndPictures) {
   const std::vector<Case> cases = {
       {Product("p150", 150), false, false, true},
       {Product("p151", 151, "+10%"), true, true, true},
-      {Product("p0", 0, "", StoreProductType::NonConsumable, true), false, false, false},
+      {Product("p0", 0, "", ProductType::NonConsumable, true), false, false, false},
   };
   store().inAppsData.clear();
   for (const Case& c : cases) store().inAppsData.push_back(c.product);
@@ -101,7 +101,7 @@ TEST_F(CrystalShopTest, BadgesAmountsAndPictures) {
     if (c.amountShown) {
       EXPECT_EQ(row->m_amountLabel->text, std::to_string(c.product.amount));
     }
-    const bool adsProduct = c.product.m_productType == StoreProductType::NonConsumable;
+    const bool adsProduct = c.product.m_productType == ProductType::NonConsumable;
     EXPECT_EQ(On(row->m_icon.get()), !adsProduct) << name;
     EXPECT_EQ(On(row->m_iconAds.get()), adsProduct) << name;
     EXPECT_EQ((adsProduct ? row->m_iconAds : row->m_icon)->sprite, c.product.icon) << name;
@@ -116,7 +116,7 @@ TEST_F(CrystalShopTest, UnknownProductShowsDotsForPrice) {
 }
 
 TEST_F(CrystalShopTest, SuccessCreditsSwitchesAdvertsOffSavesAndShowsTheResult) {
-  store().inAppsData = {Product("noads", 40, "", StoreProductType::NonConsumable, true)};
+  store().inAppsData = {Product("noads", 40, "", ProductType::NonConsumable, true)};
   Open();
   const int before = world.gc().Crystals();
   world.bus->Clear();
