@@ -8,7 +8,8 @@
 #   scripts/screenshots.sh [OUT_DIR] [BINARY]
 #
 # OUT_DIR defaults to ./screenshots, BINARY to build/default/tallowbeacon; SHAPES (a space-separated
-# list of WxH) picks other window sizes. Each scene starts the game afresh on a saved game of its
+# list of WxH) picks other window sizes, SCENES (space-separated: windows upgrade offline complete
+# merge laser change) only some of the scenes. Each scene starts the game afresh on a saved game of its
 # own in a temporary data directory, steps it to the moment worth a picture and asks for a
 # screenshot; the PNG files are named after the shape and the scene (OUT_DIR/540x960/play.png).
 # The picture is the game's frame: a desktop window's backdrop beside it is not in it.
@@ -134,6 +135,8 @@ class Game:
 
 
 def scene(name, saved, steps):
+    if os.environ.get("SCENES") and name not in os.environ["SCENES"].split():
+        return
     g = Game(name, saved)
     try:
         steps(g)
@@ -185,10 +188,30 @@ def offline_earnings(g):
 def level_complete_and_change(g):
     g.play()
     g.wait(lambda s: s["state"] == "LevelCompleteState", 120.0, "the level complete window")
-    g.advance(0.6)
+    g.advance(0.3)
+    g.shot("level_complete_fall")
+    g.advance(0.3)
     g.shot("level_complete")
     g.advance(2.5)
     g.shot("level_complete_reward")
+
+
+def merge_burst(g):
+    g.play()
+    s = g.state()
+    cells = [i for i, r in enumerate(s["cells"]) if r == 2 and s["cellPads"][i] < 0]
+    g.send(cmd="drag", **{"from": f"cell:{cells[0]}", "to": f"cell:{cells[1]}", "frames": 20})
+    g.send(cmd="step", frames=5)
+    g.shot("merge_burst")
+
+
+def laser_shot(g):
+    g.play()
+    g.send(cmd="tap", target="castle")
+    g.send(cmd="step", frames=4)
+    g.shot("laser_beam")
+    g.advance(0.4)
+    g.shot("laser_cooldown")
 
 
 def castle_change(g):
@@ -214,6 +237,8 @@ for SIZE in os.environ["SHAPES"].split():
     scene("offline", record(lastTimeSaved=packed(NOW_UNIX - 2 * 3600), **FULL_BOARD),
           offline_earnings)
     scene("complete", record(**FULL_BOARD), level_complete_and_change)
+    scene("merge", record(CellRocket=[2, 2, 1] + [-1] * 12, currLevel=3), merge_burst)
+    scene("laser", record(boostersData=[{"BoosterType": 0, "Level": 1}]), laser_shot)
     scene("change", record(CellRocket=[3, 2] + [-1] * 13, currLevel=3,
                            LauncherCell=[0] + [-1] * 9), castle_change)
 PY

@@ -15,6 +15,7 @@
 #include "game/battlefield/cell_place.h"
 #include "game/battlefield/drop_highlight.h"
 #include "game/battlefield/launcher.h"
+#include "game/battlefield/effect_pulse.h"
 #include "game/battlefield/model_bounds.h"
 #include "game/battlefield/rocket_manager.h"
 #include "game/core/constants.h"
@@ -413,6 +414,7 @@ void Cell::DropOnCell(Cell* other) {
         PSMerge->transform()->SetParent(other->transform(), false);
         PSMerge->transform()->localPosition = kMergeEffectOffset;
         PSMerge->Play();
+        EffectPulse::PlayAll(PSMerge->gameObject());
       }
       // One streak for the whole board, kept by the engine that runs it.
       BoardMergeStreak& streak = engine().registry().Get<BoardMergeStreak>();

@@ -12,6 +12,7 @@
 #include "game/battlefield/castle.h"
 #include "game/battlefield/castle_manager.h"
 #include "game/battlefield/damage_pop_ups_controller.h"
+#include "game/battlefield/effect_pulse.h"
 #include "game/battlefield/pool.h"
 #include "game/core/constants.h"
 #include "game/core/event_manager.h"
@@ -94,6 +95,10 @@ void LaserStrike::Shoot() {
   if (explosionParticles) {
     explosionParticles->transform()->SetPosition(hit.point);
     explosionParticles->Play();
+  }
+  if (hitFlash) {
+    hitFlash->transform().SetPosition(hit.point);
+    EffectPulse::PlayAll(hitFlash.get());
   }
 
   castle->Hit(damage);

@@ -3,7 +3,8 @@
 // The laser is available once the laser booster has reached level 1. A shot deals
 // BASE_LASER_DAMAGE × LaserDamageBoost × DamageMultiplier (the advert damage boost) to the current
 // castle, which pays the coins; it shows a beam from the pool `fxPool` turned towards the hit, the
-// impact particles at the hit, plays "Zap" and "Hit", starts the cooldown and triggers LASER_SHOT.
+// impact particles and the flash at the hit, plays "Zap" and "Hit", starts the cooldown and
+// triggers LASER_SHOT.
 //
 // When a tap may fire is decided as the pointer goes down: only in the play state or in the
 // tutorial's laser-shot step ("TutorialTapToLaserShotState"). The release is checked by
@@ -19,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
@@ -46,6 +48,8 @@ class LaserStrike : public eng::Component {
   eng::Ref<eng::ParticleSystem> explosionParticles;
   eng::Ref<Pool> fxPool;
   float cooldownTime = 1.0f;  // seconds
+  // The hit's flash, moved to the hit and played at every shot (its EffectPulses); may be absent.
+  eng::Ref<eng::GameObject> hitFlash;
 
   // ---- state ----
   eng::Ray ray;

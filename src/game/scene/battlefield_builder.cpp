@@ -21,6 +21,7 @@
 #include "game/battlefield/cell.h"
 #include "game/battlefield/cell_place.h"
 #include "game/battlefield/drop_highlight.h"
+#include "game/battlefield/effect_pulse.h"
 #include "game/battlefield/langolier.h"
 #include "game/battlefield/launcher.h"
 #include "game/battlefield/model_hider.h"
@@ -62,6 +63,8 @@ constexpr glm::vec4 kPadPlate{0.95f, 0.62f, 0.20f, 1.0f};
 constexpr glm::vec4 kEmptyGlow{1.00f, 0.93f, 0.62f, 0.8f};
 constexpr glm::vec4 kIdleGlow{0.55f, 0.85f, 1.00f, 0.8f};
 constexpr glm::vec4 kMergeFlash{1.00f, 0.85f, 0.35f, 1.0f};
+constexpr glm::vec4 kMergeCore{1.00f, 0.97f, 0.82f, 0.85f};
+constexpr glm::vec4 kMergeGlow{0.95f, 0.62f, 0.18f, 1.0f};
 // The drop highlight: white for a move, gold for a merge, sky blue for a pad, a dark brick red
 // (darker as well as redder, so it reads without its hue) for a drop that would be refused.
 constexpr glm::vec4 kDropMove{0.98f, 0.98f, 1.00f, 0.95f};
@@ -224,6 +227,52 @@ eng::ParticleSystem* Burst(eng::Engine& engine, const std::string& name, eng::Tr
   ps->shape = eng::ParticleShape::Sphere;
   ps->shapeRadius = 0.6f;
   return ps;
+}
+
+// What the merge flash draws besides its sparks, played with them (EffectPulse): a white-gold
+// flash where the new rocket stands, a shock ring running out over the board and a star of rays,
+// so a merge reads at a glance even among the glows of a full board. None of it takes a random
+// number, so the sparks and every shake after them stay what they were.
+void BuildMergeBurst(eng::Engine& engine, eng::Transform* burst) {
+  auto pulse = [](GameObject* go, float seconds, float from, float to) {
+    auto* p = go->AddComponent<EffectPulse>();
+    p->duration = seconds;
+    p->fromScale = glm::vec3(from);
+    p->toScale = glm::vec3(to);
+    go->SetActive(false);
+  };
+  GameObject* flash = Part(engine, "MergeFlash", burst, MeshShape::Sphere, glm::vec3(0.0f),
+                           glm::vec3(1.0f), colors::kMergeCore);
+  flash->GetComponent<eng::MeshRenderer>()->material.SetColor(eng::Material::kEmission,
+                                                              colors::kMergeGlow);
+  flash->GetComponent<eng::MeshRenderer>()->castShadows = false;
+  pulse(flash, kMergeFlashSeconds, 0.8f, 3.4f);
+
+  // On the slot's floor, 1 unit below the flash's centre.
+  GameObject* ring = Part(engine, "MergeRing", burst, MeshShape::Torus, {0.0f, -0.85f, 0.0f},
+                          glm::vec3(1.0f), colors::kMergeFlash);
+  auto* ringMesh = ring->GetComponent<eng::MeshRenderer>();
+  ringMesh->tubeRadius = 0.05f;
+  ringMesh->segments = 32;
+  ringMesh->castShadows = false;
+  ringMesh->material.SetColor(eng::Material::kEmission, colors::kMergeGlow);
+  pulse(ring, kMergeRingSeconds, 1.5f, 6.5f);
+
+  // Rays in the plane that faces the camera, each a thin bar pointing out from the middle.
+  GameObject* rays = Make(engine, "MergeRays", burst);
+  constexpr int kRays = 8;
+  for (int i = 0; i < kRays; ++i) {
+    const float degrees = 360.0f * static_cast<float>(i) / kRays + 22.5f;
+    const float a = glm::radians(degrees);
+    GameObject* ray = Part(engine, "ray" + std::to_string(i), &rays->transform(), MeshShape::Box,
+                           {1.1f * std::cos(a), 1.1f * std::sin(a), 0.0f}, {0.14f, 0.9f, 0.14f},
+                           colors::kMergeCore);
+    ray->transform().SetLocalEulerAngles({0.0f, 0.0f, degrees - 90.0f});
+    auto* mesh = ray->GetComponent<eng::MeshRenderer>();
+    mesh->castShadows = false;
+    mesh->material.SetColor(eng::Material::kEmission, colors::kMergeGlow);
+  }
+  pulse(rays, kMergeRaysSeconds, 0.5f, 2.2f);
 }
 
 // Names `name` at `preferred` unless the process already has it somewhere; an index taken by
@@ -425,6 +474,7 @@ CellPlace* BuildCell(eng::Engine& engine, int index, const GameLayers& layers, i
 
   auto* cell = cellObject->AddComponent<Cell>();
   cell->PSMerge = Burst(engine, "PSMerge", c, colors::kMergeFlash);
+  BuildMergeBurst(engine, cell->PSMerge->transform());
   cell->PSEmpty = psEmpty;
   cell->capsule = capsule;
   cell->planeLayer = planeMask;

@@ -62,6 +62,12 @@ class RocketManager;
 
 namespace game::scene {
 
+// The merge effect (each cell's "PSMerge"): its sparks, and under it "MergeFlash", "MergeRing" and
+// "MergeRays", which swell and fade over these times and then switch themselves off.
+inline constexpr float kMergeFlashSeconds = 0.3f;
+inline constexpr float kMergeRingSeconds = 0.45f;
+inline constexpr float kMergeRaysSeconds = 0.35f;
+
 // The physics layers of the game; named once per process by DefineGameLayers.
 inline constexpr const char* kLayerBuilding = "Building";
 inline constexpr const char* kLayerDragPlane = "DragPlane";

@@ -11,6 +11,7 @@
 #include "game/scene/tutorial_builder.h"
 #include "game/scene/ui_factory.h"
 #include "game/scene/window_builders.h"
+#include "game/ui/laser_cooldown_dial.h"
 #include "game/ui/no_more_rocket_slots_warning.h"
 #include "game/ui/timer_hider.h"
 #include "game/ui/ui_canvas_safe_area.h"
@@ -36,11 +37,40 @@ constexpr glm::vec4 kDamagePopUpColor{0.93f, 0.20f, 0.16f, 1.0f};
 constexpr glm::vec3 kDamagePopUpVelocity{0.0f, 12.0f, 0.0f};  // world units per second
 constexpr float kDamagePopUpDrift = 24.0f;  // world units per second sideways, at the fan's edges
 
+// The laser's cooldown on the castle: a dark ring over the last hit that a warm ring fills,
+// clockwise from the top, as the laser recharges; under the damage numbers, which rise from it.
+constexpr float kCooldownDialSize = 150.0f;
+constexpr glm::vec4 kCooldownBack{0.10f, 0.06f, 0.05f, 0.45f};
+constexpr glm::vec4 kCooldownFill{1.00f, 0.62f, 0.30f, 0.95f};
+
+void BuildLaserCooldownDial(eng::Engine& engine, eng::Transform* layer) {
+  GameObject* holder = ui::Group(engine, layer, LaserCooldownDial::kName);
+  ui::Stretch(RectOf(holder));
+  const glm::vec2 size{kCooldownDialSize, kCooldownDialSize};
+  GameObject* dial = ui::Group(engine, &holder->transform(), "dial", size);
+  ui::Place(RectOf(dial), {0, 0}, {0.5f, 0.5f}, size, {0, 0});
+  GameObject* back = ui::Panel(engine, &dial->transform(), "back", kCooldownBack, "ring", size);
+  back->GetComponent<eng::Image>()->raycastTarget = false;
+  GameObject* fillObject =
+      ui::Panel(engine, &dial->transform(), "fill", kCooldownFill, "ring", size);
+  auto* fill = fillObject->GetComponent<eng::Image>();
+  fill->raycastTarget = false;
+  fill->type = eng::Image::Type::Filled;
+  fill->fillMethod = eng::Image::FillMethod::Radial360;
+  fill->fillOrigin = 2;  // from the top
+  fill->fillClockwise = true;
+  dial->SetActive(false);
+  auto* component = holder->AddComponent<LaserCooldownDial>();
+  component->dial = dial;
+  component->fill = fill;
+}
+
 GameObject* BuildDamagePopUps(eng::Engine& engine, eng::Transform* root) {
   GameObject* layer = eng::CreateUiObject(engine, "DamagePopUps", root);
   ui::Stretch(RectOf(layer));
   // Its own canvas, so hiding the pop-ups is one switch and they keep their state meanwhile.
   layer->AddComponent<eng::Canvas>();
+  BuildLaserCooldownDial(engine, &layer->transform());
   auto* controller = layer->AddComponent<DamagePopUpsController>();
   // Enough for every open pad and the laser at once; the controller copies more if a burst needs.
   for (int i = 0; i < kDamagePopUpCount; ++i) {
