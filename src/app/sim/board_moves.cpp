@@ -1,6 +1,7 @@
 #include "app/sim/board_moves.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,18 @@ bool HasIdle(const json& s, int level) {
   return false;
 }
 
+bool CanMergeAfterTakingBack(int cell, const std::vector<int>& twins,
+                             const std::vector<int>& cellPads,
+                             const std::function<bool(int)>& reachable) {
+  if (!reachable(cell)) return false;
+  for (int j : twins)
+    if (j != cell && (cellPads[j] < 0 || reachable(j))) return true;
+  return false;
+}
+
 bool BoardMove(Player& player, const json& s) {
   const std::vector<int> cells = Ints(s["cells"]), cellPads = Ints(s["cellPads"]);
+  const auto reach = [&](int cell) { return player.CanReach(cell, s); };
   const int openCells = OpenCells(s);
   const int openPads =
       std::min<int>(s["launchersUnlocked"].get<int>(), static_cast<int>(s["pads"].size()));
@@ -98,7 +109,7 @@ bool BoardMove(Player& player, const json& s) {
     if (free.size() >= 2 && MoveHiderAway(player, s, cells, cellPads, free[0], free[1]))
       return true;
     for (int i : onPad)
-      if (player.CanReach(i, s) && player.TapCell(i)) return true;
+      if (CanMergeAfterTakingBack(i, same, cellPads, reach) && player.TapCell(i)) return true;
   }
 
   int freePad = -1, worstCell = -1;
