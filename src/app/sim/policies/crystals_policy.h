@@ -5,19 +5,18 @@
 
 #include <memory>
 
-#include "app/sim/policies/shop_policy.h"
+#include "app/sim/policies/extras_policy.h"
 
 namespace sim {
 
-class CrystalsPolicy : public ShopPolicy {
+class CrystalsPolicy : public ExtrasPolicy {
  public:
-  using ShopPolicy::ShopPolicy;
-  void InShop(Player& player, const nlohmann::json& state) override;
-  void CollectOffline(Player& player, const nlohmann::json& state) override;
-  void AnswerUpgradeOffer(Player& player, const nlohmann::json& state) override;
+  explicit CrystalsPolicy(const Catalog& catalog);
 
  protected:
   bool Otherwise(Player& player, const nlohmann::json& state) override;
+  int PaidRow(const nlohmann::json& state) const override;
+  bool CanMultiplyOffline(const nlohmann::json& state) const override;
 };
 
 std::unique_ptr<Policy> MakeCrystalsPolicy(const Catalog& catalog);
