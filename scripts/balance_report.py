@@ -122,50 +122,44 @@ def plot(name, folder, draw):
 
 def draw_all(runs, folder):
     pics = []
+    hours = "hours (play and time away)"
 
-    def over_time(column, title, log=True):
+    def per_policy(line, title, xlabel=hours, ylabel=None, log=True):
+        """A plot with the lines of every policy: line(ax, i, policy, summary, df) draws one."""
         def draw(ax):
-            for policy, (_, df) in runs.items():
-                ax.plot(df["timeline_s"] / 3600.0, df[column].clip(lower=1e-3), label=policy)
+            for i, (policy, (summary, df)) in enumerate(runs.items()):
+                line(ax, i, policy, summary, df)
             if log:
                 ax.set_yscale("log")
-            ax.set_xlabel("hours (play and time away)")
+            ax.set_xlabel(xlabel)
+            if ylabel:
+                ax.set_ylabel(ylabel)
             ax.set_title(title)
         return draw
 
-    pics.append(("Coins over time", plot("coins.png", folder, over_time("coins", "Coins held"))))
+    def coins(ax, i, policy, summary, df):
+        ax.plot(df["timeline_s"] / 3600.0, df["coins"].clip(lower=1e-3), label=policy)
+    pics.append(("Coins over time", plot("coins.png", folder, per_policy(coins, "Coins held"))))
 
-    def dps(ax):
-        for i, (policy, (_, df)) in enumerate(runs.items()):
-            color = f"C{i}"
-            ax.plot(df["timeline_s"] / 3600.0, df["base_dps"].clip(lower=1e-3), color=color,
-                    label=f"{policy} base")
-            ax.plot(df["timeline_s"] / 3600.0, df["dps"].clip(lower=1e-3), color=color,
-                    linestyle=":", label=f"{policy} boosted")
-        ax.set_yscale("log")
-        ax.set_xlabel("hours (play and time away)")
-        ax.set_title("Damage per second (base, and with boosts)")
-    pics.append(("Damage per second", plot("dps.png", folder, dps)))
+    def dps(ax, i, policy, summary, df):
+        for column, style, kind in (("base_dps", "-", "base"), ("dps", ":", "boosted")):
+            ax.plot(df["timeline_s"] / 3600.0, df[column].clip(lower=1e-3), color=f"C{i}",
+                    linestyle=style, label=f"{policy} {kind}")
+    pics.append(("Damage per second", plot("dps.png", folder, per_policy(
+        dps, "Damage per second (base, and with boosts)"))))
 
-    def levels(ax):
-        for policy, (summary, _) in runs.items():
-            pts = [(0.0, 0)] + [(t / 3600.0, l) for l, t in level_times(summary)]
-            ax.step([p[0] for p in pts], [p[1] for p in pts], where="post", label=policy)
-        ax.set_xlabel("hours (play and time away)")
-        ax.set_ylabel("best rocket level")
-        ax.set_title("Level reached")
-    pics.append(("Level over time", plot("levels.png", folder, levels)))
+    def levels(ax, i, policy, summary, df):
+        pts = [(0.0, 0)] + [(t / 3600.0, l) for l, t in level_times(summary)]
+        ax.step([p[0] for p in pts], [p[1] for p in pts], where="post", label=policy)
+    pics.append(("Level over time", plot("levels.png", folder, per_policy(
+        levels, "Level reached", ylabel="best rocket level", log=False))))
 
-    def level_gaps(ax):
-        for policy, (summary, _) in runs.items():
-            g = gaps(summary)
-            ax.plot([l for l, _ in g], [max(s, 1.0) / 60.0 for _, s in g], marker="o",
-                    label=policy)
-        ax.set_yscale("log")
-        ax.set_xlabel("new level")
-        ax.set_ylabel("minutes since the level before")
-        ax.set_title("Time between new levels")
-    pics.append(("Time between new levels", plot("level_gaps.png", folder, level_gaps)))
+    def level_gaps(ax, i, policy, summary, df):
+        g = gaps(summary)
+        ax.plot([l for l, _ in g], [max(s, 1.0) / 60.0 for _, s in g], marker="o", label=policy)
+    pics.append(("Time between new levels", plot("level_gaps.png", folder, per_policy(
+        level_gaps, "Time between new levels", xlabel="new level",
+        ylabel="minutes since the level before"))))
 
     def castles(ax):
         names = list(runs)
