@@ -7,12 +7,7 @@
 set -eu
 game=${1:?usage: headless_day.sh TALLOWBEACON [SECONDS]}
 seconds=${2:-86400}
-here=$(cd "$(dirname "$0")" && pwd)
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-mkdir "$dir/data"
-cp "$here/same_seed/full_board_preferences.json" "$dir/data/preferences.json"
-mkfifo "$dir/in"
+. "$(dirname "$0")/full_board_session.sh"
 /usr/bin/time -f '%e %U %S %M' -o "$dir/time" "$game" --headless --automation --seed 5 \
   --now 2026-05-01T12:00:00Z --data-dir "$dir/data" < "$dir/in" > "$dir/out" 2> /dev/null &
 exec 3> "$dir/in"

@@ -7,12 +7,7 @@ set -eu
 game=${1:?usage: window_memory.sh TALLOWBEACON [CHUNK] [CHUNKS]}
 chunk=${2:-600}
 chunks=${3:-6}
-here=$(cd "$(dirname "$0")" && pwd)
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-mkdir "$dir/data"
-cp "$here/same_seed/full_board_preferences.json" "$dir/data/preferences.json"
-mkfifo "$dir/in"
+. "$(dirname "$0")/full_board_session.sh"
 SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 "$game" --automation --seed 5 \
   --now 2026-05-01T12:00:00Z --data-dir "$dir/data" < "$dir/in" > "$dir/out" 2> /dev/null &
 pid=$!
