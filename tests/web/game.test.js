@@ -4,20 +4,12 @@
 // pauses, and an hour later it offers the offline reward.
 'use strict';
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const assert = require('node:assert/strict');
-const {Game, launchBrowser, openGame, pageFaults, phonePage, startServer} =
-    require('./support/browser');
+const {Game, openGame, pageFaults, phonePage} = require('./support/browser');
+const {browserSuite} = require('./support/suite');
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const web = browserSuite();
 
 const AUTOMATION = '?automation&seed=7';
 
@@ -65,9 +57,9 @@ async function touchGreedyMove(game, s) {
 
 test('a first game by touch: the tutorial, the save through a reload and a closed tab, and ' +
      'the first castle felled', async (t) => {
-  const context = await browser.createBrowserContext();
-  let page = await phonePage(browser, context);
-  await openGame(page, server.url, AUTOMATION);
+  const context = await web.browser.createBrowserContext();
+  let page = await phonePage(web.browser, context);
+  await openGame(page, web.server.url, AUTOMATION);
   let game = new Game(page);
 
   await t.test('the tutorial by touch puts the first rocket on a pad', async () => {
@@ -105,8 +97,8 @@ test('a first game by touch: the tutorial, the save through a reload and a close
     await storageSettled(page);
     assert.deepEqual(pageFaults(page), []);
     await page.close();
-    page = await phonePage(browser, context);
-    await openGame(page, server.url, AUTOMATION);
+    page = await phonePage(web.browser, context);
+    await openGame(page, web.server.url, AUTOMATION);
     game = new Game(page);
     // Back in the game (a moment away may bring the offline window first).
     const s = await game.stepUntil((x) => x.castle && x.tutorial, 20, 'the game');
@@ -143,9 +135,9 @@ test('a first game by touch: the tutorial, the save through a reload and a close
 });
 
 test('hiding the page pauses the game; an hour later the offline reward is offered', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await phonePage(browser, context);
-  await openGame(page, server.url, AUTOMATION);
+  const context = await web.browser.createBrowserContext();
+  const page = await phonePage(web.browser, context);
+  await openGame(page, web.server.url, AUTOMATION);
   const game = new Game(page);
   const s0 = await game.finishFirstTutorialPart();
   assert.ok(s0.baseDps > 0);

@@ -3,25 +3,17 @@
 // comes back without the game losing anything.
 'use strict';
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const assert = require('node:assert/strict');
-const {Game, colourCount, launchBrowser, openGame, pageFaults, phonePage, startServer} =
-    require('./support/browser');
+const {Game, colourCount, openGame, pageFaults, phonePage} = require('./support/browser');
+const {browserSuite} = require('./support/suite');
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const web = browserSuite();
 
 test('the page loads without a console error and its first frame is drawn in many colours',
      async () => {
-  const page = await phonePage(browser);
-  const status = await openGame(page, server.url);
+  const page = await phonePage(web.browser);
+  const status = await openGame(page, web.server.url);
   assert.ok(status.framesDrawn > 0);
   const size = await page.evaluate(() => {
     const c = document.getElementById('canvas');
@@ -35,8 +27,8 @@ test('the page loads without a console error and its first frame is drawn in man
 });
 
 test('the sound is held back until the first touch and runs after it', async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url);
+  const page = await phonePage(web.browser);
+  await openGame(page, web.server.url);
   // A browser whose policy lets a page start sound by itself (headless Chromium may) has it
   // running already; it is held back here as a phone's browser would hold it.
   await page.evaluate(() => Promise.all(Object.values(AL.contexts).map((c) => c.audioCtx.suspend())));
@@ -49,8 +41,8 @@ test('the sound is held back until the first touch and runs after it', async () 
 });
 
 test('the browser\'s back button is the back key: it takes the shop back to play', async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url, '?automation&seed=3');
+  const page = await phonePage(web.browser);
+  await openGame(page, web.server.url, '?automation&seed=3');
   const game = new Game(page);
   await game.finishFirstTutorialPart();  // the tutorial locks the shop until then
   await game.ok({cmd: 'click', target: 'btnShop'});
@@ -64,8 +56,8 @@ test('the browser\'s back button is the back key: it takes the shop back to play
 });
 
 test('a lost WebGL context is restored and drawn again, with the game as it was', async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url, '?automation&seed=5');
+  const page = await phonePage(web.browser);
+  await openGame(page, web.server.url, '?automation&seed=5');
   const game = new Game(page);
   await game.stepUntil((s) => s.castle && s.tutorial && s.tutorial.state !== null, 20,
                        'the first castle');
@@ -97,8 +89,8 @@ test('a lost WebGL context is restored and drawn again, with the game as it was'
 
 test('the heads-up display keeps clear of a phone\'s cut-outs (the page\'s safe-area insets)',
      async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url, '?automation&seed=9');
+  const page = await phonePage(web.browser);
+  await openGame(page, web.server.url, '?automation&seed=9');
   const game = new Game(page);
   await game.stepUntil((s) => s.castle && s.tutorial, 30, 'the game');
   const before = await game.ok({cmd: 'locate', target: 'btnBuyRocket'});
@@ -114,8 +106,8 @@ test('the heads-up display keeps clear of a phone\'s cut-outs (the page\'s safe-
 });
 
 test('a turned phone: the canvas and the game\'s screen follow the page\'s new size', async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url, '?automation&seed=4');
+  const page = await phonePage(web.browser);
+  await openGame(page, web.server.url, '?automation&seed=4');
   const game = new Game(page);
   await game.stepUntil((s) => s.castle && s.tutorial, 30, 'the game');
   for (const viewport of [{width: 844, height: 390}, {width: 390, height: 844}]) {
