@@ -52,15 +52,14 @@ struct TempDir {
   std::string path;
 };
 
-// One run: the controller world with the game's product file, the simulated store on
-// `storeDir`, the adapter, an ad manager and the in-app store manager with the file's products.
+// One run: the controller world (its resources hold the game's product file), the simulated
+// store on `storeDir`, the adapter, an ad manager and the in-app store manager with the file's
+// products.
 class StoreRun {
  public:
   StoreRun(const std::string& storeDir, double initDelay)
       : world(std::make_unique<ControllerWorld>(NotStarted())) {
     eng::Engine& e = world->engine;
-    std::filesystem::copy_file(std::string(TB_RESOURCE_DIR) + "/inapp_products.json",
-                               world->dir + "/inapp_products.json");
     platform::StoreSimulationConfig config;
     config.initDelay = initDelay;
     store = std::make_unique<platform::StoreService>(e.clock(), storeDir, config);

@@ -40,10 +40,11 @@ void BuildAudioManager(eng::Engine& engine) {
 
 void RegisterGameScene(eng::Engine& engine) {
   RegisterCastleReaders();
-  engine.Sys<eng::SceneManager>().RegisterBuilder(kGameSceneName, BuildGameScene);
+  engine.Sys<eng::SceneManager>().RegisterBuilder(kGameSceneName,
+                                                  [](eng::Engine& e) { BuildGameScene(e); });
 }
 
-void BuildGameScene(eng::Engine& engine) {
+GameScene BuildGameScene(eng::Engine& engine, const GameSceneOptions& options) {
   engine.BeginBatch();
   // Level scenes name the "Building" layer, so the layers come before anything is loaded.
   const GameLayers layers = DefineGameLayers();
@@ -51,28 +52,32 @@ void BuildGameScene(eng::Engine& engine) {
   engine.CreateObject("EventManager")->AddComponent<EventManager>();
 
   // The controller first, so that it is the one Instance before any other component wakes.
+  GameScene scene;
   eng::GameObject* controllerObject = engine.CreateObject("GameController");
-  auto* controller = controllerObject->AddComponent<GameController>();
-  auto* rockets = controllerObject->AddComponent<RocketManager>();
-  auto* boosters = controllerObject->AddComponent<BoosterManager>();
-  auto* castles = controllerObject->AddComponent<CastleManager>();
-  controllerObject->AddComponent<InAppManager>()->inAppsData = LoadInAppsData(engine);
-  engine.CreateObject("Analytics")->AddComponent<AnalyticsImplementation>();
+  scene.controller = controllerObject->AddComponent<GameController>();
+  scene.rockets = controllerObject->AddComponent<RocketManager>();
+  scene.boosters = controllerObject->AddComponent<BoosterManager>();
+  scene.castles = controllerObject->AddComponent<CastleManager>();
+  if (options.services) {
+    controllerObject->AddComponent<InAppManager>()->inAppsData = LoadInAppsData(engine);
+    engine.CreateObject("Analytics")->AddComponent<AnalyticsImplementation>();
+  }
   // Icons by BoostersType value: Laser, Rocket, Earning.
-  boosters->m_boostersIcon = {"star", "plus", "coin"};
+  scene.boosters->m_boostersIcon = {"star", "plus", "coin"};
 
   BuildAudioManager(engine);
-  engine.CreateObject("AdManager")->AddComponent<AdManager>();
+  if (options.services) engine.CreateObject("AdManager")->AddComponent<AdManager>();
 
-  Battlefield field = BuildBattlefield(engine, layers);
-  controller->cells = field.cells;
-  controller->launchers = field.launchers;
-  castles->enviro = field.enviro;
-  BuildRocketModels(engine, *rockets);
-  controller->laserStrike = BuildLaserStrike(engine, layers);
+  scene.field = BuildBattlefield(engine, layers);
+  scene.controller->cells = scene.field.cells;
+  scene.controller->launchers = scene.field.launchers;
+  scene.castles->enviro = scene.field.enviro;
+  BuildRocketModels(engine, *scene.rockets);
+  scene.controller->laserStrike = BuildLaserStrike(engine, layers);
 
-  BuildUiRoot(engine);
+  if (options.ui) scene.uiRoot = BuildUiRoot(engine);
   engine.EndBatch();
+  return scene;
 }
 
 }  // namespace game::scene

@@ -1,9 +1,9 @@
-// A small game world for the controller, save and screen-state tests: the event bus, the game
-// controller's object with its sibling managers, a board of cell holders and launch pads, level
-// scenes built in code, a recording haptics device and a bus journal. Unlike the battlefield
-// fixtures the controller runs its own start-up: the first frame registers the states, loads
-// the record the test put under "MySettings" (or makes a first-launch one) and requests the
-// first state; the second frame brings the castle in.
+// A small game world for the controller, save and screen-state tests: the game scene as the game
+// builds it (game/scene/), without its vendor services and, unless asked for, without its 2D
+// overlay; level scenes built in code, a recording haptics device and a bus journal. The
+// controller runs its own start-up: the first frame registers the states, loads the record the
+// test put under "MySettings" (or makes a first-launch one) and requests the first state; the
+// second frame brings the castle in.
 //
 // The catalog has `rockets` levels: level i costs 100 × 2^i coins and deals 16 × 2^i damage (so a
 // level-0 rocket on a pad is 8 damage per second). Boosters: the rocket booster is worth
@@ -45,7 +45,9 @@
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/core/save_game.h"
+#include "game/fixture_resources.h"
 #include "game/flow/tutorial_skip.h"
+#include "game/scene/game_scene.h"
 #include "game/services/audio_manager.h"
 #include "game/services/haptics_port.h"
 #include "platform/headless/headless_audio.h"
@@ -102,8 +104,6 @@ class RecordingHaptics final : public HapticsPort {
 };
 
 struct WorldOptions {
-  int holders = 15;
-  int pads = 10;
   int rockets = 12;
   float rocketBooster = 10.0f;
   float earningBooster = 10.0f;
@@ -113,6 +113,8 @@ struct WorldOptions {
   bool start = true;
   // Stay in the tutorial a first launch opens (see StartUp).
   bool keepTutorial = false;
+  // The scene's 2D overlay (heads-up display, windows) on a 1080 × 1920 screen.
+  bool ui = false;
 };
 
 class ControllerWorld {
@@ -124,9 +126,11 @@ class ControllerWorld {
     eng::Log::SetStderr(false);
     char pattern[] = "/tmp/tb-ctl-XXXXXX";
     dir = mkdtemp(pattern);
+    fixture_resources::CopyGameData(dir);
     WriteResources();
     engine.app.resourceDir = dir;
     engine.app.dataDir = dir + "/data";
+    if (opt.ui) engine.screen.SetSize(1080, 1920);
     audio = &platform::UseHeadlessAudio(engine);
     haptics = &engine.InstallSys<HapticsPort>(std::make_unique<RecordingHaptics>(engine));
     for (int level = 0; level < 8; ++level) RegisterCastleScene(level);
@@ -220,6 +224,7 @@ class ControllerWorld {
   BusJournal* bus = nullptr;
   std::vector<CellPlace*> holders;
   std::vector<Launcher*> pads;
+  eng::GameObject* uiRoot = nullptr;  // with `ui`
 
   std::vector<HapticsPort::Impact> Vibrations() const {
     return static_cast<RecordingHaptics*>(haptics)->played;
@@ -264,46 +269,17 @@ class ControllerWorld {
 
   void Build() {
     engine.BeginBatch();
-    eng::GameObject* sound = engine.CreateObject("Audio");
-    auto* am = sound->AddComponent<AudioManager>();
-    for (const char* name : {"Click", "Merge", "Release", "Launch", "Hit", "BigExplosion", "10"}) {
-      Sound s;
-      s.name = s.clip = name;
-      am->sounds.push_back(s);
-    }
-    eng::GameObject* busObject = engine.CreateObject("EventManager");
-    busObject->AddComponent<EventManager>();
-    bus = busObject->AddComponent<BusJournal>();
-
-    eng::GameObject* root = engine.CreateObject("GameController");
-    gc = root->AddComponent<GameController>();
-    rm = root->AddComponent<RocketManager>();
-    cm = root->AddComponent<CastleManager>();
-    bm = root->AddComponent<BoosterManager>();
-    cm->enviro = &engine.CreateObject("Enviro")->transform();
-
-    for (int i = 0; i < opt.holders; ++i) {
-      eng::GameObject* h = engine.CreateObject("Holder" + std::to_string(i));
-      auto* holder = h->AddComponent<CellPlace>();
-      eng::GameObject* c = engine.CreateObject("Cell" + std::to_string(i), &h->transform());
-      auto* cell = c->AddComponent<Cell>();
-      engine.CreateObject("Rocket", &c->transform());
-      cell->capsule = engine.CreateObject("Capsule", &c->transform());
-      cell->capsule->SetActive(false);
-      holder->cell = cell;
-      holders.push_back(holder);
-    }
-    for (int i = 0; i < opt.pads; ++i) {
-      eng::GameObject* parent = engine.CreateObject("Pad" + std::to_string(i));
-      auto* pad = engine.CreateObject("Launcher", &parent->transform())->AddComponent<Launcher>();
-      pad->pool = engine.CreateObject("Pool", pad->transform())->AddComponent<RocketPool>();
-      pads.push_back(pad);
-    }
+    const scene::GameScene built =
+        scene::BuildGameScene(engine, {.services = false, .ui = opt.ui});
+    bus = engine.CreateObject("BusJournal")->AddComponent<BusJournal>();
     engine.EndBatch();
-    gc->cells = holders;
-    gc->launchers = pads;
-    for (const RocketData& entry : rm->GetRocketGameData())
-      rm->models.push_back(BuildRocketTemplate(engine, entry, entry.id));
+    gc = built.controller;
+    rm = built.rockets;
+    cm = built.castles;
+    bm = built.boosters;
+    holders = built.field.cells;
+    pads = built.field.launchers;
+    uiRoot = built.uiRoot;
   }
 };
 

@@ -1,6 +1,6 @@
 // Shared set-up for the heads-up display and widget tests: the controller's small game world
-// (tests/game/core/controller_world.h) with the real UI root built on top of it, a 1080 × 1920
-// screen, and presses on buttons through the pointer, as a finger would.
+// (tests/game/core/controller_world.h) with the scene's 2D overlay, a 1080 × 1920 screen, and
+// presses on buttons through the pointer, as a finger would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@
 #include "engine/ui_system.h"
 #include "engine/ui_widgets.h"
 #include "game/core/controller_world.h"
-#include "game/scene/ui_builder.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/ui_controller.h"
 
@@ -42,11 +41,10 @@ inline bool Click(eng::Engine& engine, std::string_view name, float dt = 1.0f / 
   return true;
 }
 
-// The controller world plus the game's UI root, started and brought to play.
+// The controller world with the game's UI root, started and brought to play.
 struct HudWorld {
   explicit HudWorld(WorldOptions options = {}) : world(Prepare(std::move(options))) {
-    world.engine.screen.SetSize(1080, 1920);
-    uiRoot = scene::BuildUiRoot(world.engine);
+    uiRoot = world.uiRoot;
     uic = UIController::Instance();
     hud = uic ? uic->GameUI() : nullptr;
     world.StartUp();
@@ -64,6 +62,7 @@ struct HudWorld {
  private:
   static WorldOptions Prepare(WorldOptions o) {
     o.start = false;
+    o.ui = true;
     return o;
   }
 };
