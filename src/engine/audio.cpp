@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 namespace {
@@ -63,7 +64,8 @@ void AudioListener::SetPause(bool paused) {
     e->Sys<Audio>().SetPaused(paused);
     return;
   }
-  Log::Error("AUDIO: AudioListener::SetPause with no engine running; ignored");
+  Log::Error(AudioLog::SetPauseWithoutEngine,
+             "AUDIO: AudioListener::SetPause with no engine running; ignored");
 }
 
 bool AudioListener::IsPaused() {
@@ -77,12 +79,13 @@ bool AudioListener::IsPaused() {
 bool AudioSource::CanPlay(const std::string& what) const {
   if (!gameObject()) return false;
   if (!isActiveAndEnabled()) {
-    Log::Warning("AUDIO: cannot play '" + what + "' on '" + name() +
-                 "': the source is disabled or its object is inactive");
+    Log::Warning(AudioLog::SourceCannotPlay,
+                 "AUDIO: cannot play '" + what + "' on '" + name() +
+                     "': the source is disabled or its object is inactive");
     return false;
   }
   if (what.empty()) {
-    Log::Warning("AUDIO: '" + name() + "' has no clip to play");
+    Log::Warning(AudioLog::NoClip, "AUDIO: '" + name() + "' has no clip to play");
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 namespace {
@@ -32,8 +33,9 @@ float Camera::aspect() const {
   if (s.width <= 0 || s.height <= 0) {
     if (!warned_) {
       warned_ = true;
-      Log::Error("CAMERA: the screen is " + std::to_string(s.width) + " x " +
-                 std::to_string(s.height) + " pixels; '" + name() + "' uses an aspect of 1");
+      Log::Error(CameraLog::ScreenHasNoSize, "CAMERA: the screen is " + std::to_string(s.width) +
+                                                 " x " + std::to_string(s.height) + " pixels; '" +
+                                                 name() + "' uses an aspect of 1");
     }
     return 1.0f;
   }
@@ -52,8 +54,9 @@ float Camera::SafeFov() const {
   const float fixed = std::isnan(fieldOfView) ? 60.0f : (fieldOfView <= 0.0f ? 1.0f : 179.0f);
   if (!warned_) {
     warned_ = true;
-    Log::Error("CAMERA: field of view " + std::to_string(fieldOfView) + " of '" + name() +
-               "' is outside 0..180 degrees; using " + std::to_string(fixed));
+    Log::Error(CameraLog::FieldOfViewOutOfRange,
+               "CAMERA: field of view " + std::to_string(fieldOfView) + " of '" + name() +
+                   "' is outside 0..180 degrees; using " + std::to_string(fixed));
   }
   return fixed;
 }
@@ -62,8 +65,9 @@ float Camera::SafeNear() const {
   if (nearClip > 0.0f && std::isfinite(nearClip)) return nearClip;
   if (!warned_) {
     warned_ = true;
-    Log::Error("CAMERA: near clip " + std::to_string(nearClip) + " of '" + name() +
-               "' is not positive; using 0.01");
+    Log::Error(CameraLog::NearClipNotPositive, "CAMERA: near clip " + std::to_string(nearClip) +
+                                                   " of '" + name() +
+                                                   "' is not positive; using 0.01");
   }
   return 0.01f;
 }

@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 #include "engine/transform.h"
 
 namespace eng {
@@ -34,7 +35,8 @@ VirtualCamera* CameraBrain::ActiveVirtualCamera() const {
 
 void CameraBrain::Nudge(float strength) {
   if (!std::isfinite(strength)) {
-    Log::Warning("CAMERA BRAIN: a nudge of non-finite strength was ignored");
+    Log::Warning(CameraLog::NudgeNotFinite,
+                 "CAMERA BRAIN: a nudge of non-finite strength was ignored");
     return;
   }
   if (strength <= 0.0f) return;

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 
@@ -44,7 +45,8 @@ void Component::SetWantsUpdate(bool wants) {
 
 RoutineId Component::StartCoroutine(Routine routine) {
   if (!gameObject_ || !gameObject_->activeInHierarchy()) {
-    Log::Error("ENGINE: routine not started because the object '" + name() + "' is inactive");
+    Log::Error(EngineLog::RoutineOnInactiveObject,
+               "ENGINE: routine not started because the object '" + name() + "' is inactive");
     return 0;
   }
   return engine().scheduler().Start(this, std::move(routine));

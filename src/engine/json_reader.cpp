@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 namespace {
@@ -49,9 +50,10 @@ std::string JsonReader::Join(std::string_view field) const {
 void JsonReader::ErrorAt(const std::string& path, std::string_view message) const {
   ++state_->errors;
   if (path.empty())
-    Log::Error(state_->where + ": the top level " + std::string(message));
+    Log::Error(DataLog::TopLevelRefused, state_->where + ": the top level " + std::string(message));
   else
-    Log::Error(state_->where + ": field '" + path + "' " + std::string(message));
+    Log::Error(DataLog::FieldRefused,
+               state_->where + ": field '" + path + "' " + std::string(message));
 }
 
 void JsonReader::Error(std::string_view field, std::string_view message) const {
@@ -60,7 +62,7 @@ void JsonReader::Error(std::string_view field, std::string_view message) const {
 
 void JsonReader::Error(std::string_view message) const {
   ++state_->errors;
-  Log::Error(state_->where + ": " + std::string(message));
+  Log::Error(DataLog::RecordRefused, state_->where + ": " + std::string(message));
 }
 
 bool JsonReader::Mismatch(const std::string& path, std::string_view expected,

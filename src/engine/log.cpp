@@ -79,6 +79,12 @@ bool Log::Contains(LogId id, LogLevel level) {
   return false;
 }
 
+int Log::CountSince(std::uint64_t since, LogId id) {
+  int n = 0;
+  for (const LogEntry& e : Book().ring) n += e.seq >= since && e.id == id;
+  return n;
+}
+
 bool Log::Contains(std::string_view needle) {
   for (const LogEntry& e : Book().ring)
     if (e.text.find(needle) != std::string::npos) return true;

@@ -91,6 +91,12 @@ class Log {
   static bool Contains(E id, LogLevel level) {
     return Contains(ToLogId(id), level);
   }
+  // How many buffered entries with seq >= since carry this id.
+  static int CountSince(std::uint64_t since, LogId id);
+  template <LogIdEnum E>
+  static int CountSince(std::uint64_t since, E id) {
+    return CountSince(since, ToLogId(id));
+  }
 
   static void SetStderr(bool on);
   // Opens (appends to) a log file, rotated at `limits`; returns false and logs an error if it

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 namespace {
@@ -17,11 +18,13 @@ bool PrepareRay(const Ray& in, float maxDistance, Ray& out) {
   const float len = glm::length(in.direction);
   if (!std::isfinite(len) || len < 1e-12f || !std::isfinite(in.origin.x) ||
       !std::isfinite(in.origin.y) || !std::isfinite(in.origin.z)) {
-    Log::Error("PHYSICS: ray cast with a zero or non-finite ray; it hits nothing");
+    Log::Error(PhysicsLog::RayNotFinite,
+               "PHYSICS: ray cast with a zero or non-finite ray; it hits nothing");
     return false;
   }
   if (std::isnan(maxDistance) || maxDistance < 0.0f) {
-    Log::Error("PHYSICS: ray cast with a negative or NaN maximum distance; it hits nothing");
+    Log::Error(PhysicsLog::DistanceNotValid,
+               "PHYSICS: ray cast with a negative or NaN maximum distance; it hits nothing");
     return false;
   }
   out.origin = in.origin;

@@ -1,18 +1,18 @@
 #include "engine/prefs.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <system_error>
 
 #include "engine/file_io.h"
 #include "engine/json_limits.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 namespace {
@@ -140,13 +140,15 @@ void PrefStore::MoveAside(const std::string& path, const std::string& why) {
   std::filesystem::rename(path, target, ec);
   if (ec) {
     blocked_ = true;
-    Log::Error("PREFS: cannot read '" + path + "' (" + why + ") and cannot move it aside to '" +
-               target + "' (" + ec.message() +
-               "); starting empty and leaving the file as it is (Save will not overwrite it)");
+    Log::Error(PrefsLog::UnreadableNotMoved,
+               "PREFS: cannot read '" + path + "' (" + why + ") and cannot move it aside to '" +
+                   target + "' (" + ec.message() +
+                   "); starting empty and leaving the file as it is (Save will not overwrite it)");
     return;
   }
-  Log::Error("PREFS: cannot read '" + path + "' (" + why + "); kept it as '" + target +
-             "' and started with empty preferences");
+  Log::Error(PrefsLog::UnreadableKeptAside, "PREFS: cannot read '" + path + "' (" + why +
+                                                "); kept it as '" + target +
+                                                "' and started with empty preferences");
 }
 
 std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) {
@@ -159,7 +161,8 @@ std::string PrefStore::GetString(const std::string& key, const std::string& defa
 void PrefStore::SetString(const std::string& key, const std::string& value) {
   EnsureLoaded();
   if (!IsValidUtf8(value)) {
-    Log::Error("PREFS: SetString('" + key + "'): the value is not valid UTF-8; not stored");
+    Log::Error(PrefsLog::StringNotUtf8,
+               "PREFS: SetString('" + key + "'): the value is not valid UTF-8; not stored");
     return;
   }
   (*values_)[key] = value;
@@ -197,7 +200,8 @@ float PrefStore::GetFloat(const std::string& key, float defaultValue) {
 void PrefStore::SetFloat(const std::string& key, float value) {
   EnsureLoaded();
   if (!std::isfinite(value)) {
-    Log::Error("PREFS: SetFloat('" + key + "'): the value is not a finite number; not stored");
+    Log::Error(PrefsLog::FloatNotFinite,
+               "PREFS: SetFloat('" + key + "'): the value is not a finite number; not stored");
     return;
   }
   (*values_)[key] = FloatToJson(value);
@@ -224,13 +228,15 @@ bool PrefStore::Submit() {
   if (path.empty()) {
     if (!warnedNoDir_) {
       warnedNoDir_ = true;
-      Log::Warning("PREFS: no data directory is set; preferences are kept in memory only");
+      Log::Warning(PrefsLog::NoDataDirectory,
+                   "PREFS: no data directory is set; preferences are kept in memory only");
     }
     return false;
   }
   if (blocked_) {
-    Log::Error("PREFS: not saving over '" + path +
-               "': it could not be read nor kept aside; values stay in memory");
+    Log::Error(PrefsLog::NotSavingOverUnreadable,
+               "PREFS: not saving over '" + path +
+                   "': it could not be read nor kept aside; values stay in memory");
     return false;
   }
   // Compact: pretty-printing indents every nested line by its depth, which lets a small nested
@@ -259,15 +265,17 @@ bool PrefStore::Save() {
 void PrefStore::ReportWriteProblems() {
   for (const BackgroundFileWriter::Outcome& o : writer_.TakeProblems()) {
     if (!o.ok)
-      Log::Error("PREFS: cannot save '" + o.path + "': " + o.error + "; values stay in memory");
+      Log::Error(PrefsLog::SaveFailed,
+                 "PREFS: cannot save '" + o.path + "': " + o.error + "; values stay in memory");
     else
-      Log::Warning("PREFS: saved '" + o.path + "' but " + o.error);
+      Log::Warning(PrefsLog::SavedWithProblem, "PREFS: saved '" + o.path + "' but " + o.error);
   }
 }
 
 PrefStore& Prefs() {
   if (Engine* e = Engine::Current()) return e->Sys<PlayerPrefs>();
-  Log::Error("PREFS: no engine is running; using a memory-only preference store");
+  Log::Error(PrefsLog::NoEngine,
+             "PREFS: no engine is running; using a memory-only preference store");
   return Registry::Detached().Get<MemoryOnlyStore>();
 }
 

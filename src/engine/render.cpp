@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 namespace {
@@ -64,8 +65,9 @@ void Material::SetColor(std::string_view property, const glm::vec4& color) {
     case Slot::None:
       break;
   }
-  Log::Error("MATERIAL: unknown colour property \"" + std::string(property) + "\" on material \"" +
-             name + "\"");
+  Log::Error(MaterialLog::UnknownColourProperty, "MATERIAL: unknown colour property \"" +
+                                                     std::string(property) + "\" on material \"" +
+                                                     name + "\"");
 }
 
 glm::vec4 Material::GetColor(std::string_view property) const {
@@ -79,8 +81,9 @@ glm::vec4 Material::GetColor(std::string_view property) const {
     case Slot::None:
       break;
   }
-  Log::Error("MATERIAL: unknown colour property \"" + std::string(property) + "\" on material \"" +
-             name + "\"");
+  Log::Error(MaterialLog::UnknownColourProperty, "MATERIAL: unknown colour property \"" +
+                                                     std::string(property) + "\" on material \"" +
+                                                     name + "\"");
   return glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/file_io.h"
 #include "engine/json_limits.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 
@@ -33,7 +34,9 @@ bool Resources::IsValidName(const std::string& name, bool log) {
       start = end + 1;
     }
   }
-  if (why && log) Log::Error("RESOURCES: refused the resource name '" + name + "': " + why);
+  if (why && log)
+    Log::Error(ResourcesLog::NameRefused,
+               "RESOURCES: refused the resource name '" + name + "': " + why);
   return why == nullptr;
 }
 
@@ -48,21 +51,21 @@ const nlohmann::json* Resources::LoadJson(const std::string& name) {
   const std::string file = PathOf(name, ".json");
   std::string text, error;
   if (ReadTextFile(file, text, error) != ReadStatus::Ok) {
-    Log::Error("RESOURCES: cannot load '" + name + "': " + error);
+    Log::Error(ResourcesLog::CannotLoad, "RESOURCES: cannot load '" + name + "': " + error);
     return nullptr;
   }
   nlohmann::json doc;
   if (!JsonWithinLimits(text, error)) {
-    Log::Error("RESOURCES: " + file + ": the text " + error +
-               "; the resource is treated as absent");
+    Log::Error(ResourcesLog::TextRefused, "RESOURCES: " + file + ": the text " + error +
+                                              "; the resource is treated as absent");
     return nullptr;
   }
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     // e.what() names the line and column of the fault.
-    Log::Error("RESOURCES: " + file + ": malformed JSON (" + e.what() +
-               "); the resource is treated as absent");
+    Log::Error(ResourcesLog::MalformedJson, "RESOURCES: " + file + ": malformed JSON (" + e.what() +
+                                                "); the resource is treated as absent");
     return nullptr;
   }
   slot = std::make_unique<nlohmann::json>(std::move(doc));
@@ -75,7 +78,7 @@ const std::string* Resources::LoadText(const std::string& name) {
   if (!IsValidName(name)) return nullptr;
   std::string text, error;
   if (ReadTextFile(PathOf(name, ".txt"), text, error) != ReadStatus::Ok) {
-    Log::Error("RESOURCES: cannot load '" + name + "': " + error);
+    Log::Error(ResourcesLog::CannotLoad, "RESOURCES: cannot load '" + name + "': " + error);
     return nullptr;
   }
   slot = std::make_unique<std::string>(std::move(text));

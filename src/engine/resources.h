@@ -32,6 +32,7 @@
 #include "engine/engine.h"
 #include "engine/json_reader.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 
@@ -82,8 +83,9 @@ const T* Resources::Load(const std::string& name) {
     return nullptr;
   }
   if (!Read(reader, *value)) {
-    Log::Error("RESOURCES: " + file +
-               ": the record was refused by its reader; it is treated as absent");
+    Log::Error(
+        ResourcesLog::RecordRefused,
+        "RESOURCES: " + file + ": the record was refused by its reader; it is treated as absent");
     return nullptr;
   }
   slot.value = value;

@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 
@@ -13,9 +14,10 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Error(std::string("ROUTINE: unhandled exception: ") + e.what());
+    Log::Error(RoutineLog::UnhandledException,
+               std::string("ROUTINE: unhandled exception: ") + e.what());
   } catch (...) {
-    Log::Error("ROUTINE: unhandled exception");
+    Log::Error(RoutineLog::UnhandledException, "ROUTINE: unhandled exception");
   }
 }
 

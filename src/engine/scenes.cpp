@@ -7,6 +7,7 @@
 #include "engine/json_limits.h"
 #include "engine/layers.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 #include "engine/resources.h"
 #include "engine/scene_readers.h"
 
@@ -43,7 +44,7 @@ void SceneReadContext::Error(std::string_view message) const {
   std::string line = "SCENES: " + file_;
   if (object_) line += ": object '" + object_->Path() + "'";
   if (!component_.empty()) line += ": component '" + component_ + "'";
-  Log::Error(line + ": " + std::string(message));
+  Log::Error(ScenesLog::ReaderError, line + ": " + std::string(message));
 }
 
 void SceneReadContext::Defer(std::function<void()> fn) {
@@ -71,7 +72,8 @@ GameObject* SceneReadContext::ResolveOrError(std::string_view path) const {
 
 void SceneManager::RegisterReader(const std::string& type, ComponentReader reader) {
   if (type.empty() || !reader) {
-    Log::Error("SCENES: a component reader needs a type name and a function; not registered");
+    Log::Error(ScenesLog::ReaderIncomplete,
+               "SCENES: a component reader needs a type name and a function; not registered");
     return;
   }
   Readers()[type] = std::move(reader);
@@ -83,7 +85,8 @@ bool SceneManager::HasReader(const std::string& type) {
 
 void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
   if (name.empty() || !builder) {
-    Log::Error("SCENES: a scene builder needs a scene name and a function; not registered");
+    Log::Error(ScenesLog::BuilderIncomplete,
+               "SCENES: a scene builder needs a scene name and a function; not registered");
     return;
   }
   builders_[name] = std::move(builder);
@@ -121,7 +124,9 @@ bool SceneManager::UnloadScene(const std::string& name) {
     engine_.Destroy(root);
     found = true;
   }
-  if (!found) Log::Warning("SCENES: UnloadScene('" + name + "'): the scene is not loaded");
+  if (!found)
+    Log::Warning(ScenesLog::UnloadNotLoaded,
+                 "SCENES: UnloadScene('" + name + "'): the scene is not loaded");
   return found;
 }
 
@@ -167,7 +172,8 @@ void SceneManager::Complete(Pending& p) {
     loaded_.clear();
     engine_.SetActiveScene(name);
   } else if (loaded_.count(name)) {
-    Log::Warning("SCENES: scene '" + name + "' is already loaded; loading it again adds a copy");
+    Log::Warning(ScenesLog::LoadedTwice,
+                 "SCENES: scene '" + name + "' is already loaded; loading it again adds a copy");
   }
   const bool built = Build(name);
   if (built) loaded_.insert(name);
@@ -185,7 +191,8 @@ bool SceneManager::Build(const std::string& name) {
   try {
     builder->second(engine_);
   } catch (const std::exception& e) {
-    Log::Error("SCENES: the builder of scene '" + name + "' failed: " + e.what());
+    Log::Error(ScenesLog::BuilderFailed,
+               "SCENES: the builder of scene '" + name + "' failed: " + e.what());
     ok = false;
   }
   engine_.ClearCreationScene();
@@ -197,24 +204,27 @@ bool SceneManager::BuildFromFile(const std::string& name) {
   const std::string file =
       (std::filesystem::path(engine_.app.resourceDir) / "scenes" / (name + ".json")).string();
   if (!Resources::IsValidName(name, false)) {
-    Log::Error("SCENES: cannot load scene '" + name + "': the name is not a valid scene name");
+    Log::Error(ScenesLog::InvalidName,
+               "SCENES: cannot load scene '" + name + "': the name is not a valid scene name");
     return false;
   }
   std::string text, error;
   if (ReadTextFile(file, text, error) != ReadStatus::Ok) {
-    Log::Error("SCENES: cannot load scene '" + name + "': no builder and " + error);
+    Log::Error(ScenesLog::NoBuilder,
+               "SCENES: cannot load scene '" + name + "': no builder and " + error);
     return false;
   }
   nlohmann::json doc;
   if (!ParseBoundedJson(text, doc, error)) {
-    Log::Error("SCENES: " + file + ": the text " + error + "; the scene '" + name +
-               "' is not loaded");
+    Log::Error(ScenesLog::TextRefused, "SCENES: " + file + ": the text " + error + "; the scene '" +
+                                           name + "' is not loaded");
     return false;
   }
   const auto objects = doc.is_object() ? doc.find("objects") : doc.end();
   if (!doc.is_object() || objects == doc.end() || !objects->is_array()) {
-    Log::Error("SCENES: " + file + ": a scene is an object with an \"objects\" array; the scene '" +
-               name + "' is not loaded");
+    Log::Error(ScenesLog::NotAScene,
+               "SCENES: " + file + ": a scene is an object with an \"objects\" array; the scene '" +
+                   name + "' is not loaded");
     return false;
   }
 

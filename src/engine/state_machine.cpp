@@ -2,6 +2,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 
@@ -27,8 +28,9 @@ std::string StateMachine::MachineName() const {
 void StateMachine::SetInitialState(std::type_index type, const char* name) {
   State* s = Find(type);
   if (!s) {
-    Log::Error("STATE MACHINE: " + MachineName() + " cannot start in " + name +
-               ": that state is not registered");
+    Log::Error(StateMachineLog::StartUnregistered, "STATE MACHINE: " + MachineName() +
+                                                       " cannot start in " + name +
+                                                       ": that state is not registered");
     return;
   }
   initial_ = s;
@@ -36,13 +38,15 @@ void StateMachine::SetInitialState(std::type_index type, const char* name) {
 
 void StateMachine::InitStateMachine() {
   if (initialized_) {
-    Log::Warning("STATE MACHINE: " + MachineName() + " is already initialised");
+    Log::Warning(StateMachineLog::AlreadyInitialised,
+                 "STATE MACHINE: " + MachineName() + " is already initialised");
     return;
   }
   initialized_ = true;
   AddStates();
   if (!initial_) {
-    Log::Error("STATE MACHINE: " + MachineName() + " has no initial state");
+    Log::Error(StateMachineLog::NoInitialState,
+               "STATE MACHINE: " + MachineName() + " has no initial state");
   }
   current_ = initial_;
   // By index: an Initialize that registers a further state must not break the walk.
@@ -53,8 +57,9 @@ void StateMachine::InitStateMachine() {
 bool StateMachine::ChangeState(std::type_index type, const char* name) {
   State* s = Find(type);
   if (!s) {
-    Log::Error("STATE MACHINE: " + MachineName() + " cannot change to " + name +
-               ": that state is not registered");
+    Log::Error(StateMachineLog::ChangeToUnregistered, "STATE MACHINE: " + MachineName() +
+                                                          " cannot change to " + name +
+                                                          ": that state is not registered");
     return false;
   }
   return RequestState(s);
@@ -62,8 +67,9 @@ bool StateMachine::ChangeState(std::type_index type, const char* name) {
 
 bool StateMachine::RequestState(State* s) {
   if (pending_) {
-    Log::Error("STATE MACHINE: " + MachineName() + " refused the change to " + s->Name() +
-               ": the change to " + pending_->Name() + " is still pending");
+    Log::Error(StateMachineLog::ChangeRefused,
+               "STATE MACHINE: " + MachineName() + " refused the change to " + s->Name() +
+                   ": the change to " + pending_->Name() + " is still pending");
     return false;
   }
   pending_ = s;
@@ -85,8 +91,9 @@ State* StateMachine::FindStateByName(std::string_view name) const {
 
 bool StateMachine::ChangeStateByName(std::string_view name) {
   if (State* s = FindStateByName(name)) return RequestState(s);
-  Log::Error("STATE MACHINE: " + MachineName() + " cannot change to " + std::string(name) +
-             ": that state is not registered");
+  Log::Error(StateMachineLog::ChangeToUnregistered, "STATE MACHINE: " + MachineName() +
+                                                        " cannot change to " + std::string(name) +
+                                                        ": that state is not registered");
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/json_reader.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 namespace {
@@ -170,7 +171,7 @@ int LoadSynthBank(const nlohmann::json& bank, AudioBackend& backend, const std::
   const nlohmann::json* sounds =
       bank.is_object() && bank.contains("sounds") ? &bank["sounds"] : nullptr;
   if (!sounds || !sounds->is_array()) {
-    Log::Error(where + ": no \"sounds\" list; no clips made");
+    Log::Error(SoundsLog::NoSoundsList, where + ": no \"sounds\" list; no clips made");
     return 0;
   }
   int loaded = 0;
@@ -184,8 +185,8 @@ int LoadSynthBank(const nlohmann::json& bank, AudioBackend& backend, const std::
     if (clipName.empty()) clipName = name;
     SynthParams params;
     if (clipName.empty() || !Read(r.At("synth"), params)) {
-      Log::Error(where + ": sound " + std::to_string(i) + " (\"" + name +
-                 "\") has no usable name or synth record; skipped");
+      Log::Error(SoundsLog::SoundSkipped, where + ": sound " + std::to_string(i) + " (\"" + name +
+                                              "\") has no usable name or synth record; skipped");
       continue;
     }
     const SynthClip clip = Synthesize(params);

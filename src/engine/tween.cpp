@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/log_ids.h"
 #include "engine/transform.h"
 
 namespace eng {
@@ -669,6 +670,7 @@ struct Tweens::State {
     if (r.killed) return false;
     if (r.nested) {
       Log::Warning(
+          TweensLog::KillInsideSequence,
           "TWEENS: a tween inside a sequence cannot be killed on its own; kill the sequence");
       return false;
     }
@@ -687,11 +689,12 @@ struct Tweens::State {
   Record* NewTransformTween(Kind kind, const char* op, Transform* t, const glm::vec4& given,
                             float duration, std::uint8_t axes, TweenHandle& out) {
     if (!t) {
-      Log::Error(Tag(op) + " of an absent transform");
+      Log::Error(TweensLog::AbsentTransform, Tag(op) + " of an absent transform");
       return nullptr;
     }
     if (!Finite(given)) {
-      Log::Error(Tag(op) + " to a value that is not a finite number; not started");
+      Log::Error(TweensLog::TargetNotFinite,
+                 Tag(op) + " to a value that is not a finite number; not started");
       return nullptr;
     }
     auto [slot, r] = Allocate(kind);
@@ -708,11 +711,13 @@ struct Tweens::State {
   Record* NewGeneric(const char* op, const void* target, bool hasGetter, bool hasSetter,
                      const glm::vec4& to, float duration, TweenHandle& out) {
     if (!hasGetter || !hasSetter) {
-      Log::Error(Tag(op) + " needs a getter and a setter; not started");
+      Log::Error(TweensLog::NoGetterOrSetter,
+                 Tag(op) + " needs a getter and a setter; not started");
       return nullptr;
     }
     if (!Finite(to)) {
-      Log::Error(Tag(op) + " to a value that is not a finite number; not started");
+      Log::Error(TweensLog::TargetNotFinite,
+                 Tag(op) + " to a value that is not a finite number; not started");
       return nullptr;
     }
     auto [slot, r] = Allocate(Kind::Generic);
@@ -725,7 +730,8 @@ struct Tweens::State {
 
   static float CheckDuration(float d, const char* op) {
     if (std::isfinite(d) && d >= 0.0f) return d;
-    Log::Error(Tag(op) + " duration must be a finite number of seconds >= 0; using 0");
+    Log::Error(TweensLog::DurationInvalid,
+               Tag(op) + " duration must be a finite number of seconds >= 0; using 0");
     return 0.0f;
   }
 
@@ -734,12 +740,14 @@ struct Tweens::State {
     Record* s = Live(h);
     if (!s) return nullptr;
     if (s->kind != Kind::Sequence) {
-      Log::Warning(Tag(op) + " on a tween that is not a sequence; ignored");
+      Log::Warning(TweensLog::NotASequence,
+                   Tag(op) + " on a tween that is not a sequence; ignored");
       return nullptr;
     }
     if (s->position >= 0 || s->started || s->nested) {
-      Log::Warning(Tag(op) +
-                   " on a sequence that has started or sits in another sequence; ignored");
+      Log::Warning(
+          TweensLog::SequenceStarted,
+          Tag(op) + " on a sequence that has started or sits in another sequence; ignored");
       return nullptr;
     }
     return s;
@@ -747,7 +755,8 @@ struct Tweens::State {
 
   static double Span(Record& c) {
     if (c.loops < 0) {
-      Log::Warning("TWEENS: a tween with endless loops placed in a sequence plays once");
+      Log::Warning(TweensLog::EndlessLoopsInSequence,
+                   "TWEENS: a tween with endless loops placed in a sequence plays once");
       c.loops = 1;
     }
     return Total(c);
@@ -766,11 +775,12 @@ struct Tweens::State {
     if (!s) return;
     Record* c = Live(tween);
     if (!c) {
-      Log::Warning(Tag(op) + " of a tween that is not active; ignored");
+      Log::Warning(TweensLog::AppendInactive, Tag(op) + " of a tween that is not active; ignored");
       return;
     }
     if (c == s || c->nested || c->position >= 0) {
-      Log::Warning(Tag(op) + " of a tween that is running or already in a sequence; ignored");
+      Log::Warning(TweensLog::AppendRunning,
+                   Tag(op) + " of a tween that is running or already in a sequence; ignored");
       return;
     }
     c->nested = true;
@@ -860,7 +870,7 @@ Tween Tweens::LocalMoveZ(Transform* t, float to, float duration) {
 namespace {
 int CheckJumps(int numJumps, const char* op) {
   if (numJumps >= 1) return numJumps;
-  Log::Error(Tag(op) + " needs at least one jump; using 1");
+  Log::Error(TweensLog::NoJumps, Tag(op) + " needs at least one jump; using 1");
   return 1;
 }
 }  // namespace
@@ -921,13 +931,14 @@ Tween Tweens::LocalRotate(Transform* t, const glm::vec3& euler, float duration) 
 namespace {
 int CheckVibrato(int vibrato, const char* op) {
   if (vibrato >= 0) return vibrato;
-  Log::Error(Tag(op) + " vibrato must be >= 0; using 10");
+  Log::Error(TweensLog::VibratoNegative, Tag(op) + " vibrato must be >= 0; using 10");
   return 10;
 }
 float CheckRange(float v, float lo, float hi, const char* op, const char* what) {
   if (std::isfinite(v) && v >= lo && v <= hi) return v;
   const float fixed = std::isfinite(v) ? std::clamp(v, lo, hi) : hi;
-  Log::Error(fmt::format("TWEENS: {} {} must be in [{}, {}]; using {}", op, what, lo, hi, fixed));
+  Log::Error(TweensLog::ValueOutOfRange,
+             fmt::format("TWEENS: {} {} must be in [{}, {}]; using {}", op, what, lo, hi, fixed));
   return fixed;
 }
 }  // namespace
@@ -1082,7 +1093,8 @@ namespace {
 bool Configurable(Record* r, const char* op) {
   if (!r) return false;
   if (r->nested || r->position >= 0) {
-    Log::Warning(Tag(op) + " on a tween that has started or sits in a sequence; ignored");
+    Log::Warning(TweensLog::SetAfterStart,
+                 Tag(op) + " on a tween that has started or sits in a sequence; ignored");
     return false;
   }
   return true;
@@ -1092,7 +1104,8 @@ bool Configurable(Record* r, const char* op) {
 void Tweens::SetEase(TweenHandle tween, Ease ease) {
   if (Record* r = state_->Live(tween)) {
     if (static_cast<int>(ease) < 0 || static_cast<int>(ease) >= kEaseCount) {
-      Log::Error("TWEENS: SetEase with an unknown ease; kept " + std::string(EaseName(r->ease)));
+      Log::Error(TweensLog::UnknownEase,
+                 "TWEENS: SetEase with an unknown ease; kept " + std::string(EaseName(r->ease)));
       return;
     }
     r->ease = ease;
@@ -1103,7 +1116,8 @@ void Tweens::SetDelay(TweenHandle tween, float seconds) {
   Record* r = state_->Live(tween);
   if (!Configurable(r, "SetDelay")) return;
   if (!std::isfinite(seconds) || seconds < 0.0f) {
-    Log::Error("TWEENS: SetDelay needs a finite number of seconds >= 0; using 0");
+    Log::Error(TweensLog::DelayInvalid,
+               "TWEENS: SetDelay needs a finite number of seconds >= 0; using 0");
     seconds = 0.0f;
   }
   r->delay = seconds;
@@ -1113,13 +1127,15 @@ void Tweens::SetLoops(TweenHandle tween, int count, LoopType type) {
   Record* r = state_->Live(tween);
   if (!Configurable(r, "SetLoops")) return;
   if (count == 0 || count < -1) {
-    Log::Error("TWEENS: SetLoops count must be -1 (endless) or at least 1; using 1");
+    Log::Error(TweensLog::LoopsInvalid,
+               "TWEENS: SetLoops count must be -1 (endless) or at least 1; using 1");
     count = 1;
   }
   if (type == LoopType::Incremental &&
       (r->kind == Kind::Sequence || r->kind == Kind::PunchPosition || r->kind == Kind::PunchScale ||
        r->kind == Kind::ShakePosition || r->kind == Kind::ShakeRotation)) {
-    Log::Warning("TWEENS: Incremental loops apply to value tweens only; using Restart");
+    Log::Warning(TweensLog::IncrementalNotValue,
+                 "TWEENS: Incremental loops apply to value tweens only; using Restart");
     type = LoopType::Restart;
   }
   r->loops = count;
@@ -1130,7 +1146,7 @@ void Tweens::SetRelative(TweenHandle tween, bool relative) {
   Record* r = state_->Live(tween);
   if (!Configurable(r, "SetRelative")) return;
   if (r->started) {
-    Log::Warning("TWEENS: SetRelative after From(); ignored");
+    Log::Warning(TweensLog::RelativeAfterFrom, "TWEENS: SetRelative after From(); ignored");
     return;
   }
   r->relative = relative;
@@ -1149,7 +1165,8 @@ void Tweens::From(TweenHandle tween) {
     case Kind::Generic:
       break;
     default:
-      Log::Warning("TWEENS: From() does not apply to punches, shakes and sequences");
+      Log::Warning(TweensLog::FromNotApplicable,
+                   "TWEENS: From() does not apply to punches, shakes and sequences");
       return;
   }
   if (r->started) return;
@@ -1165,7 +1182,7 @@ void Tweens::SetLink(TweenHandle tween, const Object* owner) {
   Record* r = state_->Live(tween);
   if (!r) return;
   if (!owner) {
-    Log::Warning("TWEENS: SetLink to an absent object; ignored");
+    Log::Warning(TweensLog::LinkAbsent, "TWEENS: SetLink to an absent object; ignored");
     return;
   }
   r->link = owner->LifeToken();
@@ -1187,7 +1204,7 @@ void Tweens::OnKill(TweenHandle tween, std::function<void()> fn) {
 namespace {
 bool CheckTime(float& seconds, const char* op) {
   if (std::isfinite(seconds) && seconds >= 0.0f) return true;
-  Log::Error(Tag(op) + " needs a finite time >= 0; ignored");
+  Log::Error(TweensLog::TimeInvalid, Tag(op) + " needs a finite time >= 0; ignored");
   return false;
 }
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/layers.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_parts.h"
 
@@ -65,7 +66,8 @@ void RectTransform::Stretch() {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   if (!std::isfinite(size)) {
-    Log::Error("UI: size " + std::to_string(size) + " for '" + name() + "' ignored");
+    Log::Error(UiLog::SizeRefused,
+               "UI: size " + std::to_string(size) + " for '" + name() + "' ignored");
     return;
   }
   const int a = static_cast<int>(axis);
@@ -76,7 +78,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 void RectTransform::SetScreenPosition(glm::vec2 screenPoint) {
   if (Canvas* c = PartsOf(gameObject()).canvas; c && c->isRootCanvas()) {
-    Log::Warning("UI: a root canvas '" + name() + "' always covers the screen; not moved");
+    Log::Warning(UiLog::RootCanvasNotMoved,
+                 "UI: a root canvas '" + name() + "' always covers the screen; not moved");
     return;
   }
   const UiFrame parent = ParentFrame();

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 #include "engine/ui_layout.h"
 #include "engine/ui_parts.h"
 #include "engine/ui_system.h"
@@ -77,11 +78,12 @@ void ScrollRect::SetNormalizedPosition(glm::vec2 value) {
 
 void ScrollRect::SetAxis(int axis, float value) {
   if (std::isnan(value)) {
-    Log::Error("UI: scroll position NaN for '" + name() + "' ignored");
+    Log::Error(UiLog::ScrollNotANumber, "UI: scroll position NaN for '" + name() + "' ignored");
     return;
   }
   if (!content) {
-    Log::Warning("UI: scroll view '" + name() + "' has no content to move");
+    Log::Warning(UiLog::ScrollWithoutContent,
+                 "UI: scroll view '" + name() + "' has no content to move");
     return;
   }
   value = std::clamp(value, 0.0f, 1.0f);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battlefield/battlefield_log_ids.h"
 #include "support/automation_client.h"
 #include "support/scenario_helpers.h"
 
@@ -34,6 +35,23 @@ json PlayAWhile(GameSession& game) {
   game.Drag("cell:0", "pad:0", 20);
   game.Advance(8.0);
   return game.State();
+}
+
+// Each line keeps its id through the pipe; a line without one has no "id" at all.
+TEST(ProcessInterface, TheLogAnswerCarriesTheStableIdOfEachLineThatHasOne) {
+  NewGameDir dir("process_log_ids");
+  AutomationProcess game(dir.path());
+  ASSERT_TRUE(game.started());
+  WaitForPlay(game);
+  const json a = game.Send(json{{"cmd", "log"}, {"since", 0}});
+  std::vector<std::string> loaded, plain;
+  for (const json& e : a["entries"]) {
+    const std::string text = e["text"];
+    if (text == "CASTLE MANAGER: Init Level Loaded 0") loaded.push_back(e.value("id", "none"));
+    if (text.rfind("Tallow Beacon ", 0) == 0) plain.push_back(e.value("id", "none"));
+  }
+  EXPECT_EQ(loaded, std::vector<std::string>{IdOf(game::CastleLog::InitLevelLoaded)}) << a.dump();
+  EXPECT_EQ(plain, std::vector<std::string>{"none"}) << a.dump();
 }
 
 TEST(ProcessInterface, StandardOutputCarriesOneAnswerPerCommandAndNothingElse) {

@@ -168,6 +168,14 @@ std::vector<std::string> GameSession::LogSince(std::uint64_t since, std::uint64_
   return texts;
 }
 
+std::vector<std::string> GameSession::LogIdsSince(std::uint64_t since) {
+  const json a = Ok(json{{"cmd", "log"}, {"since", since}});
+  std::vector<std::string> ids;
+  for (const json& e : a.value("entries", json::array()))
+    if (e.contains("id")) ids.push_back(e.value("id", std::string()));
+  return ids;
+}
+
 std::uint64_t GameSession::LogMark() {
   // Asking from the far end returns no entries and the seq to ask from next.
   const json a = Ok(json{{"cmd", "log"}, {"since", std::numeric_limits<std::int64_t>::max()}});

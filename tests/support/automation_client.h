@@ -27,12 +27,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
+
 namespace app {
 class AutomationDriver;
 class GameApp;
 }  // namespace app
 
 namespace tbtest {
+
+// The name a log id has in the automation `log` answer.
+template <eng::LogIdEnum E>
+std::string IdOf(E id) {
+  return std::string(ToLogId(id).name);
+}
 
 using nlohmann::json;
 
@@ -100,6 +108,8 @@ class GameSession {
 
   // Texts of the log entries from `since` on; `next` (if given) receives the seq to ask next.
   std::vector<std::string> LogSince(std::uint64_t since, std::uint64_t* next = nullptr);
+  // Ids of the log entries from `since` on that carry one (see engine/log.h), oldest first.
+  std::vector<std::string> LogIdsSince(std::uint64_t since);
   // The seq the next log entry will get.
   std::uint64_t LogMark();
   // Clips of the sounds played from `since` on.

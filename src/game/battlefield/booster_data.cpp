@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/data_fields.h"
 
 namespace game {
@@ -81,9 +82,10 @@ bool Read(const eng::JsonReader& r, BoosterData& out) {
   std::set<std::int32_t> seen;
   for (std::size_t i = 0; i < out.m_levelData.size(); ++i) {
     if (seen.insert(out.m_levelData[i].m_level).second) continue;
-    eng::Log::Warning(r.where() + ": field '" + r.path() + ".m_levelData[" + std::to_string(i) +
-                      "]' repeats level " + std::to_string(out.m_levelData[i].m_level) +
-                      "; the first row of that level is used");
+    eng::Log::Warning(BoostersLog::RepeatedLevel,
+                      r.where() + ": field '" + r.path() + ".m_levelData[" + std::to_string(i) +
+                          "]' repeats level " + std::to_string(out.m_levelData[i].m_level) +
+                          "; the first row of that level is used");
   }
   WarnUnknownFields(r, {"m_type", "m_descLevel0", "m_desc", "m_minMultiplier", "m_levelData"});
   return true;
@@ -112,9 +114,10 @@ bool Read(const eng::JsonReader& r, BoosterGameData& out) {
       present[raw] = true;
       continue;
     }
-    eng::Log::Warning(r.where() + ": field 'BoosterList[" + std::to_string(i) + "]' repeats " +
-                      BoostersTypeName(out.BoosterList[i].m_type) +
-                      "; the first entry of that booster is used");
+    eng::Log::Warning(BoostersLog::RepeatedBooster,
+                      r.where() + ": field 'BoosterList[" + std::to_string(i) + "]' repeats " +
+                          BoostersTypeName(out.BoosterList[i].m_type) +
+                          "; the first entry of that booster is used");
   }
   for (int t = 0; t < kBoostersTypeCount; ++t) {
     if (present[t]) continue;

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/core/constants.h"
 #include "game/core/event_manager.h"
 
@@ -38,8 +39,9 @@ void BoosterManager::increaseBoostLevel(BoostersType type) {
   for (BoosterUserData& record : *m_boostersData) {
     if (record.BoosterType != type) continue;
     if (record.Level >= MaxBoosterLevel(m_boostersGameData, type)) {
-      eng::Log::Warning(std::string("BOOSTER MANAGER: ") + BoostersTypeName(type) +
-                        " is at its last level with a finite price; it stays there");
+      eng::Log::Warning(BoostersLog::AtLastFinitePrice,
+                        std::string("BOOSTER MANAGER: ") + BoostersTypeName(type) +
+                            " is at its last level with a finite price; it stays there");
       return;
     }
     ++record.Level;

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/core/game_controller.h"
 
 namespace game {
@@ -16,7 +17,9 @@ void CameraDrag::Start() {
   eng::Camera* main = eng::Camera::main(engine());
   brain = main ? main->GetComponent<eng::CameraBrain>() : nullptr;
   if (!brain) brain = engine().FindObjectOfType<eng::CameraBrain>();
-  if (!brain) eng::Log::Warning("CAMERA DRAG: no camera brain; dragging will not move the view");
+  if (!brain)
+    eng::Log::Warning(GameCameraLog::NoBrain,
+                      "CAMERA DRAG: no camera brain; dragging will not move the view");
   dolly = CurrentDolly();
 }
 
@@ -48,14 +51,16 @@ void CameraDrag::OnDrag(const eng::PointerEventData& data) {
   if (!d) return;
   const int height = engine().screen.height;
   if (height <= 0) {
-    eng::Log::Error("CAMERA DRAG: the screen has no height; the drag was ignored");
+    eng::Log::Error(GameCameraLog::DragWithoutScreenHeight,
+                    "CAMERA DRAG: the screen has no height; the drag was ignored");
     return;
   }
   const float maxPos = d->MaxPosition();
   const float pos = startDollyPos - 2.0f * (data.position.y - startMousePos.y) /
                                         static_cast<float>(height) * maxPos;
   if (!std::isfinite(pos)) {
-    eng::Log::Error("CAMERA DRAG: a drag to a non-finite position was ignored");
+    eng::Log::Error(GameCameraLog::DragNotFinite,
+                    "CAMERA DRAG: a drag to a non-finite position was ignored");
     return;
   }
   d->pathPosition = std::clamp(pos, 0.0f, maxPos);

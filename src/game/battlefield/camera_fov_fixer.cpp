@@ -9,18 +9,20 @@
 #include "engine/camera_rig_brain.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 
 namespace game {
 
 void FOVFixer::Apply(eng::Camera* camera, eng::VirtualCamera* virtualCamera) {
   if (!camera) {
-    eng::Log::Warning("FOV FIXER: no main camera to correct");
+    eng::Log::Warning(GameCameraLog::NoMainCamera, "FOV FIXER: no main camera to correct");
     return;
   }
   const float aspect = camera->aspect();
   if (!(aspect > 0.0f) || !std::isfinite(aspect)) {
-    eng::Log::Error("FOV FIXER: the camera's aspect " + std::to_string(aspect) +
-                    " is unusable; the fields of view stay as they are");
+    eng::Log::Error(GameCameraLog::UnusableAspect,
+                    "FOV FIXER: the camera's aspect " + std::to_string(aspect) +
+                        " is unusable; the fields of view stay as they are");
     return;
   }
   const float r = kReferenceAspect / aspect;

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/castle.h"
 #include "game/battlefield/castle_data.h"
 #include "game/battlefield/castle_manager.h"
@@ -17,7 +18,9 @@ namespace game {
 
 void CameraManager::Awake() {
   cam = GetComponent<eng::VirtualCamera>();
-  if (!cam) eng::Log::Warning("CAMERA MANAGER: '" + name() + "' has no virtual camera");
+  if (!cam)
+    eng::Log::Warning(GameCameraLog::NoVirtualCamera,
+                      "CAMERA MANAGER: '" + name() + "' has no virtual camera");
   EventManager::StartListening(GameEvent::NEW_CASTLE, Listener(this, &CameraManager::OnNewCastle));
   EventManager::StartListening(GameEvent::CASTLE_MANAGER_INIT,
                                Listener(this, &CameraManager::OnNewCastle));
@@ -42,7 +45,8 @@ void CameraManager::OnNewCastle() {
   eng::GameObject* clone =
       engine().Instantiate(gameObject(), transform()->parent(), /*worldPositionStays=*/false);
   if (!clone) {
-    eng::Log::Error("CAMERA MANAGER: the virtual camera could not be cloned");
+    eng::Log::Error(GameCameraLog::CloneFailed,
+                    "CAMERA MANAGER: the virtual camera could not be cloned");
     return;
   }
   GameController* gc = GameController::Instance();
@@ -50,9 +54,10 @@ void CameraManager::OnNewCastle() {
   Castle* castle = castles ? castles->GetCastle() : nullptr;
   eng::Transform* target = castle ? castle->transform()->Find(kCameraTargetName) : nullptr;
   if (castle && !target)
-    eng::Log::Warning(std::string("CAMERA MANAGER: castle '") + castle->name() +
-                      "' has no child \"" + kCameraTargetName +
-                      "\"; the new camera has no look-at target");
+    eng::Log::Warning(GameCameraLog::NoCameraTarget,
+                      std::string("CAMERA MANAGER: castle '") + castle->name() +
+                          "' has no child \"" + kCameraTargetName +
+                          "\"; the new camera has no look-at target");
   if (auto* clonedCam = clone->GetComponent<eng::VirtualCamera>()) clonedCam->SetLookAt(target);
 
   StopListeningAll();

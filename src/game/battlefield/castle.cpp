@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/castle_manager.h"
 #include "game/core/constants.h"
 #include "game/core/currency.h"
@@ -29,14 +30,16 @@ void Vibrate(GameController::eVibroType type) {
 
 void Castle::Init(int phaseNumber, float HP) {
   if (phases.empty()) {
-    eng::Log::Error("CASTLE: '" + gameObject()->Path() + "' has no phases; Init does nothing");
+    eng::Log::Error(CastleLog::NoPhases,
+                    "CASTLE: '" + gameObject()->Path() + "' has no phases; Init does nothing");
     return;
   }
   const int last = static_cast<int>(phases.size()) - 1;
   if (phaseNumber < 0 || phaseNumber > last) {
-    eng::Log::Error("CASTLE: Init: phase " + std::to_string(phaseNumber) + " is outside 0.." +
-                    std::to_string(last) + "; phase " +
-                    std::to_string(std::clamp(phaseNumber, 0, last)) + " is used");
+    eng::Log::Error(CastleLog::PhaseOutOfRange,
+                    "CASTLE: Init: phase " + std::to_string(phaseNumber) + " is outside 0.." +
+                        std::to_string(last) + "; phase " +
+                        std::to_string(std::clamp(phaseNumber, 0, last)) + " is used");
     phaseNumber = std::clamp(phaseNumber, 0, last);
   }
   currentPhase = phaseNumber;
@@ -50,7 +53,8 @@ void Castle::Init(int phaseNumber, float HP) {
   SetPhase(currentPhase);
   if (!m_phase) return;
   if (!std::isfinite(HP)) {
-    eng::Log::Error("CASTLE: Init: hit points are not a number; the phase starts fresh");
+    eng::Log::Error(CastleLog::HitPointsNotANumber,
+                    "CASTLE: Init: hit points are not a number; the phase starts fresh");
     HP = m_phase->maxHP;
   }
   m_phase->HP = HP;
@@ -58,7 +62,8 @@ void Castle::Init(int phaseNumber, float HP) {
 
 void Castle::SetPhase(int n) {
   if (n < 0 || n >= static_cast<int>(phases.size()) || !phases[n]) {
-    eng::Log::Error("CASTLE: SetPhase: the castle has no phase " + std::to_string(n));
+    eng::Log::Error(CastleLog::NoSuchPhase,
+                    "CASTLE: SetPhase: the castle has no phase " + std::to_string(n));
     return;
   }
   if (m_phase && m_phase->IsAlive()) m_phase->gameObject()->SetActive(false);
@@ -71,14 +76,15 @@ void Castle::SetPhase(int n) {
 
 void Castle::Hit(float dmg) {
   if (!(dmg >= 0.0f)) {  // negative or NaN: would take coins or heal the castle
-    eng::Log::Error("CASTLE: Hit: damage " + std::to_string(dmg) +
-                    " is not a positive amount; "
-                    "the hit is ignored");
+    eng::Log::Error(CastleLog::DamageNotPositive, "CASTLE: Hit: damage " + std::to_string(dmg) +
+                                                      " is not a positive amount; "
+                                                      "the hit is ignored");
     return;
   }
   if (!m_phase) {
-    eng::Log::Error("CASTLE: Hit: '" + gameObject()->Path() +
-                    "' has no current phase (not initialised); the hit is ignored");
+    eng::Log::Error(CastleLog::HitBeforeInit,
+                    "CASTLE: Hit: '" + gameObject()->Path() +
+                        "' has no current phase (not initialised); the hit is ignored");
     return;
   }
   GameController* gc = GameController::Instance();
@@ -100,7 +106,8 @@ void Castle::Hit(float dmg) {
           if (CastleManager* cm = gc ? gc->GetCastleManager() : nullptr)
             cm->ShowWinDialog();
           else
-            eng::Log::Error("CASTLE: the last phase fell but there is no castle manager");
+            eng::Log::Error(CastleLog::NoCastleManager,
+                            "CASTLE: the last phase fell but there is no castle manager");
         }
         break;
       }

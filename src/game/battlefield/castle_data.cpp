@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/data_fields.h"
 
 namespace game {
@@ -97,19 +98,21 @@ bool ReadLevelSceneCastle(const nlohmann::json& scene, CastleData& out,
   const std::string where = "RESOURCES: " + fileName + ": ";
   const nlohmann::json* base = FindByString(scene, "objects", "name", kCylinderBaseName);
   if (!base) {
-    eng::Log::Error(where + "no root object \"" + kCylinderBaseName + "\" in \"objects\"");
+    eng::Log::Error(GameDataLog::SceneHasNoBase,
+                    where + "no root object \"" + kCylinderBaseName + "\" in \"objects\"");
     return false;
   }
   const nlohmann::json* building = FindByString(*base, "children", "name", kBuildingName);
   if (!building) {
-    eng::Log::Error(where + "\"" + kCylinderBaseName + "\" has no child \"" + kBuildingName + "\"");
+    eng::Log::Error(GameDataLog::SceneHasNoBuilding,
+                    where + "\"" + kCylinderBaseName + "\" has no child \"" + kBuildingName + "\"");
     return false;
   }
   const nlohmann::json* castle =
       FindByString(*building, "components", "type", kCastleComponentType);
   if (!castle) {
-    eng::Log::Error(where + "\"" + kBuildingName + "\" has no \"" + kCastleComponentType +
-                    "\" component");
+    eng::Log::Error(GameDataLog::SceneHasNoCastle, where + "\"" + kBuildingName + "\" has no \"" +
+                                                       kCastleComponentType + "\" component");
     return false;
   }
   return ReadCastleData(*castle, out, fileName);

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/castle_data.h"
 #include "game/battlefield/castle_scene_readers.h"
 #include "game/core/event_manager.h"
@@ -32,21 +33,22 @@ void CastleManager::Init() {
   GameController* gc = GameController::Instance();
   int saved = gc ? gc->loadedData.castleLevel : 0;
   if (saved < 0 || saved >= kLevelSceneCount) {
-    eng::Log::Warning("CASTLE MANAGER: the saved castle " + std::to_string(saved) +
-                      " is outside 0.." + std::to_string(kLevelSceneCount - 1) +
-                      "; castle 0 is loaded");
+    eng::Log::Warning(CastleLog::SavedCastleOutOfRange,
+                      "CASTLE MANAGER: the saved castle " + std::to_string(saved) +
+                          " is outside 0.." + std::to_string(kLevelSceneCount - 1) +
+                          "; castle 0 is loaded");
     saved = 0;
   }
   if (!enviro)
-    eng::Log::Error(
-        "CASTLE MANAGER: no environment node (enviro) is set; castles stay where "
-        "their scene puts them and the change of castle does not turn");
+    eng::Log::Error(CastleLog::NoEnvironment,
+                    "CASTLE MANAGER: no environment node (enviro) is set; castles stay where "
+                    "their scene puts them and the change of castle does not turn");
   buildingIndex = saved;
   LoadLevel(buildingIndex, [this](const eng::SceneOperation& op) { InitialLevelLoaded(op); });
 }
 
 void CastleManager::LoadLevel(int level, LoadCallback callback) {
-  eng::Log::Info("LOADING LEVEL");
+  eng::Log::Info(CastleLog::LoadingLevel, "LOADING LEVEL");
   m_loading = true;
   // The operation handle is only known once the request returns; the completion (next frame at
   // the earliest) reads it from this holder.
@@ -65,23 +67,26 @@ Castle* CastleManager::TakeCastle(int level, eng::GameObject*& base) {
   const std::string scene = LevelSceneName(level);
   base = engine().Sys<eng::SceneManager>().FindRoot(scene, kCylinderBaseName);
   if (!base) {
-    eng::Log::Error("CASTLE MANAGER: scene '" + scene + "' has no root object \"" +
-                    kCylinderBaseName + "\"; there is no castle to fight");
+    eng::Log::Error(CastleLog::SceneHasNoBase, "CASTLE MANAGER: scene '" + scene +
+                                                   "' has no root object \"" + kCylinderBaseName +
+                                                   "\"; there is no castle to fight");
     return nullptr;
   }
   eng::Transform* building = base->transform().Find(kBuildingName);
   Castle* castle = building ? building->gameObject()->GetComponent<Castle>() : nullptr;
   if (!castle || castle->phases.empty()) {
-    eng::Log::Error("CASTLE MANAGER: scene '" + scene + "': \"" + kCylinderBaseName + "/" +
-                    kBuildingName +
-                    "\" carries no castle with phases; there is no castle to fight");
+    eng::Log::Error(CastleLog::SceneHasNoCastle,
+                    "CASTLE MANAGER: scene '" + scene + "': \"" + kCylinderBaseName + "/" +
+                        kBuildingName +
+                        "\" carries no castle with phases; there is no castle to fight");
     return nullptr;
   }
   return castle;
 }
 
 void CastleManager::InitialLevelLoaded(const eng::SceneOperation& /*operation*/) {
-  eng::Log::Info("CASTLE MANAGER: Init Level Loaded " + std::to_string(buildingIndex));
+  eng::Log::Info(CastleLog::InitLevelLoaded,
+                 "CASTLE MANAGER: Init Level Loaded " + std::to_string(buildingIndex));
   eng::GameObject* base = nullptr;
   Castle* castle = TakeCastle(buildingIndex, base);
   if (!castle) return;
@@ -94,21 +99,23 @@ void CastleManager::InitialLevelLoaded(const eng::SceneOperation& /*operation*/)
   float hp = gc ? gc->loadedData.castleHP : 0.0f;
   const int last = static_cast<int>(castle->phases.size()) - 1;
   if (phase < 0 || phase > last) {
-    eng::Log::Warning("CASTLE MANAGER: the saved phase " + std::to_string(phase) +
-                      " is outside 0.." + std::to_string(last) + " of castle " +
-                      std::to_string(buildingIndex) + "; it is clamped");
+    eng::Log::Warning(CastleLog::SavedPhaseOutOfRange,
+                      "CASTLE MANAGER: the saved phase " + std::to_string(phase) +
+                          " is outside 0.." + std::to_string(last) + " of castle " +
+                          std::to_string(buildingIndex) + "; it is clamped");
     phase = phase < 0 ? 0 : last;
   }
   if (!std::isfinite(hp) || hp < 0.0f) {
-    eng::Log::Warning(
-        "CASTLE MANAGER: the saved hit points are not a positive amount; the "
-        "castle starts fresh");
+    eng::Log::Warning(CastleLog::SavedHitPointsNotPositive,
+                      "CASTLE MANAGER: the saved hit points are not a positive amount; the "
+                      "castle starts fresh");
     hp = 0.0f;
   }
   if (hp > 0.0f && castle->phases[phase] && hp > castle->phases[phase]->maxHP) {
-    eng::Log::Warning("CASTLE MANAGER: the saved hit points " + std::to_string(hp) +
-                      " exceed phase " + std::to_string(phase) + "'s " +
-                      std::to_string(castle->phases[phase]->maxHP) + "; they are clamped");
+    eng::Log::Warning(CastleLog::SavedHitPointsTooHigh,
+                      "CASTLE MANAGER: the saved hit points " + std::to_string(hp) +
+                          " exceed phase " + std::to_string(phase) + "'s " +
+                          std::to_string(castle->phases[phase]->maxHP) + "; they are clamped");
     hp = castle->phases[phase]->maxHP;
   }
   if (!(hp > 0.0f)) hp = castle->phases[0] ? castle->phases[0]->maxHP : 0.0f;
@@ -127,10 +134,11 @@ CastleManager::SavedCastle CastleManager::CastleToSave() const {
 
 void CastleManager::NextCastle() {
   if (m_loading || m_isChanging) {
-    eng::Log::Warning("CASTLE MANAGER: Next Castle refused: a change of castle is under way");
+    eng::Log::Warning(CastleLog::NextCastleRefused,
+                      "CASTLE MANAGER: Next Castle refused: a change of castle is under way");
     return;
   }
-  eng::Log::Info("CASTLE MANAGER: Next Castle!");
+  eng::Log::Info(CastleLog::NextCastle, "CASTLE MANAGER: Next Castle!");
   prevBuildingIndex = buildingIndex;
   buildingIndex = NextBuildingIndex(buildingIndex);
   LoadLevel(buildingIndex, [this](const eng::SceneOperation& op) { NextLevelLoaded(op); });
@@ -138,7 +146,8 @@ void CastleManager::NextCastle() {
 }
 
 void CastleManager::NextLevelLoaded(const eng::SceneOperation& /*operation*/) {
-  eng::Log::Info("CASTLE MANAGER: Next Level Loaded " + std::to_string(buildingIndex));
+  eng::Log::Info(CastleLog::NextLevelLoaded,
+                 "CASTLE MANAGER: Next Level Loaded " + std::to_string(buildingIndex));
   eng::GameObject* base = nullptr;
   Castle* castle = TakeCastle(buildingIndex, base);
   if (!castle) return;
@@ -152,7 +161,7 @@ void CastleManager::NextLevelLoaded(const eng::SceneOperation& /*operation*/) {
 }
 
 void CastleManager::TransitionToNextCastle() {
-  eng::Log::Info("TRANSITION STARTED");
+  eng::Log::Info(CastleLog::TransitionStarted, "TRANSITION STARTED");
   EventManager::TriggerEvent(GameEvent::CASTLE_IMPACT);
   EventManager::TriggerEvent(GameEvent::CASTLE_DESTROYED);
   if (Castle* castle = m_castle.get()) castle->gameObject()->SetActive(true);
@@ -205,7 +214,7 @@ void CastleManager::PopUpMonument(Castle* castle) {
 }
 
 void CastleManager::ShowWinDialog() {
-  eng::Log::Info("showWinDialog");
+  eng::Log::Info(CastleLog::ShowWinDialog, "showWinDialog");
   GameController* gc = GameController::Instance();
   if (!gc) return;
   // Owed until the level-complete window pays it; the save this makes already records the next

@@ -12,6 +12,7 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/cell_place.h"
 #include "game/battlefield/drop_highlight.h"
 #include "game/battlefield/launcher.h"
@@ -69,7 +70,8 @@ eng::Transform* Cell::Placeholder() {
   }
   // Without its own placeholder the models would share the cell's children (cap, effects), and
   // replacing a model would destroy them: give the cell an empty one.
-  eng::Log::Error("CELL: '" + name() + "' has no child \"Rocket\"; an empty one is made");
+  eng::Log::Error(BoardLog::CellHasNoRocket,
+                  "CELL: '" + name() + "' has no child \"Rocket\"; an empty one is made");
   eng::GameObject* made = engine().CreateObject("Rocket", transform());
   m_placeholder = &made->transform();
   m_placeholderObject = made;
@@ -105,8 +107,9 @@ void Cell::SetRocketData(const RocketUserData* data) {
 void Cell::PlaceRocket(int index) {
   RocketManager* rm = GetRocketManager();
   if (!rm || !rm->Record(index)) {
-    eng::Log::Warning("CELL: no rocket of level " + std::to_string(index) +
-                      " to show; the cell is left as it was");
+    eng::Log::Warning(BoardLog::NoRocketOfLevel, "CELL: no rocket of level " +
+                                                     std::to_string(index) +
+                                                     " to show; the cell is left as it was");
     return;
   }
   eng::Transform* holder = Placeholder();
@@ -124,7 +127,8 @@ void Cell::PlaceRocket(int index) {
     if (const eng::Material* mat = rm->GameMat(index))
       RocketManager::SetMaterial(model_.get(), *mat);
   } else {
-    eng::Log::Error("CELL: rocket level " + std::to_string(index) + " has no model body");
+    eng::Log::Error(BoardLog::NoModelBody,
+                    "CELL: rocket level " + std::to_string(index) + " has no model body");
   }
   FitGrip();
   EventManager::TriggerEvent(GameEvent::NEW_ROCKET_PLACED);
@@ -438,7 +442,8 @@ void Cell::DropOnCell(Cell* other) {
     CellPlace* mineHolder = Holder();
     CellPlace* theirHolder = other->Holder();
     if (!mineHolder || !theirHolder) {
-      eng::Log::Error("CELL: a cell outside its holder cannot change places");
+      eng::Log::Error(BoardLog::CellOutsideHolder,
+                      "CELL: a cell outside its holder cannot change places");
       DoMoveBack();
       return;
     }
@@ -470,7 +475,7 @@ void Cell::DropOnLauncher(Launcher* pad) {
         .SetEase(eng::Ease::OutBack);
     return;
   }
-  eng::Log::Info("Put to Launcher!");
+  eng::Log::Info(BoardLog::PutToLauncher, "Put to Launcher!");
   // A pad counts as taken while a rocket is assigned to it, not only while it has a rocket
   // object: after a castle falls (or the kill zone takes its rocket) an assigned pad has none
   // until its next launch, and a second cell must not be linked to it meanwhile.

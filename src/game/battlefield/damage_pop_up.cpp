@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/ui_rect.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/disabler.h"
 
 namespace game {
@@ -18,7 +19,8 @@ void DamagePopUp::Show(const glm::vec3& pos, const std::string& msg) {
     m_txt->text = msg;
     m_txt->color.a = 1.0f;
   } else {
-    eng::Log::Error("DAMAGE POP UP: '" + gameObject()->name + "' has no text label for " + msg);
+    eng::Log::Error(EffectsLog::PopUpHasNoLabel,
+                    "DAMAGE POP UP: '" + gameObject()->name + "' has no text label for " + msg);
   }
   gameObject()->SetActive(true);
 }
@@ -26,8 +28,8 @@ void DamagePopUp::Show(const glm::vec3& pos, const std::string& msg) {
 void DamagePopUp::OnEnable() {
   if (!m_cam) m_cam = eng::Camera::main(engine());
   if (!Place())
-    eng::Log::Error("DAMAGE POP UP: no main camera; '" + gameObject()->name +
-                    "' stays where it is");
+    eng::Log::Error(EffectsLog::PopUpWithoutCamera, "DAMAGE POP UP: no main camera; '" +
+                                                        gameObject()->name + "' stays where it is");
 }
 
 void DamagePopUp::FixedUpdate() {

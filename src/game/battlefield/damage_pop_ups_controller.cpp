@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/core/double_extension.h"
 
 namespace game {
@@ -26,8 +27,9 @@ DamagePopUp* DamagePopUpsController::GetFreePopUp() {
     if (!p->gameObject()->activeSelf()) return p.get();
   }
   if (!first) {
-    eng::Log::Error("DAMAGE POP UPS: '" + gameObject()->name +
-                    "' has no pop-up to show or to copy; the number is not shown");
+    eng::Log::Error(EffectsLog::NoPopUpToShow,
+                    "DAMAGE POP UPS: '" + gameObject()->name +
+                        "' has no pop-up to show or to copy; the number is not shown");
     return nullptr;
   }
   eng::GameObject* copy = engine().Instantiate(first->gameObject(), transform(), false);

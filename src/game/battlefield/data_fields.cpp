@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 
 namespace game {
 namespace {
@@ -112,7 +113,8 @@ void WarnUnknownFields(const eng::JsonReader& r, std::initializer_list<std::stri
   for (auto it = r.json().begin(); it != r.json().end(); ++it) {
     if (std::find(known.begin(), known.end(), it.key()) != known.end()) continue;
     const std::string path = r.path().empty() ? it.key() : r.path() + "." + it.key();
-    eng::Log::Warning(r.where() + ": field '" + path + "' is not known; it is ignored");
+    eng::Log::Warning(GameDataLog::UnknownField,
+                      r.where() + ": field '" + path + "' is not known; it is ignored");
   }
 }
 

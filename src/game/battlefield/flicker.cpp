@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "game/battlefield/battlefield_log_ids.h"
 
 namespace game {
 
@@ -10,7 +11,8 @@ void Flicker::Start() {
   sr = GetComponent<eng::Graphic>();
   eng::Graphic* graphic = sr.get();
   if (!graphic) {
-    eng::Log::Error("FLICKER: '" + gameObject()->name + "' has no graphic to pulse");
+    eng::Log::Error(EffectsLog::FlickerHasNoGraphic,
+                    "FLICKER: '" + gameObject()->name + "' has no graphic to pulse");
     return;
   }
   engine()

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui_rect.h"
+#include "game/battlefield/battlefield_log_ids.h"
 
 namespace game {
 
@@ -31,7 +32,8 @@ void FollowObject::Update() {
   if (!m_cam) m_cam = eng::Camera::main(engine());
   if (!m_cam) {
     if (!m_reported)
-      eng::Log::Error("FOLLOW OBJECT: no main camera; '" + gameObject()->name + "' stays");
+      eng::Log::Error(EffectsLog::FollowWithoutCamera,
+                      "FOLLOW OBJECT: no main camera; '" + gameObject()->name + "' stays");
     m_reported = true;
     return;
   }

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/tween.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/castle.h"
 #include "game/battlefield/castle_manager.h"
 #include "game/battlefield/cell.h"
@@ -49,7 +50,8 @@ const RocketData* Launcher::gameData() const {
 void Launcher::PlaceRocket(const RocketUserData* data) {
   Clear();
   if (!data) {
-    eng::Log::Warning("LAUNCHER: PlaceRocket without a rocket; the pad stays free");
+    eng::Log::Warning(BoardLog::PlaceWithoutRocket,
+                      "LAUNCHER: PlaceRocket without a rocket; the pad stays free");
     return;
   }
   ++assignment_;
@@ -125,7 +127,7 @@ void Launcher::Update() {
 }
 
 void Launcher::Launch(bool instant) {
-  eng::Log::Info("LAUNCHER: Launch!");
+  eng::Log::Info(BoardLog::PadLaunch, "LAUNCHER: Launch!");
   GameController* gc = GameController::Instance();
   launchTimer = GameController::TimeBetweenLaunches() / LaunchBoost(gc);
   RocketUserData* data = rocketData();
@@ -134,13 +136,15 @@ void Launcher::Launch(bool instant) {
   Castle* castle = cm ? cm->GetCastle() : nullptr;
   if (!castle || castle->destroyed || cm->IsChanging()) return;
   if (!pool) {
-    eng::Log::Error("LAUNCHER: '" + name() + "' has no rocket pool");
+    eng::Log::Error(BoardLog::PadHasNoPool, "LAUNCHER: '" + name() + "' has no rocket pool");
     return;
   }
   eng::GameObject* obj = pool->GetRocket();
   Rocket* r = obj ? obj->GetComponent<Rocket>() : nullptr;
   if (!r) {
-    if (obj) eng::Log::Error("LAUNCHER: the rocket model has no Rocket component");
+    if (obj)
+      eng::Log::Error(BoardLog::PadModelNotARocket,
+                      "LAUNCHER: the rocket model has no Rocket component");
     return;
   }
   rocket_ = r;

@@ -1,13 +1,15 @@
 #include "game/battlefield/model_hider.h"
 
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 
 namespace game {
 
 void ModelHider::Update() {
   if (!model || !topBorder) {
     if (!m_reported) {
-      eng::Log::Error("MODEL HIDER: '" + gameObject()->name + "' needs a model and a top border");
+      eng::Log::Error(EffectsLog::ModelHiderIncomplete,
+                      "MODEL HIDER: '" + gameObject()->name + "' needs a model and a top border");
       m_reported = true;
     }
     return;

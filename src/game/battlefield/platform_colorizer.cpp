@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/castle.h"
 #include "game/battlefield/castle_manager.h"
 #include "game/core/event_manager.h"
@@ -17,8 +18,9 @@ void PlatformColorizer::Awake() {
   m_renderer = GetComponent<eng::MeshRenderer>();
   material = m_renderer ? &m_renderer->material : nullptr;
   if (!material)
-    eng::Log::Error("PLATFORM COLORIZER: '" + gameObject()->name +
-                    "' has no mesh renderer; its colours will not follow the castles");
+    eng::Log::Error(EffectsLog::ColorizerHasNoRenderer,
+                    "PLATFORM COLORIZER: '" + gameObject()->name +
+                        "' has no mesh renderer; its colours will not follow the castles");
   EventManager::StartListening(GameEvent::CASTLE_DESTROYED,
                                Listener(this, &PlatformColorizer::LerpPaint));
   EventManager::StartListening(GameEvent::CASTLE_MANAGER_INIT,
@@ -34,8 +36,9 @@ Castle* PlatformColorizer::CurrentCastle(const char* operation) const {
   CastleManager* castles = gc ? gc->GetCastleManager() : nullptr;
   Castle* castle = castles ? castles->GetCastle() : nullptr;
   if (!castle)
-    eng::Log::Warning(std::string("PLATFORM COLORIZER: ") + operation +
-                      ": there is no castle to take the colours of");
+    eng::Log::Warning(EffectsLog::ColorizerHasNoCastle,
+                      std::string("PLATFORM COLORIZER: ") + operation +
+                          ": there is no castle to take the colours of");
   return castle;
 }
 

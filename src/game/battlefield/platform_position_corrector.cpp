@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 
 namespace game {
 
@@ -16,8 +17,9 @@ float PlatformPositionCorrector::HeightOffset(float aspect) {
 void PlatformPositionCorrector::Awake() {
   const eng::Screen& screen = engine().screen;
   if (screen.height <= 0 || screen.width <= 0) {
-    eng::Log::Error("PLATFORM POSITION CORRECTOR: screen " + std::to_string(screen.width) + "x" +
-                    std::to_string(screen.height) + " has no aspect; platform left in place");
+    eng::Log::Error(EffectsLog::CorrectorScreenHasNoAspect,
+                    "PLATFORM POSITION CORRECTOR: screen " + std::to_string(screen.width) + "x" +
+                        std::to_string(screen.height) + " has no aspect; platform left in place");
     return;
   }
   const float a = static_cast<float>(screen.width) / static_cast<float>(screen.height);

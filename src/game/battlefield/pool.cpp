@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 
 namespace game {
 
@@ -24,8 +25,9 @@ eng::GameObject* Pool::GetObject() {
     for (const eng::Ref<eng::GameObject>& o : objects)
       if (o && !first) first = o.get();
     if (!first) {
-      eng::Log::Error("POOL: '" + gameObject()->name +
-                      "' has no object to copy; nothing handed out");
+      eng::Log::Error(
+          EffectsLog::PoolHasNothingToCopy,
+          "POOL: '" + gameObject()->name + "' has no object to copy; nothing handed out");
       return nullptr;
     }
     chosen = engine().Instantiate(first, transform(), false);

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/castle.h"
 #include "game/battlefield/castle_manager.h"
 #include "game/battlefield/damage_pop_ups_controller.h"
@@ -112,7 +113,7 @@ void Rocket::Return() {
 }
 
 void Rocket::StartLaunch(bool instant) {
-  eng::Log::Info("ROCKET: Start Launch!");
+  eng::Log::Info(RocketsLog::StartLaunch, "ROCKET: Start Launch!");
   onPod = true;
   Return();
   if (body) body->SetActive(true);
@@ -140,7 +141,7 @@ void Rocket::StartLaunch(bool instant) {
 }
 
 void Rocket::Launch() {
-  eng::Log::Info("ROCKET: Launch!");
+  eng::Log::Info(RocketsLog::Launch, "ROCKET: Launch!");
   if (PSTrace && !PSTrace->isPlaying()) PSTrace->Play();
   eng::Tweens& tw = tweens();
   Launcher* pad = launcher_.get();

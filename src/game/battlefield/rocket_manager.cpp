@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/tween.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/cell.h"
 #include "game/battlefield/cell_place.h"
 #include "game/battlefield/rocket.h"
@@ -41,8 +42,9 @@ const std::vector<RocketData>& RocketManager::GetRocketGameData() {
     if (data) {
       m_rocketGameData = data->RocketList;
     } else {
-      eng::Log::Error(std::string("ROCKET MANAGER: the rocket catalog \"") +
-                      Constants::PATH_ROCKET_GAME_DATA + "\" could not be read; no rockets");
+      eng::Log::Error(RocketsLog::CatalogUnreadable,
+                      std::string("ROCKET MANAGER: the rocket catalog \"") +
+                          Constants::PATH_ROCKET_GAME_DATA + "\" could not be read; no rockets");
     }
   }
   return m_rocketGameData;
@@ -97,15 +99,18 @@ std::int32_t RocketManager::GetRocketPriceInCrystals(int index) {
 
 bool RocketManager::ValidIndex(int index, const char* operation) {
   if (CatalogEntry(index) && Record(index)) return true;
-  eng::Log::Error(fmt::format(
-      "ROCKET MANAGER: {}({}) refused: there is no rocket of that level (catalog {}, owned {})",
-      operation, index, GetRocketGameData().size(), m_rocketList ? m_rocketList->size() : 0));
+  eng::Log::Error(
+      RocketsLog::NoSuchLevel,
+      fmt::format(
+          "ROCKET MANAGER: {}({}) refused: there is no rocket of that level (catalog {}, owned {})",
+          operation, index, GetRocketGameData().size(), m_rocketList ? m_rocketList->size() : 0));
   return false;
 }
 
 void RocketManager::LogNewRocket(int index) {
   GameController* gc = GameController::Instance();
-  eng::Log::Info(fmt::format("new rocket: {}, DPS: {}", index, gc ? gc->DPS() : 0.0f));
+  eng::Log::Info(RocketsLog::NewRocket,
+                 fmt::format("new rocket: {}, DPS: {}", index, gc ? gc->DPS() : 0.0f));
 }
 
 bool RocketManager::PlaceNewRocket(int index, bool priceLevelUp) {
@@ -151,7 +156,8 @@ void RocketManager::NewRocket(int index) {
   LogNewRocket(index);
   GameController* gc = GameController::Instance();
   if (!gc) {
-    eng::Log::Error("ROCKET MANAGER: NewRocket without a game controller");
+    eng::Log::Error(RocketsLog::NoGameController,
+                    "ROCKET MANAGER: NewRocket without a game controller");
     return;
   }
   if (ValidIndex(index, "NewRocket")) {
@@ -173,7 +179,8 @@ void RocketManager::NewRocketForCrystal(int index) {
   LogNewRocket(index);
   GameController* gc = GameController::Instance();
   if (!gc) {
-    eng::Log::Error("ROCKET MANAGER: NewRocketForCrystal without a game controller");
+    eng::Log::Error(RocketsLog::NoGameController,
+                    "ROCKET MANAGER: NewRocketForCrystal without a game controller");
     return;
   }
   if (ValidIndex(index, "NewRocketForCrystal")) {

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/rocket.h"
 #include "game/battlefield/rocket_manager.h"
 #include "game/core/game_controller.h"
@@ -27,8 +28,9 @@ eng::GameObject* RocketPool::GetRocket() {
   RocketManager* rm = GetRocketManager();
   eng::GameObject* model = rm ? rm->GetModel(rocketType.ID) : nullptr;
   if (!model) {
-    eng::Log::Error("ROCKET POOL: rocket level " + std::to_string(rocketType.ID) +
-                    " has no model; nothing to launch");
+    eng::Log::Error(RocketsLog::NoModel, "ROCKET POOL: rocket level " +
+                                             std::to_string(rocketType.ID) +
+                                             " has no model; nothing to launch");
     return nullptr;
   }
   eng::GameObject* obj = engine().Instantiate(model, transform(), false);
@@ -37,8 +39,9 @@ eng::GameObject* RocketPool::GetRocket() {
   obj->SetActive(true);  // the templates wait inactive in the scene
   Rocket* rocket = obj->GetComponent<Rocket>();
   if (!rocket) {
-    eng::Log::Error("ROCKET POOL: the model of rocket level " + std::to_string(rocketType.ID) +
-                    " has no Rocket component");
+    eng::Log::Error(RocketsLog::ModelNotARocket, "ROCKET POOL: the model of rocket level " +
+                                                     std::to_string(rocketType.ID) +
+                                                     " has no Rocket component");
     engine().Destroy(obj);
     return nullptr;
   }

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_rect.h"
+#include "game/battlefield/battlefield_log_ids.h"
 
 namespace game {
 namespace {
@@ -18,12 +19,14 @@ struct KeptConversion {
 
 glm::vec2 WorldToScreen::Convert(const glm::vec3& worldPos, const eng::Canvas* canvas) {
   if (!canvas) {
-    eng::Log::Error("WORLD TO SCREEN: no canvas to convert into; centre used");
+    eng::Log::Error(EffectsLog::ConvertWithoutCanvas,
+                    "WORLD TO SCREEN: no canvas to convert into; centre used");
     return glm::vec2(0.0f);
   }
   eng::Camera* cam = eng::Camera::main(canvas->engine());
   if (!cam) {
-    eng::Log::Error("WORLD TO SCREEN: no main camera; centre used");
+    eng::Log::Error(EffectsLog::ConvertWithoutCamera,
+                    "WORLD TO SCREEN: no main camera; centre used");
     return glm::vec2(0.0f);
   }
   const glm::vec3 v = cam->WorldToViewportPoint(worldPos);

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/core/core_log_ids.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ eng::Ref<EventManager>* EventManager::Remembered() {
 EventManager* EventManager::instance() {
   eng::Ref<EventManager>* eventManager = Remembered();
   if (!eventManager) {
-    eng::Log::Error(kMissingError);
+    eng::Log::Error(EventBusLog::NoEventManager, kMissingError);
     return nullptr;
   }
   if (!*eventManager) {
@@ -30,7 +31,7 @@ EventManager* EventManager::instance() {
     if (found) {
       found->Init();
     } else {
-      eng::Log::Error(kMissingError);
+      eng::Log::Error(EventBusLog::NoEventManager, kMissingError);
     }
   }
   return eventManager->get();

@@ -20,6 +20,7 @@
 #include "game/battlefield/rocket_manager.h"
 #include "game/battlefield/rocket_pool.h"
 #include "game/core/constants.h"
+#include "game/core/core_log_ids.h"
 #include "game/core/currency.h"
 #include "game/core/event_manager.h"
 #include "game/flow/game_states.h"
@@ -91,8 +92,9 @@ void GameController::Awake() {
   if (!current) {
     Slot().instance = this;
   } else if (current != this) {
-    eng::Log::Warning("GAME CONTROLLER: a second controller in the scene; its object '" +
-                      gameObject()->name + "' is destroyed");
+    eng::Log::Warning(ControllerLog::SecondController,
+                      "GAME CONTROLLER: a second controller in the scene; its object '" +
+                          gameObject()->name + "' is destroyed");
     engine().Destroy(gameObject());
   }
   engine().time().targetFrameRate = 60;
@@ -134,7 +136,7 @@ void GameController::FixedUpdate() {
 }
 
 void GameController::AddStates() {
-  eng::Log::Info("AddStates");
+  eng::Log::Info(ControllerLog::AddStates, "AddStates");
   // The order of registration is the order of the game's screen list.
   AddState<ShowOfflineEarningsState>();
   AddState<GamePlayState>();
@@ -304,11 +306,13 @@ void GameController::StartRocketForAdCooldown() {
 }
 
 void GameController::NewRocket(int index) {
-  eng::Log::Info("new rocket: " + std::to_string(index) + ", DPS: " + FloatText(DPS()));
+  eng::Log::Info(ControllerLog::NewRocket,
+                 "new rocket: " + std::to_string(index) + ", DPS: " + FloatText(DPS()));
   RocketManager* rockets = GetRocketManager();
   if (!rockets) {
-    eng::Log::Error("GAME CONTROLLER: no RocketManager on '" + gameObject()->name + "'; rocket " +
-                    std::to_string(index) + " cannot be bought");
+    eng::Log::Error(ControllerLog::NoRocketManager,
+                    "GAME CONTROLLER: no RocketManager on '" + gameObject()->name + "'; rocket " +
+                        std::to_string(index) + " cannot be bought");
     return;
   }
   const float price = rockets->GetRocketPrice(index);

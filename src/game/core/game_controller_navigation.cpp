@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
+#include "game/flow/flow_log_ids.h"
 #include "game/flow/game_states.h"
 #include "game/services/ad_manager.h"
 
@@ -78,7 +79,7 @@ void GameController::GoToLevelComplete() {
 }
 
 void GameController::GoToCrystalsShop() {
-  eng::Log::Info("GoToCrystalsShop");
+  eng::Log::Info(FlowLog::GoToCrystalsShop, "GoToCrystalsShop");
   if (IsCurrent<GamePlayState>() || IsCurrent<ShopState>() ||
       IsCurrent<ShowOfflineEarningsState>() || IsCurrent<UpgradeRocketState>()) {
     InAppPurchasedId.clear();
@@ -87,13 +88,13 @@ void GameController::GoToCrystalsShop() {
 }
 
 void GameController::GoToBoostersShop() {
-  eng::Log::Info("GoToBoostersShop");
+  eng::Log::Info(FlowLog::GoToBoostersShop, "GoToBoostersShop");
   EventManager::TriggerEvent(GameEvent::SHOW_BOOST_SHOP);
   if (IsCurrent<GamePlayState>()) ChangeState<BoostersShopState>();
 }
 
 void GameController::GoToInAppPurchaseResult(const std::string& inAppId) {
-  eng::Log::Info("GoToInAppPurchaseResult");
+  eng::Log::Info(FlowLog::GoToInAppPurchaseResult, "GoToInAppPurchaseResult");
   if (IsCurrent<CrystalsShopState>()) {
     InAppPurchasedId = inAppId;
     ChangeState<InAppPurchaseResultState>();
@@ -101,7 +102,7 @@ void GameController::GoToInAppPurchaseResult(const std::string& inAppId) {
 }
 
 void GameController::ShowInAppPurchaseResult(const std::string& inAppId) {
-  eng::Log::Info("GoToInAppPurchaseResult");
+  eng::Log::Info(FlowLog::GoToInAppPurchaseResult, "GoToInAppPurchaseResult");
   if (IsCurrent<GamePlayState>()) {
     InAppPurchasedId = inAppId;
     ChangeState<InAppPurchaseResultState>();

@@ -26,6 +26,7 @@
 #include "game/battlefield/launcher.h"
 #include "game/battlefield/rocket_manager.h"
 #include "game/core/constants.h"
+#include "game/core/core_log_ids.h"
 #include "game/core/currency.h"
 #include "game/core/date_time.h"
 #include "game/core/game_controller.h"
@@ -45,22 +46,24 @@ std::string FloatText(float v) {
   return std::string(buf, res.ptr);
 }
 
-void Warn(const std::string& text) {
-  eng::Log::Warning(kTag + text);
+void Warn(SaveLog id, const std::string& text) {
+  eng::Log::Warning(id, kTag + text);
 }
 
 // A saved amount or timer: not a number or negative reads as 0.
 float NonNegative(float value, const char* what) {
   if (std::isfinite(value) && value >= 0.0f) return value;
-  Warn(std::string(what) + " " + FloatText(value) + " cannot be used; it is read as 0");
+  Warn(SaveLog::AmountUnusable,
+       std::string(what) + " " + FloatText(value) + " cannot be used; it is read as 0");
   return 0.0f;
 }
 
 int Clamp(int value, int lo, int hi, const char* what) {
   if (value >= lo && value <= hi) return value;
   const int clamped = std::clamp(value, lo, hi);
-  Warn(std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(lo) +
-       ".." + std::to_string(hi) + "; it is read as " + std::to_string(clamped));
+  Warn(SaveLog::CountOutOfRange, std::string(what) + " " + std::to_string(value) + " is outside " +
+                                     std::to_string(lo) + ".." + std::to_string(hi) +
+                                     "; it is read as " + std::to_string(clamped));
   return clamped;
 }
 
@@ -127,8 +130,8 @@ void GameController::Save() {
   s.offlinePaidThrough = OfflinePaidThrough;
   s.paidTransactions = m_paidTransactions;
 
-  eng::Log::Info("save coins: " + FloatText(coins) +
-                 ", castle phase: " + std::to_string(s.castlePhase));
+  eng::Log::Info(SaveLog::Saved, "save coins: " + FloatText(coins) +
+                                     ", castle phase: " + std::to_string(s.castlePhase));
   eng::PrefStore& prefs = engine().Sys<eng::PlayerPrefs>();
   prefs.SetString(kSaveKey, ToJson(s));
   if (m_paidTransactions != m_paidTransactionsOnDisk) {
@@ -155,8 +158,9 @@ bool GameController::IsTransactionPaid(const std::string& id) const {
 
 bool GameController::RecordTransactionPaid(const std::string& id) {
   if (!IsUsableTransactionId(id)) {
-    Warn("the purchase's transaction id \"" + id.substr(0, 64) +
-         "\" cannot be recorded; were the store to deliver it again, it would be credited again");
+    Warn(SaveLog::TransactionIdUnrecordable, "the purchase's transaction id \"" + id.substr(0, 64) +
+                                                 "\" cannot be recorded; were the store to deliver "
+                                                 "it again, it would be credited again");
     return false;
   }
   if (IsTransactionPaid(id)) return true;
@@ -184,22 +188,24 @@ void GameController::LoadBoosterData() {
     std::set<BoostersType> seen;
     for (auto it = list->begin(); it != list->end();) {
       if (!seen.insert(it->BoosterType).second) {
-        Warn(std::string("a second record of booster ") + BoostersTypeName(it->BoosterType) +
-             " is dropped");
+        Warn(SaveLog::BoosterRepeated, std::string("a second record of booster ") +
+                                           BoostersTypeName(it->BoosterType) + " is dropped");
         it = list->erase(it);
         continue;
       }
       if (it->Level < 0) {
-        Warn(std::string("booster ") + BoostersTypeName(it->BoosterType) + " level " +
-             std::to_string(it->Level) + " is read as 0");
+        Warn(SaveLog::BoosterLevelNegative, std::string("booster ") +
+                                                BoostersTypeName(it->BoosterType) + " level " +
+                                                std::to_string(it->Level) + " is read as 0");
         it->Level = 0;
       }
       if (BoosterManager* boosters = GetBoosterManager()) {
         const int top = MaxBoosterLevel(boosters->BoostersGameData(), it->BoosterType);
         if (it->Level > top) {
-          Warn(std::string("booster ") + BoostersTypeName(it->BoosterType) + " level " +
-               std::to_string(it->Level) + " would make its price infinite; it is read as " +
-               std::to_string(top));
+          Warn(SaveLog::BoosterLevelPastPrices,
+               std::string("booster ") + BoostersTypeName(it->BoosterType) + " level " +
+                   std::to_string(it->Level) + " would make its price infinite; it is read as " +
+                   std::to_string(top));
           it->Level = top;
         }
       }
@@ -224,8 +230,10 @@ void GameController::LoadRocketData() {
     for (auto it = list->begin(); it != list->end();) {
       const bool known = it->ID >= 0 && it->ID < static_cast<int>(catalog.size());
       if (!known || !seen.insert(it->ID).second) {
-        Warn("the rocket record of level " + std::to_string(it->ID) +
-             (known ? " appears twice; the second is dropped" : " is not in the catalog; dropped"));
+        Warn(known ? SaveLog::RocketRecordRepeated : SaveLog::RocketRecordNotInCatalog,
+             "the rocket record of level " + std::to_string(it->ID) +
+                 (known ? " appears twice; the second is dropped"
+                        : " is not in the catalog; dropped"));
         it = list->erase(it);
         continue;
       }
@@ -240,7 +248,8 @@ void GameController::LoadRocketData() {
     }
     const auto byId = [](const RocketUserData& a, const RocketUserData& b) { return a.ID < b.ID; };
     if (!std::is_sorted(list->begin(), list->end(), byId)) {
-      Warn("the rocket records were out of catalog order; they are put back in order");
+      Warn(SaveLog::RocketRecordsReordered,
+           "the rocket records were out of catalog order; they are put back in order");
       std::sort(list->begin(), list->end(), byId);
     }
   }
@@ -249,9 +258,10 @@ void GameController::LoadRocketData() {
     if (record.ID < 0 || record.ID >= static_cast<int>(catalog.size())) continue;
     const int top = MaxPriceLevel(record.ID, catalog[record.ID].startPrice);
     if (record.PriceLevel <= top) continue;
-    Warn("the price level " + std::to_string(record.PriceLevel) + " of rocket level " +
-         std::to_string(record.ID) + " would make its price infinite; it is read as " +
-         std::to_string(top));
+    Warn(SaveLog::PriceLevelPastPrices, "the price level " + std::to_string(record.PriceLevel) +
+                                            " of rocket level " + std::to_string(record.ID) +
+                                            " would make its price infinite; it is read as " +
+                                            std::to_string(top));
     record.PriceLevel = top;
   }
   if (rockets) rockets->SetRocketList(list);
@@ -273,8 +283,9 @@ void SanitizeRecord(SaveGame& s, int catalogSize, int cellCount, int padCount, i
   for (std::size_t i = 0; i < s.CellRocket.size(); ++i) {
     int& level = s.CellRocket[i];
     if (level < -1 || level >= catalogSize) {
-      Warn("cell " + std::to_string(i) + " holds rocket level " + std::to_string(level) +
-           ", which the catalog does not have; the cell stays empty");
+      Warn(SaveLog::CellRocketUnknown,
+           "cell " + std::to_string(i) + " holds rocket level " + std::to_string(level) +
+               ", which the catalog does not have; the cell stays empty");
       level = -1;
     }
   }
@@ -298,9 +309,10 @@ bool GameController::Load() {
       prefs.SetString(aside, text);
       prefs.DeleteKey(kSaveKey);
       prefs.Save();
-      eng::Log::Error(std::string(kTag) + "the record under \"" + kSaveKey + "\" cannot be read (" +
-                      error + "); it is kept under \"" + aside +
-                      "\" and the game starts as a first launch");
+      eng::Log::Error(SaveLog::RecordUnreadable, std::string(kTag) + "the record under \"" +
+                                                     kSaveKey + "\" cannot be read (" + error +
+                                                     "); it is kept under \"" + aside +
+                                                     "\" and the game starts as a first launch");
     }
   }
 
@@ -315,13 +327,15 @@ bool GameController::Load() {
     if (loadedData.lastTimeSaved == 0 ||
         !DateTimeBinary::UtcTicks(loadedData.lastTimeSaved,
                                   engine().clock().LocalOffsetSeconds())) {
-      Warn("the moment of the last save is missing or not a date; the time away counts from now");
+      Warn(SaveLog::LastSaveNotADate,
+           "the moment of the last save is missing or not a date; the time away counts from now");
       loadedData.lastTimeSaved = now;
     }
     if (loadedData.offlinePaidThrough != 0 &&
         !DateTimeBinary::UtcTicks(loadedData.offlinePaidThrough,
                                   engine().clock().LocalOffsetSeconds())) {
-      Warn("the moment the time away was paid through is not a date; it is ignored");
+      Warn(SaveLog::PaidThroughNotADate,
+           "the moment the time away was paid through is not a date; it is ignored");
       loadedData.offlinePaidThrough = 0;
     }
     LoadBoosterData();
@@ -346,13 +360,16 @@ bool GameController::Load() {
       if (i < 0 || !launchers[j]) continue;
       Cell* cell = i < static_cast<int>(cells.size()) && cells[i] ? cells[i]->cell : nullptr;
       if (!cell || cell->Empty()) {
-        Warn("launch pad " + std::to_string(j) + " refers to cell " + std::to_string(i) +
-             ", which " + (cell ? "holds no rocket" : "does not exist") + "; the link is skipped");
+        Warn(cell ? SaveLog::PadCellEmpty : SaveLog::PadCellMissing,
+             "launch pad " + std::to_string(j) + " refers to cell " + std::to_string(i) +
+                 ", which " + (cell ? "holds no rocket" : "does not exist") +
+                 "; the link is skipped");
         continue;
       }
       if (cell->LinkedLauncher()) {
-        Warn("launch pad " + std::to_string(j) + " refers to cell " + std::to_string(i) +
-             ", which is already on another pad; the link is skipped");
+        Warn(SaveLog::PadCellTaken, "launch pad " + std::to_string(j) + " refers to cell " +
+                                        std::to_string(i) +
+                                        ", which is already on another pad; the link is skipped");
         continue;
       }
       cell->SetLinkedLauncher(launchers[j]);
@@ -366,9 +383,10 @@ bool GameController::Load() {
     for (const std::string& id : loadedData.paidTransactions)
       if (IsUsableTransactionId(id) && !IsTransactionPaid(id)) m_paidTransactions.push_back(id);
     m_paidTransactionsOnDisk = m_paidTransactions;
-    eng::Log::Info("loaded; coins: " + FloatText(coins) +
-                   ", currLevel: " + std::to_string(loadedData.currLevel) +
-                   ", deltaTime(sec): " + std::to_string(SecondsSinceLastSave()));
+    eng::Log::Info(SaveLog::Loaded,
+                   "loaded; coins: " + FloatText(coins) +
+                       ", currLevel: " + std::to_string(loadedData.currLevel) +
+                       ", deltaTime(sec): " + std::to_string(SecondsSinceLastSave()));
     if (loadedData.launchTimeBoostTimer > 0.0f) {
       ActivateLaunchTimeBoost();
       LaunchTimeBoostTimer = loadedData.launchTimeBoostTimer;
@@ -382,8 +400,9 @@ bool GameController::Load() {
     if (needLevelRewarded) {
       // The last run ended after a castle fell and before its window paid; the record already
       // puts the game at the next castle, so the reward is paid here, once.
-      eng::Log::Info(std::string(kTag) + "the reward of the castle beaten last time is paid: " +
-                     std::to_string(kLevelRewardCrystals) + " crystals");
+      eng::Log::Info(SaveLog::LevelRewardPaid,
+                     std::string(kTag) + "the reward of the castle beaten last time is paid: " +
+                         std::to_string(kLevelRewardCrystals) + " crystals");
       SetCrystals(AddCrystals(crystals, kLevelRewardCrystals));
       needLevelRewarded = false;
     }
@@ -410,8 +429,8 @@ bool GameController::Load() {
   Save();
   IsSoundEnabled = true;
   IsVibroEnabled = true;
-  eng::Log::Info("first launch, coins: " + FloatText(coins) +
-                 ", currLevel: " + std::to_string(loadedData.currLevel));
+  eng::Log::Info(SaveLog::FirstLaunch, "first launch, coins: " + FloatText(coins) +
+                                           ", currLevel: " + std::to_string(loadedData.currLevel));
   return false;
 }
 
@@ -461,7 +480,7 @@ const std::string& GameController::Version() {
 }
 
 void GameController::Reset() {
-  eng::Log::Info("restart");
+  eng::Log::Info(ControllerLog::Restart, "restart");
   eng::PrefStore& prefs = engine().Sys<eng::PlayerPrefs>();
   prefs.DeleteAll();
   prefs.Save();
@@ -493,7 +512,7 @@ void GameController::OnApplicationQuit() {
   if (Instance() != this) return;
   Save();
   WaitForSaves();
-  eng::Log::Info("quit");
+  eng::Log::Info(ControllerLog::Quit, "quit");
 }
 
 }  // namespace game

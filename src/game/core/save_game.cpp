@@ -11,6 +11,7 @@
 #include "engine/json_limits.h"
 #include "engine/json_reader.h"
 #include "engine/log.h"
+#include "game/core/core_log_ids.h"
 
 namespace game {
 
@@ -144,8 +145,9 @@ bool ReadIndexArray(const nlohmann::json& doc, const char* member, std::vector<i
   if (it == doc.end() || it->is_null()) return false;
   out.clear();
   if (!it->is_array()) {
-    eng::Log::Error(std::string(kWhere) + ": field '" + member + "' should be an array but is " +
-                    it->type_name() + "; it is treated as empty");
+    eng::Log::Error(SaveLog::FieldNotAnArray, std::string(kWhere) + ": field '" + member +
+                                                  "' should be an array but is " + it->type_name() +
+                                                  "; it is treated as empty");
     return true;
   }
   for (std::size_t i = 0; i < it->size(); ++i) {
@@ -154,9 +156,10 @@ bool ReadIndexArray(const nlohmann::json& doc, const char* member, std::vector<i
         e.get<std::int64_t>() <= std::numeric_limits<int>::max()) {
       out.push_back(static_cast<int>(e.get<std::int64_t>()));
     } else {
-      eng::Log::Error(std::string(kWhere) + ": field '" + member + "[" + std::to_string(i) +
-                      "]' should be an integer but is " + eng::JsonSnippet(e) +
-                      "; it is read as -1");
+      eng::Log::Error(SaveLog::FieldNotAnInteger, std::string(kWhere) + ": field '" + member + "[" +
+                                                      std::to_string(i) +
+                                                      "]' should be an integer but is " +
+                                                      eng::JsonSnippet(e) + "; it is read as -1");
       out.push_back(-1);
     }
   }
@@ -177,8 +180,9 @@ std::shared_ptr<BoosterUserList> ReadBoosters(const nlohmann::json& doc) {
   if (it == doc.end() || it->is_null()) return nullptr;
   auto list = std::make_shared<BoosterUserList>();
   if (!it->is_array()) {
-    eng::Log::Error(std::string(kWhere) + ": field 'boostersData' should be an array but is " +
-                    it->type_name() + "; it is treated as empty");
+    eng::Log::Error(SaveLog::FieldNotAnArray,
+                    std::string(kWhere) + ": field 'boostersData' should be an array but is " +
+                        it->type_name() + "; it is treated as empty");
     return list;
   }
   for (std::size_t i = 0; i < it->size(); ++i) {
@@ -188,8 +192,8 @@ std::shared_ptr<BoosterUserList> ReadBoosters(const nlohmann::json& doc) {
         e.is_object() && e.contains("BoosterType") ? &e["BoosterType"] : nullptr;
     if (!type || !type->is_number_integer() || type->get<std::int64_t>() < 0 ||
         type->get<std::int64_t>() >= kBoostersTypeCount) {
-      eng::Log::Error(where + " has no booster type 0, 1 or 2 (" + eng::JsonSnippet(e) +
-                      "); it is skipped");
+      eng::Log::Error(SaveLog::BoosterTypeMissing, where + " has no booster type 0, 1 or 2 (" +
+                                                       eng::JsonSnippet(e) + "); it is skipped");
       continue;
     }
     BoosterUserData record;
@@ -206,8 +210,9 @@ std::vector<std::string> ReadTransactionIds(const nlohmann::json& doc) {
   auto it = doc.find("paidTransactions");
   if (it == doc.end() || it->is_null()) return out;
   if (!it->is_array()) {
-    eng::Log::Error(std::string(kWhere) + ": field 'paidTransactions' should be an array but is " +
-                    it->type_name() + "; it is treated as empty");
+    eng::Log::Error(SaveLog::FieldNotAnArray,
+                    std::string(kWhere) + ": field 'paidTransactions' should be an array but is " +
+                        it->type_name() + "; it is treated as empty");
     return out;
   }
   for (std::size_t i = 0; i < it->size(); ++i) {
@@ -215,10 +220,11 @@ std::vector<std::string> ReadTransactionIds(const nlohmann::json& doc) {
     if (e.is_string() && !e.get_ref<const std::string&>().empty()) {
       out.push_back(e.get<std::string>());
     } else {
-      eng::Log::Error(std::string(kWhere) + ": field 'paidTransactions[" + std::to_string(i) +
-                      "]' should be a transaction id but is " +
-                      e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                      "; it is skipped");
+      eng::Log::Error(SaveLog::TransactionIdInvalid,
+                      std::string(kWhere) + ": field 'paidTransactions[" + std::to_string(i) +
+                          "]' should be a transaction id but is " +
+                          e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                          "; it is skipped");
     }
   }
   if (out.size() > kMaxPaidTransactions)

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "game/core/game_controller.h"
+#include "game/flow/flow_log_ids.h"
 #include "game/flow/game_states.h"
 
 namespace game {
@@ -49,11 +50,13 @@ bool FlowRequests::IsShownOrComing(const eng::State& state) const {
 }
 
 void FlowRequests::Drop(const eng::State& state, const std::string& why) const {
-  eng::Log::Info(std::string(kTag) + "the change to " + state.Name() + " is dropped: " + why);
+  eng::Log::Info(FlowLog::ChangeDropped,
+                 std::string(kTag) + "the change to " + state.Name() + " is dropped: " + why);
 }
 
 void FlowRequests::Wait(eng::State& state, const std::string& why) {
-  eng::Log::Info(std::string(kTag) + "the change to " + state.Name() + " waits " + why);
+  eng::Log::Info(FlowLog::ChangeWaits,
+                 std::string(kTag) + "the change to " + state.Name() + " waits " + why);
   m_waiting.push_back(&state);
 }
 
@@ -105,8 +108,9 @@ bool FlowRequests::Request(eng::State& state) {
         return false;
       }
       if (canWithdraw) {
-        eng::Log::Info(std::string(kTag) + "the change to " + pending->Name() + " gives way to " +
-                       state.Name());
+        eng::Log::Info(FlowLog::ChangeGivesWay, std::string(kTag) + "the change to " +
+                                                    pending->Name() + " gives way to " +
+                                                    state.Name());
         m_machine.WithdrawPending();
         return Record(state);
       }
@@ -122,8 +126,9 @@ bool FlowRequests::Request(eng::State& state) {
 
     case Kind::Tutorial:
       if (canWithdraw) {
-        eng::Log::Info(std::string(kTag) + "the change to " + pending->Name() + " gives way to " +
-                       state.Name());
+        eng::Log::Info(FlowLog::ChangeGivesWay, std::string(kTag) + "the change to " +
+                                                    pending->Name() + " gives way to " +
+                                                    state.Name());
         m_machine.WithdrawPending();
         return Record(state);
       }

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "game/core/game_controller.h"
+#include "game/flow/flow_log_ids.h"
 #include "game/ui/offline_earnings_window.h"
 #include "game/ui/ui_controller.h"
 
@@ -31,13 +32,14 @@ void ShowOfflineEarningsState::Enter() {
   } else {
     c->GoToGame();
   }
-  eng::Log::Info("SECONDS " + std::to_string(c->SecondsSinceLastSave()));
+  eng::Log::Info(OfflineLog::SecondsAway, "SECONDS " + std::to_string(c->SecondsSinceLastSave()));
 }
 
 void ShowOfflineEarningsState::Exit() {
   // An offer still open when the flow leaves the screen is paid as it stands, never dropped.
   if (GameController* c = gc(); c && c->offlineReward > 0.0f) {
-    eng::Log::Info("GAME FLOW: the offline reward still offered is paid as its screen closes");
+    eng::Log::Info(OfflineLog::PaidOnClose,
+                   "GAME FLOW: the offline reward still offered is paid as its screen closes");
     c->TakeOfflineRewardOnly(1.0f);
   }
   if (UIController* ui = UIController::Instance()) ui->CloseWindow<OfflineEarningsWindow>();

@@ -7,6 +7,7 @@
 #include "game/battlefield/launcher.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
+#include "game/flow/flow_log_ids.h"
 #include "game/flow/game_play_state.h"
 #include "game/flow/tutorial_states.h"
 #include "game/flow/window_states.h"
@@ -89,7 +90,8 @@ void TutorialStep02State::Enter() {
   if (to) pos2 = CanvasPosition(to->transform().position());
   HideBanner();
   if (!from || !to)
-    eng::Log::Warning("TUTORIAL: the merge step found fewer than two rockets on the board");
+    eng::Log::Warning(TutorialLog::MergeStepShortOfRockets,
+                      "TUTORIAL: the merge step found fewer than two rockets on the board");
   StartDrag(CellName(c, from), CellName(c, to));
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui_rect.h"
 #include "game/battlefield/world_to_screen.h"
 #include "game/core/game_controller.h"
+#include "game/flow/flow_log_ids.h"
 #include "game/services/ad_manager.h"
 #include "game/ui/boosters_shop_window.h"
 #include "game/ui/tutorial.h"
@@ -128,8 +129,9 @@ bool TutorialState::BeginVisit() {
 bool TutorialState::LeaveEarly() {
   const eng::State* next = machine() ? machine()->GetPendingState() : nullptr;
   if (m_done || (next && LeadsTo(*next))) return false;
-  eng::Log::Info(std::string("TUTORIAL: ") + Name() + " is left early for " +
-                 (next ? next->Name() : "nothing") + "; its locks are undone");
+  eng::Log::Info(TutorialLog::StepLeftEarly,
+                 std::string("TUTORIAL: ") + Name() + " is left early for " +
+                     (next ? next->Name() : "nothing") + "; its locks are undone");
   m_leftEarly = true;
   UndoLocks();
   return true;

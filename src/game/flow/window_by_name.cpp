@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "game/ui/ui_base_window.h"
 #include "game/ui/ui_controller.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 
@@ -29,7 +30,8 @@ UIBaseWindow* GetWindowNamed(const UIController& ui, const char* name) {
   const std::string wanted = std::string("game::") + name;
   for (const eng::Ref<UIBaseWindow>& w : ui.Windows())
     if (w && ClassName(*w) == wanted) return w.get();
-  eng::Log::Error(std::string("UI CONTROLLER: Get Window: window is not found! ") + name);
+  eng::Log::Error(WindowsLog::GetWindowNotFound,
+                  std::string("UI CONTROLLER: Get Window: window is not found! ") + name);
   return nullptr;
 }
 
@@ -37,14 +39,16 @@ void ShowWindowNamed(const UIController& ui, const char* name) {
   if (UIBaseWindow* w = GetWindowNamed(ui, name))
     w->Show();
   else
-    eng::Log::Error(std::string("UI CONTROLLER: Show Window: window is not found! ") + name);
+    eng::Log::Error(WindowsLog::ShowWindowNotFound,
+                    std::string("UI CONTROLLER: Show Window: window is not found! ") + name);
 }
 
 void CloseWindowNamed(const UIController& ui, const char* name) {
   if (UIBaseWindow* w = GetWindowNamed(ui, name))
     w->Close();
   else
-    eng::Log::Error(std::string("UI CONTROLLER: Close Window: window is not found! ") + name);
+    eng::Log::Error(WindowsLog::CloseWindowNotFound,
+                    std::string("UI CONTROLLER: Close Window: window is not found! ") + name);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "game/core/game_controller.h"
+#include "game/flow/flow_log_ids.h"
 #include "game/flow/window_by_name.h"
 #include "game/services/reward_window.h"
 #include "game/ui/in_game_ui.h"
@@ -54,7 +55,8 @@ void LevelCompleteState::Exit() {
   // (its request to return to play gives way to the one leaving this screen).
   for (const eng::Ref<UIBaseWindow>& w : ui ? ui->Windows() : std::vector<eng::Ref<UIBaseWindow>>{})
     if (auto* window = dynamic_cast<LevelCompleteWindow*>(w.get()); window && window->IsShown()) {
-      eng::Log::Info("GAME FLOW: the level-complete window is closed by the flow; its close runs");
+      eng::Log::Info(FlowLog::LevelCompleteClosedByFlow,
+                     "GAME FLOW: the level-complete window is closed by the flow; its close runs");
       window->OnCloseEvent();
     }
   if (ui) CloseWindowNamed(*ui, kWindow);

@@ -31,6 +31,7 @@
 #include "game/battlefield/rocket_pool.h"
 #include "game/battlefield/rocket_template.h"
 #include "game/battlefield/shake_platform.h"
+#include "game/scene/scene_log_ids.h"
 #include "game/ui/buy_button.h"
 #include "game/ui/shop_button.h"
 
@@ -283,12 +284,14 @@ int EnsureLayer(const char* name, int preferred) {
     return preferred;
   for (int i = 8; i < eng::Layers::kCount; ++i) {
     if (eng::Layers::LayerToName(i).empty() && eng::Layers::Define(i, name)) {
-      eng::Log::Warning(std::string("SCENE: layer index ") + std::to_string(preferred) +
-                        " is taken; layer \"" + name + "\" is " + std::to_string(i));
+      eng::Log::Warning(SceneLog::LayerMoved,
+                        std::string("SCENE: layer index ") + std::to_string(preferred) +
+                            " is taken; layer \"" + name + "\" is " + std::to_string(i));
       return i;
     }
   }
-  eng::Log::Error(std::string("SCENE: no free layer left for \"") + name + "\"");
+  eng::Log::Error(SceneLog::NoFreeLayer,
+                  std::string("SCENE: no free layer left for \"") + name + "\"");
   return eng::Layers::kDefault;
 }
 

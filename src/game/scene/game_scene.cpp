@@ -12,11 +12,12 @@
 #include "game/core/game_controller.h"
 #include "game/scene/battlefield_builder.h"
 #include "game/scene/laser_builder.h"
+#include "game/scene/scene_log_ids.h"
 #include "game/scene/ui_builder.h"
 #include "game/services/ad_manager.h"
 #include "game/services/analytics_implementation.h"
-#include "game/services/in_app_manager.h"
 #include "game/services/audio_manager.h"
+#include "game/services/in_app_manager.h"
 
 namespace game::scene {
 
@@ -31,8 +32,8 @@ void BuildAudioManager(eng::Engine& engine) {
     audio->sounds = bank->sounds;
   } else {
     // The resource system has logged why; the game runs silent rather than not at all.
-    eng::Log::Error(std::string("SCENE: no sound set \"") + kSoundsResource +
-                    "\"; the game plays no sounds");
+    eng::Log::Error(SceneLog::NoSoundSet, std::string("SCENE: no sound set \"") + kSoundsResource +
+                                              "\"; the game plays no sounds");
   }
 }
 

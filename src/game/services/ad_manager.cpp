@@ -13,6 +13,7 @@
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/services/ads_sdk_interface.h"
+#include "game/services/services_log_ids.h"
 
 namespace game {
 namespace {
@@ -96,8 +97,9 @@ bool AdManager::IsInterstitialAdsAvailable() {
     AdsPort* sdk = Sdk();
     available = sdk && sdk->IsInterstitialReady(unit);
   }
-  eng::Log::Info(std::string("ADS MANAGER: Interstitial Available: ") +
-                 (available ? "True" : "False"));
+  eng::Log::Info(
+      AdsLog::InterstitialAvailable,
+      std::string("ADS MANAGER: Interstitial Available: ") + (available ? "True" : "False"));
   return available;
 }
 
@@ -110,8 +112,9 @@ bool AdManager::InterstitialAdsTimeIsOver() {
                                           double(std::numeric_limits<std::int32_t>::max()));
   const std::int32_t whole = static_cast<std::int32_t>(clamped);
   const std::int32_t span = Settings().ADS_INTERSTITIAL_TIME_SPAN;
-  eng::Log::Info("ADS MANAGER: Ads Time Is Over: last seen: " + eng::FormatIso8601(m_adsLastSeen) +
-                 ", left seconds: " + DoubleText(elapsed) + ", span: " + std::to_string(span));
+  eng::Log::Info(AdsLog::AdsTimeIsOver,
+                 "ADS MANAGER: Ads Time Is Over: last seen: " + eng::FormatIso8601(m_adsLastSeen) +
+                     ", left seconds: " + DoubleText(elapsed) + ", span: " + std::to_string(span));
   return whole > span;
 }
 
@@ -135,7 +138,7 @@ float AdManager::BannerHeight() {
   const double diagonal =
       knownDpi ? std::hypot(screen.width / double(screen.dpi), screen.height / double(screen.dpi))
                : std::numeric_limits<double>::infinity();
-  eng::Log::Info("Getting device inches: " + DoubleText(diagonal));
+  eng::Log::Info(AdsLog::DeviceInches, "Getting device inches: " + DoubleText(diagonal));
   float height = 0.0f;
   if (const AdsPort* sdk = Sdk()) {
     height = sdk->BannerHeightPixels(screen.width, screen.height, screen.dpi);
@@ -143,7 +146,7 @@ float AdManager::BannerHeight() {
     const float units = diagonal > kTabletMinDiagonal ? kTabletBannerHeight : kPhoneBannerHeight;
     height = units * (knownDpi ? screen.dpi : kDefaultDpi) / kDefaultDpi;
   }
-  eng::Log::Info("AD MANAGER: Banner Height: " + DoubleText(height));
+  eng::Log::Info(AdsLog::BannerHeight, "AD MANAGER: Banner Height: " + DoubleText(height));
   return height;
 }
 
@@ -166,30 +169,31 @@ void AdManager::InitializeInterstitialAds() {
 void AdManager::LoadInterstitial() {
   const std::string& unit = InterstitialUnitId();
   if (unit.empty()) {
-    eng::Log::Error("Interstitial Ad Unit is Empty!");
+    eng::Log::Error(AdsLog::InterstitialUnitEmptyOnLoad, "Interstitial Ad Unit is Empty!");
     return;
   }
   if (AdsPort* sdk = Sdk()) sdk->LoadInterstitial(unit);
 }
 
 void AdManager::OnInterstitialLoaded() {
-  eng::Log::Info("ADS MANAGER: Interstitial is loaded.");
+  eng::Log::Info(AdsLog::InterstitialLoaded, "ADS MANAGER: Interstitial is loaded.");
   OnInterstitialAdAvailableEvent.Invoke();
 }
 
 void AdManager::OnInterstitialLoadFailed() {
-  eng::Log::Info("ADS MANAGER: Interstitial is failed to load.");
+  eng::Log::Info(AdsLog::InterstitialLoadFailed, "ADS MANAGER: Interstitial is failed to load.");
   Invoke([this] { LoadInterstitial(); }, kLoadRetryDelay);
 }
 
 void AdManager::OnInterstitialDisplayFailed() {
-  eng::Log::Info("ADS MANAGER: Interstitial is failed to display.");
+  eng::Log::Info(AdsLog::InterstitialDisplayFailed,
+                 "ADS MANAGER: Interstitial is failed to display.");
   LoadInterstitial();
   OnInterstitialDisplayedEvent.Invoke();
 }
 
 void AdManager::OnInterstitialDisplayed() {
-  eng::Log::Info("ADS MANAGER: Interstitial is displayed.");
+  eng::Log::Info(AdsLog::InterstitialDisplayed, "ADS MANAGER: Interstitial is displayed.");
   m_adsLastSeen = UtcNow();
   OnInterstitialDisplayedEvent.Invoke();
   const std::string placement = CurrentPlacement;
@@ -199,25 +203,26 @@ void AdManager::OnInterstitialDisplayed() {
 }
 
 void AdManager::OnInterstitialHidden() {
-  eng::Log::Info("ADS MANAGER: Interstitial is hidden.");
+  eng::Log::Info(AdsLog::InterstitialHidden, "ADS MANAGER: Interstitial is hidden.");
   LoadInterstitial();
 }
 
 void AdManager::OnInterstitialClicked() {
-  eng::Log::Info("ADS MANAGER: Interstitial is clicked.");
+  eng::Log::Info(AdsLog::InterstitialClicked, "ADS MANAGER: Interstitial is clicked.");
 }
 
 void AdManager::ShowInterstitialAd() {
   if (DisableNonRewardedAd()) {
-    eng::Log::Warning("ADS Manager: Ads are Purchased!");
+    eng::Log::Warning(AdsLog::AdsPurchased, "ADS Manager: Ads are Purchased!");
   } else if (InterstitialUnitId().empty() || engine().app.isEditor) {
-    eng::Log::Warning("ADS Manager: Interstitial AD UNIT is empty!");
+    eng::Log::Warning(AdsLog::InterstitialUnitEmpty, "ADS Manager: Interstitial AD UNIT is empty!");
   } else if (!InterstitialAdsTimeIsOver()) {
-    eng::Log::Warning("ADS Manager: Interstitial ADs time isn't over!");
+    eng::Log::Warning(AdsLog::InterstitialTimeNotOver,
+                      "ADS Manager: Interstitial ADs time isn't over!");
   } else if (!IsInterstitialAdsAvailable()) {
-    eng::Log::Warning("ADS Manager: Interstitial is not ready!");
+    eng::Log::Warning(AdsLog::InterstitialNotReady, "ADS Manager: Interstitial is not ready!");
   } else {
-    eng::Log::Info("ADS MANAGER: Time: " + eng::FormatIso8601(UtcNow()));
+    eng::Log::Info(AdsLog::InterstitialShown, "ADS MANAGER: Time: " + eng::FormatIso8601(UtcNow()));
     Sdk()->ShowInterstitial(InterstitialUnitId());
     return;
   }
@@ -289,7 +294,7 @@ void AdManager::ShowRewardAd() {
     return;
   }
   if (RewardUnitId().empty()) {
-    eng::Log::Warning("ADS Manager: Reward AD UNIT is empty!");
+    eng::Log::Warning(AdsLog::RewardUnitEmpty, "ADS Manager: Reward AD UNIT is empty!");
     OnRewardDisplayedEvent.Invoke(false);
     return;
   }
@@ -298,7 +303,7 @@ void AdManager::ShowRewardAd() {
     sdk->ShowRewarded(RewardUnitId());
     return;
   }
-  eng::Log::Warning("ADS Manager: Reward is not ready!");
+  eng::Log::Warning(AdsLog::RewardNotReady, "ADS Manager: Reward is not ready!");
   ReportRewardFailed();
 }
 
@@ -315,13 +320,13 @@ void AdManager::InitializeBannerAds() {
 }
 
 void AdManager::OnBannerLoaded() {
-  eng::Log::Warning("ADS Manager: Banner is loaded!");
+  eng::Log::Warning(AdsLog::BannerLoaded, "ADS Manager: Banner is loaded!");
   m_bannerIsLoaded = true;
   EventManager::TriggerEvent(GameEvent::BANNER_ADS_RELOADED);
 }
 
 void AdManager::OnBannerLoadFailed() {
-  eng::Log::Warning("ADS Manager: Banner load is failed!");
+  eng::Log::Warning(AdsLog::BannerLoadFailed, "ADS Manager: Banner load is failed!");
   m_bannerIsLoaded = false;
 }
 
@@ -332,23 +337,24 @@ eng::Routine AdManager::WaitAndLoadBanner() {
 
 void AdManager::ShowBanner(bool forced) {
   if (DisableNonRewardedAd()) {
-    eng::Log::Warning("ADS Manager: Ads are Purchased!");
+    eng::Log::Warning(AdsLog::AdsPurchased, "ADS Manager: Ads are Purchased!");
     RefuseBanner();
     return;
   }
   if (BannerUnitId().empty() || engine().app.isEditor) {
-    eng::Log::Warning("ADS Manager: Banner AD UNIT is empty!");
+    eng::Log::Warning(AdsLog::BannerUnitEmpty, "ADS Manager: Banner AD UNIT is empty!");
     RefuseBanner();
     return;
   }
   if (!m_bannerIsLoaded) {
-    eng::Log::Error("ADS MANAGER: Banner isn't loaded!");
+    eng::Log::Error(AdsLog::BannerNotLoaded, "ADS MANAGER: Banner isn't loaded!");
     RefuseBanner();
     return;
   }
   const GameController* controller = GameController::Instance();
   if (controller && controller->TutorialIsActive() && !forced) {
-    eng::Log::Info("ADS MANAGER: Banner isn't loaded! Tutorial is active!");
+    eng::Log::Info(AdsLog::BannerNotLoadedInTutorial,
+                   "ADS MANAGER: Banner isn't loaded! Tutorial is active!");
     m_bannerIsShown = false;
     return;
   }
@@ -356,7 +362,7 @@ void AdManager::ShowBanner(bool forced) {
   if (AdsPort* sdk = Sdk()) sdk->ShowBanner(BannerUnitId());
   EventManager::TriggerEvent(GameEvent::BANNER_ADS_SHOWN);
   OnBannerShownEvent.Invoke(true);
-  eng::Log::Warning("ADS Manager: Banner load is shown!");
+  eng::Log::Warning(AdsLog::BannerShown, "ADS Manager: Banner load is shown!");
 }
 
 void AdManager::RefuseBanner() {
@@ -369,7 +375,7 @@ void AdManager::HideBanner() {
   if (AdsPort* sdk = Sdk()) sdk->HideBanner(BannerUnitId());
   EventManager::TriggerEvent(GameEvent::BANNER_ADS_HIDED);
   OnBannerShownEvent.Invoke(false);
-  eng::Log::Warning("ADS Manager: Banner load is hided!");
+  eng::Log::Warning(AdsLog::BannerHidden, "ADS Manager: Banner load is hided!");
 }
 
 // ---------------------------------------------------------------- helpers
@@ -378,7 +384,7 @@ AdsPort* AdManager::Sdk() const {
   AdsPort* sdk = engine().FindSys<AdsPort>();
   if (!sdk && !m_warnedNoSdk) {
     m_warnedNoSdk = true;
-    eng::Log::Warning("ADS MANAGER: no ads SDK is installed; adverts stay off");
+    eng::Log::Warning(AdsLog::NoSdk, "ADS MANAGER: no ads SDK is installed; adverts stay off");
   }
   return sdk;
 }

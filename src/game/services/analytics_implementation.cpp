@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/services/services_log_ids.h"
 
 namespace game {
 
@@ -16,7 +17,8 @@ void AnalyticsImplementation::Send(const std::string& name,
   AnalyticsPort* service = engine().FindSys<AnalyticsPort>();
   if (!service) {
     if (!m_warnedNoService)
-      eng::Log::Warning("ZENTA ANALYTICS: no analytics service installed; events are not sent");
+      eng::Log::Warning(AnalyticsLog::NoService,
+                        "ZENTA ANALYTICS: no analytics service installed; events are not sent");
     m_warnedNoService = true;
     return;
   }
@@ -26,7 +28,7 @@ void AnalyticsImplementation::Send(const std::string& name,
 void AnalyticsImplementation::SendLevel(const char* name, const EventArgs* parameters,
                                         const char* what) {
   if (!parameters || parameters->empty()) {
-    eng::Log::Error(std::string(kNullError) + what);
+    eng::Log::Error(AnalyticsLog::ParametersMissing, std::string(kNullError) + what);
     return;
   }
   Send(name, AnalyticsPort::Params{{PARAMETER_NAME_LEVEL, (*parameters)[0]}});
@@ -36,7 +38,7 @@ void AnalyticsImplementation::SendAdvert(const char* name, const EventArgs* para
                                          std::initializer_list<const char*> names,
                                          const char* what) {
   if (!parameters) {
-    eng::Log::Error(std::string(kNullError) + what);
+    eng::Log::Error(AnalyticsLog::ParametersMissing, std::string(kNullError) + what);
     return;
   }
   AnalyticsPort::Params params;
@@ -52,11 +54,12 @@ void AnalyticsImplementation::SendAdvert(const char* name, const EventArgs* para
 
 void AnalyticsImplementation::RegisterNewPhase(const EventArgs* parameters) {
   if (!parameters) {
-    eng::Log::Error(std::string(kNullError) + "New Phase");
+    eng::Log::Error(AnalyticsLog::ParametersMissing, std::string(kNullError) + "New Phase");
     return;
   }
   if (parameters->size() < 2) {
-    eng::Log::Error("ZENTA ANALYTICS: castle and phase are both needed! New Phase");
+    eng::Log::Error(AnalyticsLog::PhaseWithoutCastle,
+                    "ZENTA ANALYTICS: castle and phase are both needed! New Phase");
     return;
   }
   Send(EVENT_NAME_NEW_PHASE, AnalyticsPort::Params{{PARAMETER_NAME_CASTLE, (*parameters)[0]},

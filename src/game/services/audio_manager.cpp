@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
+#include "game/services/services_log_ids.h"
 
 namespace game {
 
@@ -52,7 +53,7 @@ void AudioManager::Play(const std::string& sound, float pitch) {
       break;
     }
   if (!found || !found->source) {
-    eng::Log::Warning("Sound: " + sound + " not found!");
+    eng::Log::Warning(SoundsLog::SoundNotFound, "Sound: " + sound + " not found!");
     return;
   }
   eng::Random& rnd = engine().random();

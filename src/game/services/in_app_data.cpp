@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "game/services/in_app_manager.h"
+#include "game/services/services_log_ids.h"
 
 namespace game {
 
@@ -58,18 +59,20 @@ std::vector<InAppData> LoadInAppsData(eng::Engine& engine) {
     InAppData data = file->inAppsData[i];
     const std::string where = "inAppsData[" + std::to_string(i) + "]";
     if (data.id.empty()) {
-      eng::Log::Error(kTag + where + " has no id; left out");
+      eng::Log::Error(StoreLog::ProductWithoutId, kTag + where + " has no id; left out");
       continue;
     }
     if (data.id.rfind(prefix, 0) != 0)
-      eng::Log::Warning(kTag + where + " id \"" + data.id + "\" does not start with \"" + prefix +
-                        "\"; lookups by short name will not find it");
+      eng::Log::Warning(StoreLog::ProductIdWithoutPrefix,
+                        kTag + where + " id \"" + data.id + "\" does not start with \"" + prefix +
+                            "\"; lookups by short name will not find it");
     if (!seen.insert(data.id).second)
-      eng::Log::Warning(kTag + where + " repeats the id \"" + data.id +
-                        "\"; lookups find the first one");
+      eng::Log::Warning(StoreLog::ProductIdRepeated, kTag + where + " repeats the id \"" + data.id +
+                                                         "\"; lookups find the first one");
     if (data.amount < 0) {
-      eng::Log::Error(kTag + where + " (" + data.id + ") has the amount " +
-                      std::to_string(data.amount) + "; read as 0");
+      eng::Log::Error(StoreLog::ProductAmountNegative,
+                      kTag + where + " (" + data.id + ") has the amount " +
+                          std::to_string(data.amount) + "; read as 0");
       data.amount = 0;
     }
     out.push_back(std::move(data));

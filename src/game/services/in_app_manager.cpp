@@ -10,6 +10,7 @@
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/services/ad_manager.h"
+#include "game/services/services_log_ids.h"
 
 namespace game {
 
@@ -45,7 +46,8 @@ void InAppManager::Awake() {
   m_isInitialized = false;
   InAppStorePort* store = engine().FindSys<InAppStorePort>();
   if (!store) {
-    eng::Log::Warning("InAppManager: no in-app purchase service; the store stays uninitialised");
+    eng::Log::Warning(StoreLog::NoStoreService,
+                      "InAppManager: no in-app purchase service; the store stays uninitialised");
     return;
   }
   ConfigurationBuilder builder;
@@ -63,7 +65,7 @@ void InAppManager::OnDestroy() {
 }
 
 void InAppManager::OnInitialized(StoreController& controller, StoreExtensionProvider& extensions) {
-  eng::Log::Info("InAppManager: OnInitialized");
+  eng::Log::Info(StoreLog::Initialized, "InAppManager: OnInitialized");
   m_Controller = &controller;
   m_AppleExtensions = &extensions.GetAppleExtensions();
   m_AppleExtensions->RegisterPurchaseDeferredListener(
@@ -89,22 +91,23 @@ void InAppManager::OnInitialized(StoreController& controller, StoreExtensionProv
 
 void InAppManager::OnInitializeFailed(InitializationFailureReason reason, const std::string&) {
   // The service's own message is not logged; the reason says what to look at.
-  eng::Log::Info("Billing failed to initialize!");
+  eng::Log::Info(StoreLog::InitializeFailed, "Billing failed to initialize!");
   switch (reason) {
     case InitializationFailureReason::PurchasingUnavailable:
-      eng::Log::Info("Billing disabled!");
+      eng::Log::Info(StoreLog::BillingDisabled, "Billing disabled!");
       break;
     case InitializationFailureReason::NoProductsAvailable:
-      eng::Log::Info("No products available for purchase!");
+      eng::Log::Info(StoreLog::NoProducts, "No products available for purchase!");
       break;
     case InitializationFailureReason::AppNotKnown:
-      eng::Log::Error("Is your App correctly uploaded on the relevant publisher console?");
+      eng::Log::Error(StoreLog::AppNotKnown,
+                      "Is your App correctly uploaded on the relevant publisher console?");
       break;
   }
 }
 
 void InAppManager::OnDeferred(const StoreProduct& product) {
-  eng::Log::Info("Purchase deferred: " + product.id);
+  eng::Log::Info(StoreLog::PurchaseDeferred, "Purchase deferred: " + product.id);
 }
 
 // ---------------------------------------------------------------- purchases
@@ -116,21 +119,22 @@ void InAppManager::beginPurchase(const std::string& productID, onPurchase callba
   if (m_Controller) {
     m_Controller->InitiatePurchase(productID);
   } else {
-    eng::Log::Info("inapp controller is null");
+    eng::Log::Info(StoreLog::NoStoreController, "inapp controller is null");
     m_PurchaseInProgress = false;
   }
 }
 
 PurchaseProcessingResult InAppManager::ProcessPurchase(const StoreProduct& product) {
-  eng::Log::Info("Purchase OK: " + product.id);
-  eng::Log::Info("Transaction ID: " + product.transactionId);
+  eng::Log::Info(StoreLog::PurchaseOk, "Purchase OK: " + product.id);
+  eng::Log::Info(StoreLog::TransactionId, "Transaction ID: " + product.transactionId);
   GameController* controller = GameController::Instance();
   if (controller && controller->IsInitialized() &&
       controller->IsTransactionPaid(product.transactionId)) {
     // Credited before and the store did not hear of it (the game stopped in between): it is
     // confirmed now, with nothing paid again. The purchase under way, if any, is not this one.
-    eng::Log::Info("InAppManager: purchase " + product.transactionId + " of " + product.id +
-                   " was credited already; it is confirmed without crediting it again");
+    eng::Log::Info(StoreLog::CreditedAlready,
+                   "InAppManager: purchase " + product.transactionId + " of " + product.id +
+                       " was credited already; it is confirmed without crediting it again");
     return ConfirmWhenSaved(product);
   }
   m_PurchaseInProgress = false;
@@ -147,8 +151,9 @@ PurchaseProcessingResult InAppManager::ProcessPurchase(const StoreProduct& produ
     CreditUnclaimed(product);
     return ConfirmWhenSaved(product);
   }
-  eng::Log::Info("InAppManager: purchase " + product.transactionId + " of " + product.id +
-                 " is held until the game can save it");
+  eng::Log::Info(StoreLog::PurchaseHeld, "InAppManager: purchase " + product.transactionId +
+                                             " of " + product.id +
+                                             " is held until the game can save it");
   m_unclaimed.push_back(product);
   return PurchaseProcessingResult::Pending;
 }
@@ -166,8 +171,9 @@ PurchaseProcessingResult InAppManager::ConfirmWhenSaved(const StoreProduct& prod
 
 void InAppManager::OnPurchaseFailed(const StoreProduct& product,
                                     const PurchaseFailureDescription& failure) {
-  eng::Log::Info("Purchase failed: " + product.id);
-  eng::Log::Info(std::string(PurchaseFailureReasonName(failure.reason)) + ": " + failure.message);
+  eng::Log::Info(StoreLog::PurchaseFailed, "Purchase failed: " + product.id);
+  eng::Log::Info(StoreLog::PurchaseFailureReason,
+                 std::string(PurchaseFailureReasonName(failure.reason)) + ": " + failure.message);
   if (m_purchaseCallback) {
     const onPurchase callback = m_purchaseCallback;
     callback(product.id, product.receipt, CodeFor(failure.reason));
@@ -177,13 +183,14 @@ void InAppManager::OnPurchaseFailed(const StoreProduct& product,
 
 void InAppManager::RestorePurchases(onPurchase callback) {
   m_purchaseCallback = std::move(callback);
-  eng::Log::Info("InAppManager:restore purchases");
+  eng::Log::Info(StoreLog::RestorePurchases, "InAppManager:restore purchases");
   const std::string& platform = engine().app.platform;
   if (IsApplePlatform(platform)) {
-    eng::Log::Info("InAppManager:restore purchases2");
+    eng::Log::Info(StoreLog::RestorePurchasesApple, "InAppManager:restore purchases2");
     return;
   }
-  eng::Log::Warning(platform + ": the restore button is not supported on this platform.");
+  eng::Log::Warning(StoreLog::RestoreNotSupported,
+                    platform + ": the restore button is not supported on this platform.");
 }
 
 // ---------------------------------------------------------------- purchases nobody waits for
@@ -201,8 +208,9 @@ void InAppManager::CreditUnclaimed(const StoreProduct& product) {
   GameController* controller = GameController::Instance();
   const std::string& productId = product.id;
   const int amount = getInAppAmount(productId);
-  eng::Log::Info("InAppManager: " + productId + " was paid with no purchase waiting; " +
-                 std::to_string(amount) + " crystals credited");
+  eng::Log::Info(StoreLog::PaidWithoutWaiting, "InAppManager: " + productId +
+                                                   " was paid with no purchase waiting; " +
+                                                   std::to_string(amount) + " crystals credited");
   controller->RecordTransactionPaid(product.transactionId);
   controller->SetCrystals(AddCrystals(controller->Crystals(), amount));
   EventManager::TriggerEvent(GameEvent::PURCHASE_SUCCESS, EventArgs{});
@@ -211,7 +219,8 @@ void InAppManager::CreditUnclaimed(const StoreProduct& product) {
     if (AdManager* ads = AdManager::Instance())
       ads->SetDisableNonRewardedAd(true);
     else
-      eng::Log::Error("InAppManager: no ad manager to switch adverts off for " + productId);
+      eng::Log::Error(StoreLog::NoAdManagerForNoAds,
+                      "InAppManager: no ad manager to switch adverts off for " + productId);
   }
   controller->Save();
 }
@@ -234,8 +243,9 @@ void InAppManager::Update() {
   GameController* controller = GameController::Instance();
   for (const StoreProduct& product : held) {
     if (controller->IsTransactionPaid(product.transactionId)) {
-      eng::Log::Info("InAppManager: purchase " + product.transactionId + " of " + product.id +
-                     " was credited already; it is confirmed without crediting it again");
+      eng::Log::Info(StoreLog::PurchaseCredited,
+                     "InAppManager: purchase " + product.transactionId + " of " + product.id +
+                         " was credited already; it is confirmed without crediting it again");
     } else {
       CreditUnclaimed(product);
     }

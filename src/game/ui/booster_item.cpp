@@ -9,6 +9,7 @@
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/ui/ui_controller.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 
@@ -66,10 +67,11 @@ void BoosterItem::Init(const BoosterUserData& data) {
     const std::string& desc =
         data.Level == 0 && !entry->m_descLevel0.empty() ? entry->m_descLevel0 : entry->m_desc;
     SetText(m_desc, desc);
-    eng::Log::Info("BOOSTER ITEM: " + desc);
+    eng::Log::Info(BoostersShopLog::Description, "BOOSTER ITEM: " + desc);
   } else {
-    eng::Log::Error(std::string("BOOSTER ITEM: the booster catalog has no entry for ") +
-                    BoostersTypeName(data.BoosterType));
+    eng::Log::Error(BoostersShopLog::NoCatalogEntry,
+                    std::string("BOOSTER ITEM: the booster catalog has no entry for ") +
+                        BoostersTypeName(data.BoosterType));
   }
   m_type = data.BoosterType;
   if (const std::string* icon = bm ? bm->getBoosterIcon(m_type) : nullptr)

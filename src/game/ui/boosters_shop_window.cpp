@@ -12,6 +12,7 @@
 #include "game/core/game_controller.h"
 #include "game/flow/tutorial_states.h"
 #include "game/services/ad_manager.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 
@@ -41,11 +42,13 @@ void BoostersShopWindow::Show() {
   GameController* gc = GameController::Instance();
   BoosterManager* bm = gc ? gc->GetBoosterManager() : nullptr;
   if (!bm || !bm->BoostersData()) {
-    eng::Log::Error("BOOSTERS SHOP: no booster manager or booster list; the shop stays empty");
+    eng::Log::Error(BoostersShopLog::NoBoosterList,
+                    "BOOSTERS SHOP: no booster manager or booster list; the shop stays empty");
     return;
   }
   if (!itemTemplate || !content) {
-    eng::Log::Error("BOOSTERS SHOP: the row template or the list content is not set");
+    eng::Log::Error(BoostersShopLog::NoRowTemplate,
+                    "BOOSTERS SHOP: the row template or the list content is not set");
     return;
   }
   // A copy: a row's Init cannot change the list, but the window must not depend on that.
@@ -83,7 +86,8 @@ void BoostersShopWindow::ClearRows() {
 void BoostersShopWindow::onPurchase(BoosterItem* item) {
   if (!item) return;
   const BoostersType t = item->BoosterType();
-  eng::Log::Info(std::string("OnPurchase booster: ") + BoostersTypeName(t));
+  eng::Log::Info(BoostersShopLog::PurchaseBooster,
+                 std::string("OnPurchase booster: ") + BoostersTypeName(t));
   GameController* gc = GameController::Instance();
   BoosterManager* bm = gc ? gc->GetBoosterManager() : nullptr;
   if (!bm) return;
@@ -91,8 +95,9 @@ void BoostersShopWindow::onPurchase(BoosterItem* item) {
   const float price = bm->getBoosterPriceNextLevel(t);
   const int old = bm->getBosterLevel(t);
   if (old >= MaxBoosterLevel(bm->BoostersGameData(), t)) {
-    eng::Log::Warning(std::string("BOOSTERS SHOP: ") + BoostersTypeName(t) +
-                      " is at its last level with a finite price; nothing is bought");
+    eng::Log::Warning(BoostersShopLog::AtLastFinitePrice,
+                      std::string("BOOSTERS SHOP: ") + BoostersTypeName(t) +
+                          " is at its last level with a finite price; nothing is bought");
     return;
   }
   if (!item->ifAvailablIncreate(t)) return;

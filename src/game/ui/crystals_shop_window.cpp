@@ -11,6 +11,7 @@
 #include "game/core/game_controller.h"
 #include "game/services/ad_manager.h"
 #include "game/ui/crystals_shop_item.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 
@@ -46,7 +47,8 @@ void CrystalsShopWindow::fill() {
     itemHeight = grid->cellSize.y + grid->spacing.y;
   InAppManager* store = Store();
   if (!store) {
-    eng::Log::Error("CRYSTALS SHOP: no in-app store manager; the shop stays empty");
+    eng::Log::Error(CrystalsShopLog::NoStoreManager,
+                    "CRYSTALS SHOP: no in-app store manager; the shop stays empty");
     return;
   }
   std::vector<const InAppData*> chosen;
@@ -117,7 +119,7 @@ void CrystalsShopWindow::beginPurchase(const std::string& productID) {
 
 void CrystalsShopWindow::onPurchase(const std::string& productID, const std::string& /*receipt*/,
                                     InAppManager::PURCHASE_ERROR err) {
-  eng::Log::Info("CrystalsShop:onPurchase: " + productID);
+  eng::Log::Info(CrystalsShopLog::Purchase, "CrystalsShop:onPurchase: " + productID);
   if (m_waitScreen) m_waitScreen->SetActive(false);
   if (err != InAppManager::PURCHASE_ERROR::OK) return;
   GameController* gc = GameController::Instance();

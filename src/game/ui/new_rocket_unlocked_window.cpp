@@ -8,6 +8,7 @@
 #include "game/flow/tutorial_states.h"
 #include "game/ui/rocket_preview.h"
 #include "game/ui/ui_bar.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 
@@ -38,8 +39,9 @@ void NewRocketUnlockedWindow::ShowNewRocket() {
   const int level = gc->Level();
   const RocketData* entry = rockets ? rockets->CatalogEntry(level) : nullptr;
   if (!entry) {
-    eng::Log::Error("NEW ROCKET WINDOW: rocket " + std::to_string(level) +
-                    " is not in the catalog");
+    eng::Log::Error(
+        RocketWindowsLog::NewRocketUnknown,
+        "NEW ROCKET WINDOW: rocket " + std::to_string(level) + " is not in the catalog");
     return;
   }
   DestroyFirstChild(modelContainer.get());

@@ -12,6 +12,7 @@
 #include "engine/ui_canvas.h"
 #include "engine/ui_rect.h"
 #include "game/battlefield/rocket_manager.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 namespace {
@@ -42,13 +43,15 @@ float PixelsPerModelUnitOn(const eng::Canvas* canvas) {
 eng::GameObject* InstantiateRocketPreview(RocketManager* rockets, int index,
                                           eng::GameObject* container) {
   if (!rockets || !container) {
-    eng::Log::Error("ROCKET PREVIEW: no rocket manager or container for the model of rocket " +
-                    std::to_string(index));
+    eng::Log::Error(RocketWindowsLog::PreviewWithoutManager,
+                    "ROCKET PREVIEW: no rocket manager or container for the model of rocket " +
+                        std::to_string(index));
     return nullptr;
   }
   const eng::GameObject* body = rockets->GetModelBody(index);
   if (!body) {
-    eng::Log::Error("ROCKET PREVIEW: rocket " + std::to_string(index) + " has no model template");
+    eng::Log::Error(RocketWindowsLog::PreviewWithoutModel,
+                    "ROCKET PREVIEW: rocket " + std::to_string(index) + " has no model template");
     return nullptr;
   }
   eng::GameObject* model = container->engine().Instantiate(body, &container->transform(), false);

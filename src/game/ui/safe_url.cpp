@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/web_url.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 
@@ -13,16 +14,18 @@ bool IsOpenableUrl(const std::string& url) {
 bool OpenUrlSafely(eng::Engine& engine, const std::string& url) {
   std::string why;
   if (!eng::ParseWebUrl(url, why)) {
-    eng::Log::Error("RATE ME: refused to open the address \"" + eng::PrintableUrl(url) +
-                    "\": " + why + "; only plain http and https addresses are opened");
+    eng::Log::Error(RateMeLog::UrlRefused, "RATE ME: refused to open the address \"" +
+                                               eng::PrintableUrl(url) + "\": " + why +
+                                               "; only plain http and https addresses are opened");
     return false;
   }
   if (!engine.app.openUrl) {
-    eng::Log::Error("RATE ME: no URL handler; the address is not opened: " + url);
+    eng::Log::Error(RateMeLog::NoUrlHandler,
+                    "RATE ME: no URL handler; the address is not opened: " + url);
     return false;
   }
   if (!engine.app.openUrl(url)) {
-    eng::Log::Warning("RATE ME: the system refused to open " + url);
+    eng::Log::Warning(RateMeLog::SystemRefused, "RATE ME: the system refused to open " + url);
     return false;
   }
   return true;

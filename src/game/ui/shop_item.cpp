@@ -16,6 +16,7 @@
 #include "game/ui/rocket_preview.h"
 #include "game/ui/ui_bar.h"
 #include "game/ui/ui_controller.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 namespace {
@@ -300,19 +301,21 @@ void ShopItem::UpdateAdButtonState(const EventArgs* /*parameters*/) {
 // ---------------------------------------------------------------- actions
 
 void ShopItem::OnClickBuy() {
-  eng::Log::Info("SHOP ITEM: On Click Buy! index :" + std::to_string(index));
+  eng::Log::Info(ShopLog::ClickBuy, "SHOP ITEM: On Click Buy! index :" + std::to_string(index));
   if (GameController* gc = Controller()) gc->NewRocket(index);
 }
 
 void ShopItem::OnClickBuyForCrystal() {
-  eng::Log::Info("SHOP ITEM: On Click Buy For Crystals! index :" + std::to_string(index));
+  eng::Log::Info(ShopLog::ClickBuyForCrystals,
+                 "SHOP ITEM: On Click Buy For Crystals! index :" + std::to_string(index));
   GameController* gc = Controller();
   if (RocketManager* rockets = gc ? gc->GetRocketManager() : nullptr)
     rockets->NewRocketForCrystal(index);
 }
 
 void ShopItem::OnClickBuyForAd() {
-  eng::Log::Info("SHOP ITEM: On Click Buy For Ad! index :" + std::to_string(index));
+  eng::Log::Info(ShopLog::ClickBuyForAd,
+                 "SHOP ITEM: On Click Buy For Ad! index :" + std::to_string(index));
   AdManager* ads = AdManager::Instance();
   if (!ads || !ads->IsRewardAdsAvailable()) return;
   EventManager::TriggerEvent(GameEvent::ROCKET_FOR_AD_PRESSED);

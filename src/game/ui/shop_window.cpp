@@ -7,6 +7,7 @@
 #include "game/battlefield/rocket_manager.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 
@@ -20,16 +21,19 @@ void ShopWindow::OnDataLoaded() {
   GameController* gc = GameController::Instance();
   RocketManager* rockets = gc ? gc->GetRocketManager() : nullptr;
   if (!rockets || !rockets->RocketList()) {
-    eng::Log::Error("SHOP WINDOW: no rocket manager or rocket list; the shop stays empty");
+    eng::Log::Error(ShopLog::NoRocketList,
+                    "SHOP WINDOW: no rocket manager or rocket list; the shop stays empty");
     return;
   }
   if (!itemTemplate || !content) {
-    eng::Log::Error("SHOP WINDOW: the row template or the list content is not set");
+    eng::Log::Error(ShopLog::NoRowTemplate,
+                    "SHOP WINDOW: the row template or the list content is not set");
     return;
   }
   if (!itemTemplate->GetComponent<ShopItem>()) {
     // Every row would be a clone without a row component: each index is skipped.
-    eng::Log::Error("SHOP WINDOW: the row template carries no ShopItem; no rows are made");
+    eng::Log::Error(ShopLog::RowTemplateNotAShopItem,
+                    "SHOP WINDOW: the row template carries no ShopItem; no rows are made");
     return;
   }
   const int n = static_cast<int>(rockets->RocketList()->size());

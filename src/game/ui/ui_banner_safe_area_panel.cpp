@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "game/services/ad_manager.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 
@@ -14,7 +15,8 @@ void UIBannerSafeAreaPanel::Start() {
   if (ads)
     ads->OnBannerShownEvent.AddListener(this, &UIBannerSafeAreaPanel::OnBannerShown);
   else
-    eng::Log::Warning("SAFE AREA: no ad manager; '" + name() + "' never lifts above a banner");
+    eng::Log::Warning(SafeAreaLog::NoAdManager,
+                      "SAFE AREA: no ad manager; '" + name() + "' never lifts above a banner");
   if (!rectTransform) rectTransform = eng::RequireRect(gameObject());
   FindCanvas();
   if (ads && ads->BannerIsShown()) OnBannerShown(true);
@@ -26,8 +28,9 @@ bool UIBannerSafeAreaPanel::FindCanvas() {
   m_mainCanvas = parent ? parent->gameObject()->GetComponentInParent<eng::Canvas>() : nullptr;
   m_canvasRectTransform = m_mainCanvas ? m_mainCanvas->GetComponent<eng::RectTransform>() : nullptr;
   if (!m_mainCanvas || !m_canvasRectTransform) {
-    eng::Log::Error("SAFE AREA: '" + name() + "' has no canvas above it; the banner gap is not " +
-                    "applied");
+    eng::Log::Error(
+        SafeAreaLog::NoCanvas,
+        "SAFE AREA: '" + name() + "' has no canvas above it; the banner gap is not " + "applied");
     return false;
   }
   return true;

@@ -28,6 +28,7 @@
 #include "game/core/event_listener.h"
 #include "game/core/singleton.h"
 #include "game/ui/ui_base_window.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 
@@ -60,7 +61,8 @@ class UIController : public Singleton<UIController> {
   T* GetWindow() const {
     for (const eng::Ref<UIBaseWindow>& w : m_windows)
       if (T* t = dynamic_cast<T*>(w.get())) return t;
-    eng::Log::Error(std::string("UI CONTROLLER: Get Window: window is not found! ") + T::kName);
+    eng::Log::Error(WindowsLog::GetWindowNotFound,
+                    std::string("UI CONTROLLER: Get Window: window is not found! ") + T::kName);
     return nullptr;
   }
   template <class T>
@@ -68,7 +70,8 @@ class UIController : public Singleton<UIController> {
     if (T* w = GetWindow<T>()) {
       w->Show();
     } else {
-      eng::Log::Error(std::string("UI CONTROLLER: Show Window: window is not found! ") + T::kName);
+      eng::Log::Error(WindowsLog::ShowWindowNotFound,
+                      std::string("UI CONTROLLER: Show Window: window is not found! ") + T::kName);
     }
   }
   template <class T>
@@ -76,7 +79,8 @@ class UIController : public Singleton<UIController> {
     if (T* w = GetWindow<T>()) {
       w->Close();
     } else {
-      eng::Log::Error(std::string("UI CONTROLLER: Close Window: window is not found! ") + T::kName);
+      eng::Log::Error(WindowsLog::CloseWindowNotFound,
+                      std::string("UI CONTROLLER: Close Window: window is not found! ") + T::kName);
     }
   }
 

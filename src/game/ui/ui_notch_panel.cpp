@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 
@@ -14,8 +15,10 @@ eng::RectTransform* UINotchPanel::RectTransform() {
 void UINotchPanel::ApplySafeArea(const eng::Rect& area) {
   const eng::Screen& screen = engine().screen;
   if (screen.width <= 0 || screen.height <= 0) {
-    eng::Log::Error("SAFE AREA: screen of " + std::to_string(screen.width) + " x " +
-                    std::to_string(screen.height) + " pixels; '" + name() + "' keeps its anchors");
+    eng::Log::Error(SafeAreaLog::ScreenUnusable, "SAFE AREA: screen of " +
+                                                     std::to_string(screen.width) + " x " +
+                                                     std::to_string(screen.height) + " pixels; '" +
+                                                     name() + "' keeps its anchors");
     return;
   }
   const float w = static_cast<float>(screen.width);

@@ -9,6 +9,7 @@
 #include "game/core/game_controller.h"
 #include "game/services/ad_manager.h"
 #include "game/ui/rocket_preview.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game {
 namespace {
@@ -25,8 +26,9 @@ void SetUsable(eng::Button* button, eng::CanvasGroup* group, bool usable) {
 void ShowRocket(RocketManager* rockets, int index, eng::Text* label, eng::GameObject* container) {
   const RocketData* entry = rockets ? rockets->CatalogEntry(index) : nullptr;
   if (!entry) {
-    eng::Log::Error("UPGRADE ROCKET WINDOW: rocket " + std::to_string(index) +
-                    " is not in the catalog");
+    eng::Log::Error(
+        RocketWindowsLog::UpgradeRocketUnknown,
+        "UPGRADE ROCKET WINDOW: rocket " + std::to_string(index) + " is not in the catalog");
     return;
   }
   if (label) label->text = entry->name;
@@ -104,7 +106,7 @@ void UpgradeRocketWindow::MakeWindow() {
   const int upgrade = gc->Level() - kUpgradeGap;
   ShowRocket(rockets, gc->RocketToUpgradeLevel, txtCurrentRocket.get(),
              modelContainerCurrentRocket.get());
-  eng::Log::Info("upgrade level: " + std::to_string(upgrade));
+  eng::Log::Info(RocketWindowsLog::UpgradeLevel, "upgrade level: " + std::to_string(upgrade));
   ShowRocket(rockets, upgrade, txtUpgradeRocket.get(), modelUpgradeCurrentRocket.get());
 }
 

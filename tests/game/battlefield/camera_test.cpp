@@ -13,6 +13,7 @@
 #include "engine/camera_rig_path.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/camera_drag.h"
 #include "game/battlefield/camera_fov_fixer.h"
 #include "game/battlefield/camera_manager.h"
@@ -157,10 +158,7 @@ TEST_F(CameraWorld, ACastleWithoutATargetGivesACameraWithoutOne) {
   const std::uint64_t mark = eng::Log::NextSeq();
   EventManager::TriggerEvent(GameEvent::NEW_CASTLE);
   EXPECT_EQ(Live()->LookAt(), nullptr);
-  bool warned = false;
-  for (const eng::LogEntry& e : eng::Log::Since(mark))
-    warned |= e.text.rfind("CAMERA MANAGER: ", 0) == 0;
-  EXPECT_TRUE(warned);
+  EXPECT_EQ(eng::Log::CountSince(mark, GameCameraLog::NoCameraTarget), 1);
   world.StepSeconds(1.5f);
   EXPECT_EQ(MainCamera().transform()->position(), layout::kCameraPosition);
 }
@@ -277,10 +275,7 @@ TEST_F(CameraWorld, ADragToANonFinitePointIsIgnoredWithAnError) {
   const std::uint64_t mark = eng::Log::NextSeq();
   DragHandlers(sky, {sky.x, std::nanf("")});
   EXPECT_EQ(Dolly().pathPosition, 0.0f);
-  bool logged = false;
-  for (const eng::LogEntry& e : eng::Log::Since(mark))
-    logged |= e.level == eng::LogLevel::Error && e.text.rfind("CAMERA DRAG: ", 0) == 0;
-  EXPECT_TRUE(logged);
+  EXPECT_EQ(eng::Log::CountSince(mark, GameCameraLog::DragNotFinite), 1);
 }
 
 // ---------------------------------------------------------------- field of view

@@ -14,6 +14,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/scenes.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/castle_data.h"
 
 namespace game {
@@ -125,14 +126,15 @@ TEST_F(CastleManagerTest, SavedValuesTheCastleCannotHoldAreCorrectedWithAWarning
     float hp;
     int wantLevel, wantPhase;  // wantPhase < 0: the last phase
     float wantHP;              // < 0: the phase's maximum; 0: the first phase's maximum
+    CastleLog warning;
   } const cases[] = {
-      {"castle beyond the eight scenes", 12, 0, 0, 0, 0, 0},
-      {"negative castle", -1, 0, 0, 0, 0, 0},
-      {"phase the castle lacks", 1, 40, 10, 1, -1, 10},
-      {"negative phase", 1, -3, 10, 1, 0, 10},
-      {"hit points not a number", 1, 1, kNaN, 1, 1, 0},
-      {"negative hit points", 1, 1, -20, 1, 1, 0},
-      {"more than the phase has", 1, 1, 1e9f, 1, 1, -1},
+      {"castle beyond the eight scenes", 12, 0, 0, 0, 0, 0, CastleLog::SavedCastleOutOfRange},
+      {"negative castle", -1, 0, 0, 0, 0, 0, CastleLog::SavedCastleOutOfRange},
+      {"phase the castle lacks", 1, 40, 10, 1, -1, 10, CastleLog::SavedPhaseOutOfRange},
+      {"negative phase", 1, -3, 10, 1, 0, 10, CastleLog::SavedPhaseOutOfRange},
+      {"hit points not a number", 1, 1, kNaN, 1, 1, 0, CastleLog::SavedHitPointsNotPositive},
+      {"negative hit points", 1, 1, -20, 1, 1, 0, CastleLog::SavedHitPointsNotPositive},
+      {"more than the phase has", 1, 1, 1e9f, 1, 1, -1, CastleLog::SavedHitPointsTooHigh},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,6 +142,7 @@ TEST_F(CastleManagerTest, SavedValuesTheCastleCannotHoldAreCorrectedWithAWarning
     Castle* castle = Start(c.level, c.phase, c.hp);
     ASSERT_NE(castle, nullptr);
     EXPECT_EQ(log.Count("CASTLE MANAGER: ", eng::LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(c.warning), 1);
     EXPECT_EQ(castleManager->BuildingIndex(), c.wantLevel);
     const int last = static_cast<int>(castle->phases.size()) - 1;
     EXPECT_EQ(castle->currentPhase, c.wantPhase < 0 ? last : c.wantPhase);
@@ -245,7 +248,7 @@ TEST_F(CastleManagerTest, ASecondNextCastleDuringAChangeOverIsRefused) {
   castleManager->NextCastle();  // while the scene is still loading
   Step();
   castleManager->NextCastle();  // while the environment turns
-  EXPECT_EQ(log.Count("Next Castle refused", eng::LogLevel::Warning), 2);
+  EXPECT_EQ(log.Count(CastleLog::NextCastleRefused), 2);
   EXPECT_EQ(castleManager->BuildingIndex(), 2);
   StepSeconds(6.1f);
   EXPECT_EQ(LoadedLevelScenes(), 1);
@@ -258,8 +261,7 @@ TEST_F(CastleManagerTest, ALevelSceneWithoutItsCastleIsAContentErrorAndLeavesNoC
   scenes().RegisterBuilder(LevelSceneName(6), [](eng::Engine& e) { e.CreateObject("Rubble"); });
   LogWatch log;
   EXPECT_EQ(Start(6), nullptr);
-  EXPECT_EQ(log.Count("CASTLE MANAGER: scene 'Level6' has no root object", eng::LogLevel::Error),
-            1);
+  EXPECT_EQ(log.Count(CastleLog::SceneHasNoBase), 1);
   EXPECT_TRUE(journal->Take().empty());
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "castle_test_support.h"
+#include "game/battlefield/battlefield_log_ids.h"
 
 namespace game {
 namespace {
@@ -139,6 +140,7 @@ TEST_F(CastleTest, BadHitsAndPhaseNumbersAreLoggedAndChangeNothing) {
     LogWatch log;
     castle->Hit(bad);
     EXPECT_EQ(log.Problems().size(), 1u) << bad;
+    EXPECT_EQ(log.Count(CastleLog::DamageNotPositive), 1) << bad;
   }
   EXPECT_FLOAT_EQ(gc->Coins(), coins);
   EXPECT_FLOAT_EQ(castle->GetHP(), 300.0f);
@@ -151,6 +153,8 @@ TEST_F(CastleTest, BadHitsAndPhaseNumbersAreLoggedAndChangeNothing) {
   castle->SetPhase(-1);
   EXPECT_EQ(castle->currentPhase, 1);
   EXPECT_EQ(log.Problems().size(), 2u);
+  EXPECT_EQ(log.Count(CastleLog::PhaseOutOfRange), 1);
+  EXPECT_EQ(log.Count(CastleLog::NoSuchPhase), 1);
 
   // A castle nobody initialised has no phase to take the hit.
   eng::GameObject* bare = engine.CreateObject("Bare");
@@ -159,6 +163,8 @@ TEST_F(CastleTest, BadHitsAndPhaseNumbersAreLoggedAndChangeNothing) {
   empty->Hit(10);
   empty->Init(0, 10);
   EXPECT_EQ(bareLog.Problems().size(), 2u);
+  EXPECT_EQ(bareLog.Count(CastleLog::HitBeforeInit), 1);
+  EXPECT_EQ(bareLog.Count(CastleLog::NoPhases), 1);
   EXPECT_FLOAT_EQ(gc->Coins(), coins);
 }
 

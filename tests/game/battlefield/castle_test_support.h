@@ -66,6 +66,13 @@ class LogWatch {
       if (e.level == level && e.text.find(needle) != std::string::npos) ++n;
     return n;
   }
+  // Lines of one case, by its id.
+  template <eng::LogIdEnum E>
+  int Count(E id) const {
+    int n = 0;
+    for (const eng::LogEntry& e : eng::Log::Since(since_)) n += e.id == ToLogId(id);
+    return n;
+  }
   std::vector<std::string> Problems() const {
     std::vector<std::string> out;
     for (const eng::LogEntry& e : eng::Log::Since(since_))

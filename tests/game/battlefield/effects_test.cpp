@@ -18,6 +18,7 @@
 #include "engine/ui_canvas.h"
 #include "engine/ui_rect.h"
 #include "engine/ui_widgets.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/damage_pop_up.h"
 #include "game/battlefield/damage_pop_ups_controller.h"
 #include "game/battlefield/disabler.h"
@@ -124,7 +125,7 @@ TEST(PlatformPositionCorrectorTest, AnEmptyScreenIsLoggedAndMovesNothing) {
   platform->transform().localPosition = {0.0f, 79.0f, 0.0f};
   platform->AddComponent<PlatformPositionCorrector>();
   EXPECT_EQ(platform->transform().localPosition, glm::vec3(0.0f, 79.0f, 0.0f));
-  EXPECT_EQ(log.Count("PLATFORM POSITION CORRECTOR", eng::LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(EffectsLog::CorrectorScreenHasNoAspect), 1);
 }
 
 // ---- platform bobbing ----
@@ -228,7 +229,7 @@ TEST(ModelHiderTest, AMissingModelIsLoggedOnceAndNothingElseHappens) {
   LogWatch log;
   engine.CreateObject("Hider")->AddComponent<ModelHider>();
   Step(engine, 10);
-  EXPECT_EQ(log.Count("MODEL HIDER", eng::LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(EffectsLog::ModelHiderIncomplete), 1);
 }
 
 // ---- self-deactivation ----
@@ -402,7 +403,7 @@ TEST(DamagePopUpsTest, AnEmptyPoolIsLoggedAndShowsNothing) {
     LogWatch log;
     s.controller->Show(10.0f, s.AtViewport(0.5f, 0.5f));
     EXPECT_EQ(s.controller->GetFreePopUp(), nullptr);
-    EXPECT_EQ(log.Count("DAMAGE POP UPS", eng::LogLevel::Error), 2);
+    EXPECT_EQ(log.Count(EffectsLog::NoPopUpToShow), 2);
     Step(s.engine, 2);
   }
 }
@@ -525,7 +526,8 @@ TEST(WorldToScreenTest, WithoutCanvasOrCameraItLogsAndGivesTheCentre) {
   EXPECT_EQ(WorldToScreen::Convert({1.0f, 2.0f, 3.0f}, nullptr), glm::vec2(0.0f));
   s.engine.DestroyImmediate(s.camera->gameObject());
   EXPECT_EQ(WorldToScreen::Convert({1.0f, 2.0f, 3.0f}, s.canvas), glm::vec2(0.0f));
-  EXPECT_EQ(log.Count("WORLD TO SCREEN", eng::LogLevel::Error), 2);
+  EXPECT_EQ(log.Count(EffectsLog::ConvertWithoutCanvas), 1);
+  EXPECT_EQ(log.Count(EffectsLog::ConvertWithoutCamera), 1);
   EXPECT_EQ(WorldToScreen::LastResult(), kept);
 }
 
@@ -602,11 +604,11 @@ TEST_F(PlatformColorizerTest, WithoutACastleOrARendererNothingIsPaintedAndItIsLo
   EventManager::TriggerEvent(GameEvent::CASTLE_DESTROYED, EventArgs{"ignored"});
   Step(600);
   EXPECT_EQ(Get(eng::Material::kColor1), kStart);
-  EXPECT_EQ(log.Count("PLATFORM COLORIZER", eng::LogLevel::Warning), 2);
+  EXPECT_EQ(log.Count(EffectsLog::ColorizerHasNoCastle), 2);
 
   eng::GameObject* bare = engine.CreateObject("Bare");
   bare->AddComponent<PlatformColorizer>();
-  EXPECT_EQ(log.Count("PLATFORM COLORIZER", eng::LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(EffectsLog::ColorizerHasNoRenderer), 1);
   gc->loadedData.castleLevel = 0;
   castleManager->Init();
   Step();

@@ -10,6 +10,7 @@
 
 #include "engine/animator.h"
 #include "engine/particles.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/pool.h"
 #include "game/core/constants.h"
 #include "game/game_world.h"
@@ -247,10 +248,7 @@ TEST_F(PoolTest, APoolWithNothingToCopyHandsOutNothing) {
   engine.Frame(1.0f / 60.0f);
   const std::uint64_t since = eng::Log::NextSeq();
   EXPECT_EQ(none->GetObject(), nullptr);
-  bool logged = false;
-  for (const eng::LogEntry& e : eng::Log::Since(since))
-    logged = logged || (e.level == eng::LogLevel::Error && e.text.rfind("POOL: ", 0) == 0);
-  EXPECT_TRUE(logged);
+  EXPECT_EQ(eng::Log::CountSince(since, EffectsLog::PoolHasNothingToCopy), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "board_fixture.h"
 #include "engine/prefs.h"
+#include "game/battlefield/battlefield_log_ids.h"
 #include "game/battlefield/rocket_template.h"
 #include "game/flow/game_states.h"
 
@@ -196,12 +197,12 @@ TEST(RocketManagerTest, AnIndexOutsideTheCatalogIsRefusedWithAnError) {
   b.gc->SetCoins(1e6f);
   for (int bad : {-1, 4, 1000}) {
     b.events->Reset();
+    const std::uint64_t mark = eng::Log::NextSeq();
     b.rm->NewRocket(bad);
     b.rm->NewRocketFree(bad);
     EXPECT_FALSE(b.rm->PlaceNewRocket(bad, true));
     EXPECT_TRUE(b.events->entries.empty()) << bad;
-    EXPECT_TRUE(eng::Log::Contains("ROCKET MANAGER: NewRocket(" + std::to_string(bad) + ")",
-                                   eng::LogLevel::Error));
+    EXPECT_EQ(eng::Log::CountSince(mark, RocketsLog::NoSuchLevel), 3) << bad;
   }
   EXPECT_EQ(b.gc->Coins(), 1e6f);
   EXPECT_TRUE(b.CellAt(0)->Empty());

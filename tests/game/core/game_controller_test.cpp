@@ -11,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "game/core/controller_world.h"
+#include "game/core/core_log_ids.h"
 #include "game/core/currency.h"
 #include "game/flow/game_states.h"
 #include "game/ui/shop_window.h"
@@ -57,6 +58,7 @@ TEST(GameControllerTest, ASecondControllerRemovesItselfAndLeavesTheGameAlone) {
   ControllerWorld w;
   const float coins = w.gc->Coins();
   eng::GameObject* intruder = w.engine.CreateObject("SecondController");
+  const std::uint64_t added = eng::Log::NextSeq();
   auto* second = intruder->AddComponent<GameController>();
   EXPECT_EQ(GameController::Instance(), w.gc);
   eng::Ref<GameController> secondRef(second);
@@ -65,8 +67,8 @@ TEST(GameControllerTest, ASecondControllerRemovesItselfAndLeavesTheGameAlone) {
   EXPECT_FALSE(secondRef);
   EXPECT_EQ(GameController::Instance(), w.gc);
   EXPECT_FLOAT_EQ(w.gc->Coins(), coins);
-  for (const eng::LogEntry& e : eng::Log::Since(since))
-    EXPECT_EQ(e.text.find("first launch"), std::string::npos) << "the intruder loaded the game";
+  EXPECT_EQ(eng::Log::CountSince(since, SaveLog::FirstLaunch), 0) << "the intruder loaded the game";
+  EXPECT_EQ(eng::Log::CountSince(added, ControllerLog::SecondController), 1);
 }
 
 TEST(GameControllerTest, CoinsAndCrystalsAnnounceOnlyRealChanges) {

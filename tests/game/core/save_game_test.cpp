@@ -7,12 +7,14 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "game/core/controller_world.h"
+#include "game/core/core_log_ids.h"
 #include "game/core/date_time.h"
 #include "game/flow/game_states.h"
 
@@ -137,11 +139,7 @@ TEST(SaveGameJsonTest, PaidTransactionsKeepOnlyIdsAndTheNewestOnes) {
   const std::uint64_t since = eng::Log::NextSeq();
   ASSERT_TRUE(FromJson(R"({"Coins":5,"paidTransactions":["a",7,"",null,"b"]})", back, error));
   EXPECT_EQ(back.paidTransactions, (std::vector<std::string>{"a", "b"}));
-  int errors = 0;
-  for (const eng::LogEntry& e : eng::Log::Since(since))
-    errors +=
-        e.level == eng::LogLevel::Error && e.text.find("paidTransactions[") != std::string::npos;
-  EXPECT_EQ(errors, 3);
+  EXPECT_EQ(eng::Log::CountSince(since, SaveLog::TransactionIdInvalid), 3);
 
   nlohmann::json many = nlohmann::json::array();
   for (std::size_t i = 0; i < kMaxPaidTransactions + 10; ++i)
@@ -198,10 +196,12 @@ TEST(SaveGameJsonTest, TextThatIsNotARecordIsRefused) {
 TEST(SaveGameJsonTest, BadElementsOfTheBoardArraysReadAsEmpty) {
   SaveGame back;
   std::string error;
+  const std::uint64_t since = eng::Log::NextSeq();
   ASSERT_TRUE(FromJson(R"({"CellRocket":[1,"x",2.5,null,4],"LauncherCell":{"a":1}})", back, error));
   EXPECT_EQ(back.CellRocket, (std::vector<int>{1, -1, -1, -1, 4}));
   EXPECT_TRUE(back.LauncherCell.empty());
-  EXPECT_TRUE(eng::Log::Contains("CellRocket[1]", eng::LogLevel::Error));
+  EXPECT_EQ(eng::Log::CountSince(since, SaveLog::FieldNotAnInteger), 3);
+  EXPECT_EQ(eng::Log::CountSince(since, SaveLog::FieldNotAnArray), 1);
 }
 
 TEST(SaveGameJsonTest, AFieldOfTheWrongTypeKeepsItsDefault) {
@@ -526,7 +526,7 @@ TEST(GameSaveTest, AnUnreadableRecordIsKeptAsideAndTheGameStartsAfresh) {
     o.savedRecord = broken;
     const std::uint64_t since = 0;  // a new world keeps a log of its own
     ControllerWorld w(o);
-    EXPECT_TRUE(Logged(since, "\"MySettings.unreadable\"", eng::LogLevel::Error));
+    EXPECT_EQ(eng::Log::CountSince(since, SaveLog::RecordUnreadable), 1);
     EXPECT_EQ(w.prefs().GetString("MySettings.unreadable", ""), broken);
     EXPECT_FLOAT_EQ(w.gc->Coins(), 10000.0f);
     EXPECT_EQ(w.LevelIn(0), 0);
@@ -548,7 +548,7 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
     const char* what;
     std::function<void(SaveGame&)> change;
     std::function<void(ControllerWorld&)> check;
-    const char* warning;
+    std::optional<SaveLog> warning;  // the case the log names
   };
   const Case cases[] = {
       {"a cell with a level the catalog lacks",
@@ -560,21 +560,21 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_EQ(w.LevelIn(1), 3);
          EXPECT_EQ(w.LevelIn(2), -1);
        },
-       "cell 0 holds rocket level 99"},
+       SaveLog::CellRocketUnknown},
       {"a pad linked to an empty cell",
        [](SaveGame& s) {
          s.CellRocket = {0};
          s.LauncherCell = {4};
        },
        [](ControllerWorld& w) { EXPECT_EQ(w.pads[0]->rocketData(), nullptr); },
-       "launch pad 0 refers to cell 4, which holds no rocket"},
+       SaveLog::PadCellEmpty},
       {"a pad linked to a cell the board does not have",
        [](SaveGame& s) {
          s.CellRocket = {0};
          s.LauncherCell = {-1, 40};
        },
        [](ControllerWorld& w) { EXPECT_EQ(w.pads[1]->rocketData(), nullptr); },
-       "launch pad 1 refers to cell 40, which does not exist"},
+       SaveLog::PadCellMissing},
       {"two pads linked to one cell",
        [](SaveGame& s) {
          s.CellRocket = {2};
@@ -584,7 +584,7 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_EQ(w.holders[0]->cell->LinkedLauncher(), w.pads[0]);
          EXPECT_EQ(w.pads[1]->rocketData(), nullptr);
        },
-       "already on another pad"},
+       SaveLog::PadCellTaken},
       {"more pads in the record than in the scene",
        [](SaveGame& s) {
          s.CellRocket = {1};
@@ -592,7 +592,7 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          s.LauncherCell[11] = 0;
        },
        [](ControllerWorld& w) { EXPECT_EQ(w.holders[0]->cell->LinkedLauncher(), nullptr); },
-       nullptr},
+       std::nullopt},
       {"unlock counts beyond the scene",
        [](SaveGame& s) {
          s.cellsUnlocked = 99;
@@ -604,7 +604,7 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_EQ(w.ActiveHolders(), 15);
          EXPECT_EQ(w.ActivePads(), 0);
        },
-       "the count of open cells 99"},
+       SaveLog::CountOutOfRange},
       {"negative amounts and timers",
        [](SaveGame& s) {
          s.Coins = -50.0f;
@@ -616,9 +616,9 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_EQ(w.gc->Crystals(), 0);
          EXPECT_FALSE(w.gc->DamageBoostEnabled());
        },
-       "the coin amount -50"},
+       SaveLog::AmountUnusable},
       {"a level beyond the catalog", [](SaveGame& s) { s.currLevel = 500; },
-       [](ControllerWorld& w) { EXPECT_EQ(w.gc->Level(), 11); }, "the rocket level 500"},
+       [](ControllerWorld& w) { EXPECT_EQ(w.gc->Level(), 11); }, SaveLog::CountOutOfRange},
       {"rocket records of unknown or repeated levels",
        [](SaveGame& s) {
          s.rocketData = std::make_shared<RocketUserList>(
@@ -630,7 +630,7 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          for (int i = 0; i < 12; ++i) EXPECT_EQ(list[i].ID, i);
          EXPECT_EQ(list[1].PriceLevel, 2);
        },
-       "level 99 is not in the catalog"},
+       SaveLog::RocketRecordNotInCatalog},
       {"rocket records out of order",
        [](SaveGame& s) {
          s.rocketData = std::make_shared<RocketUserList>(RocketUserList{{1, 4}, {0, 6}});
@@ -640,7 +640,7 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_EQ(list[0].PriceLevel, 6);
          EXPECT_EQ(list[1].PriceLevel, 4);
        },
-       "out of catalog order"},
+       SaveLog::RocketRecordsReordered},
       {"price levels whose prices would be infinite",
        [](SaveGame& s) {
          s.rocketData = std::make_shared<RocketUserList>(RocketUserList{{0, 5000}, {1, 600}});
@@ -653,7 +653,7 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_TRUE(std::isfinite(w.rm->GetRocketPrice(0)));
          EXPECT_TRUE(std::isfinite(w.rm->GetRocketPrice(1)));
        },
-       "the price level 600 of rocket level 1 would make its price infinite"},
+       SaveLog::PriceLevelPastPrices},
       {"a booster level whose price would be infinite",
        [](SaveGame& s) {
          s.boostersData =
@@ -666,7 +666,7 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_TRUE(std::isfinite(w.bm->getBoosterPriceNextLevel(BoostersType::Laser)));
          EXPECT_TRUE(std::isfinite(w.bm->getBoosterMultiplierNextLevel(BoostersType::Laser)));
        },
-       "booster Laser level 1000000 would make its price infinite"},
+       SaveLog::BoosterLevelPastPrices},
       {"a repeated booster",
        [](SaveGame& s) {
          s.boostersData = std::make_shared<BoosterUserList>(
@@ -676,9 +676,9 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_EQ(w.bm->BoostersData()->size(), 1u);
          EXPECT_EQ(w.bm->getBosterLevel(BoostersType::Laser), 2);
        },
-       "a second record of booster Laser"},
+       SaveLog::BoosterRepeated},
       {"a tutorial step beyond the last", [](SaveGame& s) { s.tutorialStep = 42; },
-       [](ControllerWorld& w) { EXPECT_EQ(w.gc->TutorialStep, 6); }, "the tutorial step 42"},
+       [](ControllerWorld& w) { EXPECT_EQ(w.gc->TutorialStep, 6); }, SaveLog::CountOutOfRange},
       {"no moment of the last save",
        [](SaveGame& s) {
          s.CellRocket = {0};
@@ -689,7 +689,7 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
          EXPECT_FLOAT_EQ(w.gc->offlineReward, 0.0f);
          EXPECT_EQ(w.State(), "GamePlayState");
        },
-       "the moment of the last save is missing"},
+       SaveLog::LastSaveNotADate},
   };
   for (const Case& c : cases) {
     WorldOptions o;
@@ -698,7 +698,7 @@ TEST(GameSaveTest, ValuesTheSceneCannotHoldAreSkippedOrClampedWithAWarning) {
     ControllerWorld w(o);
     c.check(w);
     if (c.warning) {
-      EXPECT_TRUE(Logged(since, c.warning, eng::LogLevel::Warning)) << c.what;
+      EXPECT_GT(eng::Log::CountSince(since, *c.warning), 0) << c.what;
     }
   }
 }

@@ -14,10 +14,12 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 #include "engine/prefs.h"
 #include "game/core/controller_world.h"
 #include "game/core/date_time.h"
 #include "game/core/game_controller.h"
+#include "game/flow/flow_log_ids.h"
 #include "game/flow/tutorial_skip.h"
 #include "game/flow/window_by_name.h"
 #include "game/scene/game_scene.h"
@@ -163,7 +165,7 @@ TEST(GameStatesTest, RequestsThatMeetWaitSupersedeOrAreDroppedAndNoneTheGameNeed
     for (const Op& op : c.ops) op(*w.gc);
     EXPECT_EQ(w.Pending(), c.pending);
     EXPECT_EQ(WaitingNames(*w.gc), c.waiting);
-    EXPECT_EQ(CountLogged(since, "refused", eng::LogLevel::Error), 0);
+    EXPECT_EQ(eng::Log::CountSince(since, eng::StateMachineLog::ChangeRefused), 0);
     w.Step();
     EXPECT_EQ(w.State(), c.afterFrame);
   }
@@ -347,9 +349,7 @@ TEST(GameStatesTest, PausingDuringTheOfflineOfferPaysItOnReturnAndOffersTheNewTi
   w.engine.SendApplicationPause(false);
   EXPECT_FLOAT_EQ(w.gc->Coins(), coins + 3600.0f) << "the pending amount is paid once";
   // The return to play gives way to the offer asked for again on pause.
-  EXPECT_EQ(
-      CountLogged(since, "GAME FLOW: the change to GamePlayState is dropped", eng::LogLevel::Info),
-      1);
+  EXPECT_EQ(eng::Log::CountSince(since, FlowLog::ChangeDropped), 1);
   w.Step();  // the offline state is left and entered again
   EXPECT_EQ(w.State(), "ShowOfflineEarningsState");
   EXPECT_FLOAT_EQ(w.gc->offlineReward, 300.0f);
@@ -379,7 +379,7 @@ TEST(GameStatesTest, PausingKeepsTheLevelCompleteAndCrystalShopScreens) {
   const std::uint64_t since = eng::Log::NextSeq();
   w.engine.SendApplicationPause(true);
   EXPECT_EQ(w.Pending(), "LevelCompleteState");
-  EXPECT_EQ(CountLogged(since, "refused", eng::LogLevel::Error), 0);
+  EXPECT_EQ(eng::Log::CountSince(since, eng::StateMachineLog::ChangeRefused), 0);
 }
 
 TEST(GameStatesTest, QuittingSavesAndSaysSo) {

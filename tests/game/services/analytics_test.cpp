@@ -16,6 +16,7 @@
 #include "game/services/ads_test_support.h"
 #include "game/services/analytics_implementation.h"
 #include "game/services/analytics_port.h"
+#include "game/services/services_log_ids.h"
 
 namespace game {
 namespace {
@@ -324,10 +325,7 @@ TEST(AnalyticsTest, WithoutAServiceEventsAreDroppedWithOneWarning) {
   AnalyticsWorld w(/*withService=*/false);
   Trigger(E::NEW_CASTLE, std::nullopt);
   Trigger(E::ROCKET_FOR_AD_SUCCESS, std::nullopt);
-  int warnings = 0;
-  for (const eng::LogEntry& e : eng::Log::Since(since))
-    warnings += e.level == eng::LogLevel::Warning && e.text.find("ZENTA ANALYTICS: ") == 0;
-  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(eng::Log::CountSince(since, AnalyticsLog::NoService), 1);
 }
 
 // ---------------------------------------------------------------- whole advert flows

@@ -14,9 +14,11 @@
 #include "game/core/controller_world.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
+#include "game/flow/flow_log_ids.h"
 #include "game/services/ad_manager.h"
 #include "game/services/in_app_data.h"
 #include "game/services/in_app_store_port.h"
+#include "game/services/services_log_ids.h"
 
 namespace game {
 namespace {
@@ -479,9 +481,8 @@ TEST(InAppManagerTest, APaidPurchaseWithoutCallbackIsCreditedAndSavedWithoutNavi
     EXPECT_EQ(w.world.State(), state);
     EXPECT_EQ(w.world.Pending(), "");
     EXPECT_EQ(w.world.gc->InAppPurchasedId, "");
-    const std::string log = StoreWorld::LogSince(since);
-    EXPECT_EQ(log.find("GoToInAppPurchaseResult"), std::string::npos);
-    EXPECT_EQ(log.find(kToken), std::string::npos);
+    EXPECT_EQ(eng::Log::CountSince(since, FlowLog::GoToInAppPurchaseResult), 0);
+    EXPECT_EQ(StoreWorld::LogSince(since).find(kToken), std::string::npos);
     EXPECT_TRUE(w.store->confirmed.empty()) << "answered Complete, nothing left to confirm";
   }
 }
@@ -542,8 +543,7 @@ TEST(InAppManagerTest, APurchaseDeliveredAgainAfterAStopBeforeItsConfirmationIsN
     EXPECT_EQ(second.world.gc->Crystals(), credited);
     EXPECT_EQ(second.SavedCrystals(), credited);
     EXPECT_EQ(second.world.bus->Count(GameEvent::PURCHASE_SUCCESS), 0);
-    EXPECT_NE(StoreWorld::LogSince(since).find("txn-1 of " + kBig + " was credited already"),
-              std::string::npos);
+    EXPECT_EQ(eng::Log::CountSince(since, StoreLog::CreditedAlready), 1);
 
     second.store->txn = 1;
     EXPECT_EQ(second.store->Deliver(kBig), PurchaseProcessingResult::Complete);  // txn-2

@@ -12,6 +12,7 @@
 #include "game/ui/rate_me_dlg.h"
 #include "game/ui/safe_url.h"
 #include "game/ui/settings_window.h"
+#include "game/ui/ui_log_ids.h"
 
 namespace game::test {
 namespace {
@@ -119,11 +120,8 @@ TEST_P(BadStoreAddressTest, FiveStarsOpenNothing) {
   world.Settle();
   EXPECT_TRUE(opened.empty());
   EXPECT_FALSE(rateMe().IsShown());
-  bool refused = false;
-  for (const eng::LogEntry& e : eng::Log::Since(mark))
-    refused = refused || (e.level == eng::LogLevel::Error &&
-                          e.text.rfind("RATE ME: refused to open the address", 0) == 0);
-  EXPECT_EQ(refused, std::string(GetParam()).size() > 0);
+  EXPECT_EQ(eng::Log::CountSince(mark, RateMeLog::UrlRefused),
+            std::string(GetParam()).empty() ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, BadStoreAddressTest,

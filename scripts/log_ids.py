@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Lists every stable log id (docs/log_ids.md) from the *_log_ids.h headers under src/.
+
+  scripts/log_ids.py           rewrite docs/log_ids.md
+  scripts/log_ids.py --check   fail if the list is stale, an id repeats, or an enum and its
+                               names table differ in length (a case without a name would read
+                               past the table)
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+DOC = ROOT / "docs" / "log_ids.md"
+ENUM = re.compile(r"enum class (\w+)\s*\{([^}]*)\}", re.S)
+TABLE = re.compile(r"ToLogId\((\w+) e\)\s*\{\s*constexpr std::string_view names\[\] = \{([^}]*)\}",
+                   re.S)
+
+
+def read_headers():
+    problems, sections, seen = [], [], {}
+    for header in sorted(ROOT.glob("src/**/*log_ids.h")):
+        text = header.read_text()
+        cases = {m[1]: [c.strip() for c in m[2].split(",") if c.strip()]
+                 for m in ENUM.finditer(text)}
+        names = {m[1]: re.findall(r'"([^"]+)"', m[2]) for m in TABLE.finditer(text)}
+        rel = header.relative_to(ROOT).as_posix()
+        enums = []
+        for enum, enum_cases in cases.items():
+            ids = names.get(enum)
+            if ids is None:
+                problems.append(f"{rel}: {enum} has no ToLogId table")
+                continue
+            if len(ids) != len(enum_cases):
+                problems.append(f"{rel}: {enum} has {len(enum_cases)} cases but {len(ids)} names")
+            for case, name in zip(enum_cases, ids):
+                if name in seen:
+                    problems.append(f"{rel}: {name} is also {seen[name]}")
+                seen[name] = f"{enum}::{case}"
+            enums.append((enum, list(zip(enum_cases, ids))))
+        sections.append((rel, enums))
+    return problems, sections
+
+
+def render(sections):
+    out = ["# Log ids", "",
+           "Every log line that tests or tools look for carries one of these ids; the automation",
+           "`log` answer shows it as `id`. Written by `scripts/log_ids.py` from the headers; a new",
+           "case gets a new name, and a name is never given to another case.", ""]
+    for rel, enums in sections:
+        out += [f"## `{rel}`", ""]
+        for enum, pairs in enums:
+            out.append(f"- `{enum}`: " + ", ".join(f"`{name}`" for _, name in pairs))
+        out.append("")
+    return "\n".join(out)
+
+
+def main():
+    problems, sections = read_headers()
+    text = render(sections)
+    if "--check" in sys.argv:
+        if not DOC.exists() or DOC.read_text() != text:
+            problems.append(f"{DOC.relative_to(ROOT)} is stale: run scripts/log_ids.py")
+        for p in problems:
+            print(p, file=sys.stderr)
+        return 1 if problems else 0
+    for p in problems:
+        print(p, file=sys.stderr)
+    DOC.write_text(text)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
