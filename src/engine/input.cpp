@@ -17,6 +17,9 @@ void Input::PushPointerMove(int pointerId, glm::vec2 position) {
 void Input::PushPointerUp(int pointerId, glm::vec2 position) {
   queued_.push_back({Kind::PointerUp, pointerId, position});
 }
+void Input::PushPointerLeave() {
+  queued_.push_back({Kind::PointerLeave, 0, {}});
+}
 void Input::PushBackKeyDown() {
   queued_.push_back({Kind::BackDown, 0, {}});
 }
@@ -37,7 +40,7 @@ void Input::PushKeyDown(char letter) {
   const int index = LetterIndex(letter);
   if (index < 0) {
     Log::Warning(InputLog::KeyNotALetter, "INPUT: key " + std::to_string(static_cast<int>(letter)) +
-                 " is not a letter; ignored");
+                                              " is not a letter; ignored");
     return;
   }
   queued_.push_back({Kind::KeyDown, index, {}});
@@ -72,11 +75,13 @@ bool Input::Apply(const Event& e) {
   switch (e.kind) {
     case Kind::PointerDown:
       if (isDown) {
-        Log::Warning(InputLog::PressedWhileDown,
-                     "INPUT: pointer " + std::to_string(e.id) + " pressed while already down; ignored");
+        Log::Warning(InputLog::PressedWhileDown, "INPUT: pointer " + std::to_string(e.id) +
+                                                     " pressed while already down; ignored");
         return false;
       }
       down_.push_back(e.id);
+      hoverAfterRelease_ = hover_ && e.id == 0 && down_.size() == 1;
+      hover_ = false;
       if (held_) return false;  // another finger while the primary one is held
       held_ = true;
       pointerDown_ = true;
@@ -85,7 +90,10 @@ bool Input::Apply(const Event& e) {
       return true;
     case Kind::PointerMove:
       if (!held_) {
-        if (down_.empty()) position_ = e.position;  // hover
+        if (down_.empty()) {
+          position_ = e.position;
+          hover_ = true;
+        }
         return false;
       }
       if (e.id != primaryId_) return false;
@@ -93,16 +101,21 @@ bool Input::Apply(const Event& e) {
       return true;
     case Kind::PointerUp:
       if (!isDown) {
-        Log::Warning(InputLog::ReleasedWhileUp,
-                     "INPUT: pointer " + std::to_string(e.id) + " released while not down; ignored");
+        Log::Warning(InputLog::ReleasedWhileUp, "INPUT: pointer " + std::to_string(e.id) +
+                                                    " released while not down; ignored");
         return false;
       }
       down_.erase(down);
+      hover_ = hoverAfterRelease_ && e.id == 0;
+      hoverAfterRelease_ = false;
       if (!held_ || e.id != primaryId_) return false;
       held_ = false;
       pointerUp_ = true;
       position_ = e.position;
       return true;
+    case Kind::PointerLeave:
+      hover_ = hoverAfterRelease_ = false;
+      return false;
     case Kind::BackDown:
       backDown_ = true;
       backHeld_ = true;
@@ -158,7 +171,8 @@ bool Input::CastFromMainCamera(glm::vec2 position, RaycastHit& hit) {
   if (!camera) {
     if (!warnedNoCamera_) {
       warnedNoCamera_ = true;
-      Log::Warning(InputLog::NoMainCamera, "INPUT: no main camera; presses are not routed to the scene");
+      Log::Warning(InputLog::NoMainCamera,
+                   "INPUT: no main camera; presses are not routed to the scene");
     }
     return false;
   }

@@ -23,12 +23,18 @@
 // one that already is, is logged and ignored. Moves while no pointer is down only update
 // PointerPosition (mouse hover).
 //
+// Hover: only a mouse moves with nothing pressed, so such a move makes HoverPosition known — the
+// mouse rests there. It stays known across the mouse's own clicks (though not while a pointer is
+// held), and is forgotten when a touch goes down or the pointer leaves the game
+// (PushPointerLeave). A touch screen never hovers; nor do presses pushed without moves.
+//
 // Interceptors are not owned: one must be removed (RemoveInterceptor) before it is destroyed.
 // Main thread only; handlers may destroy objects, push events or change interceptors.
 #pragma once
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -46,6 +52,8 @@ class Input final : public System {
   void PushPointerDown(int pointerId, glm::vec2 position);
   void PushPointerMove(int pointerId, glm::vec2 position);
   void PushPointerUp(int pointerId, glm::vec2 position);
+  // The mouse left the game's frame (or the window): nothing is hovered until it moves back.
+  void PushPointerLeave();
   void PushBackKeyDown();
   void PushBackKeyUp();
   // A letter key went down ('a'..'z', either case); anything else is logged and ignored.
@@ -56,6 +64,10 @@ class Input final : public System {
   bool GetPointerUp() const { return pointerUp_; }
   bool GetPointer() const { return held_; }
   glm::vec2 PointerPosition() const { return position_; }
+  // Where a mouse rests over the game with no pointer held, or nothing (see Hover above).
+  std::optional<glm::vec2> HoverPosition() const {
+    return hover_ && !held_ && down_.empty() ? std::optional<glm::vec2>(position_) : std::nullopt;
+  }
   bool BackKeyDown() const { return backDown_; }
   bool BackKeyUp() const { return backUp_; }
   bool BackKey() const { return backHeld_; }
@@ -73,7 +85,7 @@ class Input final : public System {
   void EndFrame() override;
 
  private:
-  enum class Kind { PointerDown, PointerMove, PointerUp, BackDown, BackUp, KeyDown };
+  enum class Kind { PointerDown, PointerMove, PointerUp, PointerLeave, BackDown, BackUp, KeyDown };
   struct Event {
     Kind kind;
     int id = 0;
@@ -111,6 +123,8 @@ class Input final : public System {
   int primaryId_ = 0;
   std::vector<int> down_;  // every pointer id pressed and not yet released, primary or not
   glm::vec2 position_{0.0f};
+  bool hover_ = false;              // the mouse rests at position_ when nothing is held
+  bool hoverAfterRelease_ = false;  // the press under way is the resting mouse's
   bool warnedNoCamera_ = false;
 };
 

@@ -22,6 +22,7 @@ struct Walk {
   Rect clip;
   float alpha = 1.0f;
   bool blocks = true;
+  const Button* hovered = nullptr;  // drawn lifted with its subtree; hit tests leave it null
 };
 
 // The state of `go` itself (its frame and groups), given its parent's.
@@ -79,7 +80,12 @@ void DrawNode(const GameObject* go, const Walk& parent, const Canvas* rootCanvas
               std::vector<UiDrawItem>& out) {
   const UiParts p = PartsOf(go);
   if (Hidden(go, p, rootCanvas)) return;
-  const Walk s = Enter(p, parent, rootCanvas);
+  Walk s = Enter(p, parent, rootCanvas);
+  if (p.button && p.button == s.hovered) {
+    s.frame.origin.y += UiSystem::kHoverLiftUnits * s.frame.scale.y;
+    s.frame.scale *= UiSystem::kHoverGrowth;
+    s.hovered = nullptr;
+  }
   if (const Graphic* g = p.graphic; g && g->enabled()) {
     UiDrawItem item;
     item.graphic = g;
@@ -271,10 +277,26 @@ void UiSystem::RefreshTints() {
   for (Button* b : buttons_) b->RefreshTint();
 }
 
+void UiSystem::RefreshHover() {
+  Button* hovered = nullptr;
+  const Input* input = engine_.FindSys<Input>();
+  const std::optional<glm::vec2> at = input ? input->HoverPosition() : std::nullopt;
+  if (at && presses_.empty())
+    if (Graphic* g = RaycastNow(*at))
+      if (Button* b = NearestButton(g->gameObject()); b && b->IsInteractable()) hovered = b;
+  hovered_ = hovered;
+}
+
+Button* UiSystem::HoveredButton() const {
+  Button* b = hovered_.get();
+  return b && b->isActiveAndEnabled() ? b : nullptr;
+}
+
 void UiSystem::Prepare() {
   UiPartsScope scope;  // one lookup of each object's parts for the whole pass
   RebuildLayout();
   RefreshTints();
+  RefreshHover();
 }
 
 void UiSystem::EndFrame() {
@@ -291,7 +313,9 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() {
   UiPartsScope scope;
   Prepare();
   std::vector<UiDrawItem> out;
-  for (Canvas* c : ActiveCanvases()) DrawNode(c->gameObject(), Walk{}, c, c->sortingOrder, out);
+  Walk top;
+  top.hovered = HoveredButton();
+  for (Canvas* c : ActiveCanvases()) DrawNode(c->gameObject(), top, c, c->sortingOrder, out);
   return out;
 }
 

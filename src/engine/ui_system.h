@@ -16,6 +16,11 @@
 // resolves to the same button, still interactable and not turned off since the press, clicks it
 // once. Each pointer id is tracked on its own.
 //
+// Hover: on a frame that is drawn, the interactable button under Input's HoverPosition (a resting
+// mouse; never a touch) is hovered, unless a press is under way: it is drawn lifted a little and
+// grown, its subtree with it. Hit tests, presses and clicks do not see the lift, so a click lands
+// exactly as it would without it.
+//
 // Every frame (EndFrame) and before each hit test the system rebuilds the layout of every
 // active canvas, clamps scroll views and refreshes button tints. The renderer reads
 // BuildDrawList(), which does the same first, so it can run in any order relative to EndFrame.
@@ -98,7 +103,7 @@ class UiSystem final : public System, public PointerInterceptor {
   // ---- per frame ----
   // Lays out every active canvas and clamps its scroll views.
   void RebuildLayout();
-  // RebuildLayout, then the button tints; then every visible graphic back to front.
+  // RebuildLayout, then the button tints and hover; then every visible graphic back to front.
   std::vector<UiDrawItem> BuildDrawList();
   void EndFrame() override;
 
@@ -114,6 +119,11 @@ class UiSystem final : public System, public PointerInterceptor {
   void Unregister(LayoutGroup* group);
   void Register(ContentSizeFitter* fitter);
   void Unregister(ContentSizeFitter* fitter);
+  // The button drawn hovered, or null.
+  Button* HoveredButton() const;
+  // Canvas units a hovered button is drawn higher, and how much larger.
+  static constexpr float kHoverLiftUnits = 6.0f;
+  static constexpr float kHoverGrowth = 1.04f;
   // Creation stamp of a canvas: among equal sorting orders the later one is on top.
   std::uint64_t NextCanvasSerial() { return nextCanvasSerial_++; }
 
@@ -129,12 +139,14 @@ class UiSystem final : public System, public PointerInterceptor {
   void Prepare();
   void RunLayoutParts();
   void RefreshTints();
+  void RefreshHover();
   Graphic* RaycastNow(glm::vec2 screenPos) const;
   void EndPress(Press& press);
 
   std::unordered_map<int, Press> presses_;
   std::vector<Canvas*> canvases_;
   std::vector<Button*> buttons_;
+  Ref<Button> hovered_;
   std::vector<ScrollRect*> scrolls_;
   std::vector<LayoutGroup*> layouts_;
   std::vector<ContentSizeFitter*> fitters_;

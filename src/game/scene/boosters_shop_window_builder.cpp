@@ -12,6 +12,7 @@
 
 #include "engine/game_object.h"
 #include "engine/ui_canvas_group.h"
+#include "game/scene/icon_names.h"
 #include "game/scene/ui_factory.h"
 #include "game/scene/window_builders.h"
 #include "game/ui/booster_item.h"
@@ -62,8 +63,8 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
   Transform* r = &row->transform();
   auto* item = row->AddComponent<BoosterItem>();
 
-  eng::Image* icon =
-      ui::Icon(engine, r, "m_icon", palette::kAction, "star", kIconSize, {0, 1}, {40, -40});
+  eng::Image* icon = ui::Icon(engine, r, "m_icon", palette::kTextLight, icons::kBoosters[0],
+                              kIconSize, {0, 1}, {40, -40});
   eng::Text* level = RowText(engine, r, "m_level", font::kSmall, palette::kText,
                              eng::TextAnchor::MiddleCenter, {190, 60}, {20, -205});
   ui::OneLine(level);
@@ -75,8 +76,9 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
                                  eng::TextAnchor::MiddleLeft, kValueWidth, kTextLeft);
   ValueText(engine, r, "arrow", palette::kTextMuted, eng::TextAnchor::MiddleCenter, kArrowWidth,
             kTextLeft + kValueWidth, ">");
-  eng::Text* next = ValueText(engine, r, "m_mulNext", palette::kTextGood, eng::TextAnchor::MiddleLeft,
-                              kValueWidth, kTextLeft + kValueWidth + kArrowWidth);
+  eng::Text* next =
+      ValueText(engine, r, "m_mulNext", palette::kTextGood, eng::TextAnchor::MiddleLeft,
+                kValueWidth, kTextLeft + kValueWidth + kArrowWidth);
 
   // The price carries the affordable / alert colour, so it sits on a cream face inside the rim.
   ui::PriceButtonParts buy =

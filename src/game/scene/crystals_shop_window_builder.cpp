@@ -3,6 +3,7 @@
 // with a small crystal, the discount text, the "hot" mark and a buy button carrying the price.
 #include <string>
 
+#include "game/scene/icon_names.h"
 #include "game/scene/ui_factory.h"
 #include "game/scene/window_builders.h"
 #include "game/ui/crystals_shop_item.h"
@@ -35,10 +36,10 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
   GameObject* row = ui::MakeRowTemplate(engine, windowRoot, kRowSize);
   Transform* t = &row->transform();
   auto* item = row->AddComponent<CrystalsShopItem>();
-  item->m_icon = ui::Icon(engine, t, "icon", palette::kCrystal, "crystal", {kPicture, kPicture},
-                          {0, 0.5f}, {30, 0});
-  item->m_iconAds = ui::Icon(engine, t, "iconAds", palette::kAdvert, "play", {kPicture, kPicture},
-                             {0, 0.5f}, {30, 0});
+  item->m_icon = ui::Icon(engine, t, "icon", palette::kTextLight, icons::kCrystal,
+                          {kPicture, kPicture}, {0, 0.5f}, {30, 0});
+  item->m_iconAds = ui::Icon(engine, t, "iconAds", palette::kTextLight, icons::kNoAdverts,
+                             {kPicture, kPicture}, {0, 0.5f}, {30, 0});
 
   auto onLine = [](eng::Text* text, float x, float width, float line, float height) {
     ui::Place(RectOf(text->gameObject()), {0, 1}, {0, 0.5f}, {width, height}, {x, line});

@@ -11,6 +11,7 @@
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
 #include "game/scene/battlefield_builder.h"
+#include "game/scene/icon_names.h"
 #include "game/scene/laser_builder.h"
 #include "game/scene/scene_log_ids.h"
 #include "game/scene/ui_builder.h"
@@ -63,8 +64,7 @@ GameScene BuildGameScene(eng::Engine& engine, const GameSceneOptions& options) {
     controllerObject->AddComponent<InAppManager>()->inAppsData = LoadInAppsData(engine);
     engine.CreateObject("Analytics")->AddComponent<AnalyticsImplementation>();
   }
-  // Icons by BoostersType value: Laser, Rocket, Earning.
-  scene.boosters->m_boostersIcon = {"star", "plus", "coin"};
+  scene.boosters->m_boostersIcon.assign(icons::kBoosters.begin(), icons::kBoosters.end());
 
   BuildAudioManager(engine);
   if (options.services) engine.CreateObject("AdManager")->AddComponent<AdManager>();

@@ -5,6 +5,7 @@
 #include "engine/animator.h"
 #include "engine/game_object.h"
 #include "game/scene/ad_boost_builder.h"
+#include "game/scene/icon_names.h"
 #include "game/scene/ui_factory.h"
 #include "game/ui/booster_cheker.h"
 #include "game/ui/booster_panel.h"
@@ -77,19 +78,26 @@ GameObject* BuildHeader(eng::Engine& engine, Transform* hud, InGameUI* in) {
   dps.bar->posBoosterOn = RectOf(on);
   dps.bar->posBoosterOff = RectOf(off);
 
+  // A rosette with ribbons; the number sits on its face, which is a little above the middle.
+  constexpr float kBadge = 116.0f;
   GameObject* levelBadge =
-      ui::Panel(engine, h, "levelBadge", palette::kAction, "circle", {116, 116});
-  ui::Place(RectOf(levelBadge), {1, 1}, {1, 1}, {116, 116}, {-170, -30});
+      ui::Panel(engine, h, "levelBadge", palette::kTextLight, icons::kLevelBadge, {kBadge, kBadge});
+  ui::Place(RectOf(levelBadge), {1, 1}, {1, 1}, {kBadge, kBadge}, {-170, -30});
   levelBadge->GetComponent<eng::Image>()->raycastTarget = false;
   eng::Text* level = ui::Label(engine, &levelBadge->transform(), "levelBar", "1", font::kLarge,
                                palette::kTextLight);
+  ui::Place(RectOf(level->gameObject()), {0.5f, 0.5f}, {kBadge * 0.46f, kBadge * 0.4f},
+            {0, kBadge * 0.1f});
   level->bold = true;
   level->wrap = false;
   level->bestFit = true;
+  level->maxFontSize = font::kBody;
 
   ui::ButtonParts settings =
-      ui::MakeIconButton(engine, h, "btnSettings", "ring", palette::kChip, 110.0f);
+      ui::MakeIconButton(engine, h, "btnSettings", icons::kGear, palette::kChip, 110.0f);
   ui::Place(RectOf(settings.object), {1, 1}, {1, 1}, {110, 110}, {-30, -33});
+  ui::Place(RectOf(settings.object->transform().Find("icon")->gameObject()), {0.5f, 0.5f},
+            {76, 76});
 
   in->HeaderPanel = header;
   in->crystalBar = crystals.bar;
@@ -180,11 +188,11 @@ GameObject* BuildFooter(eng::Engine& engine, Transform* hud, InGameUI* in) {
 }
 
 void BoosterRow(eng::Engine& engine, Transform* parent, const std::string& name, BoostersType type,
-                const std::string& sufix, const std::string& iconSprite, glm::vec4 iconColor,
-                float y) {
+                const std::string& sufix, float y) {
   GameObject* row = ui::Group(engine, parent, name, {200, 90});
   ui::Place(RectOf(row), {0.5f, 1}, {0.5f, 1}, {200, 90}, {0, y});
-  GameObject* icon = ui::Panel(engine, &row->transform(), "icon", iconColor, iconSprite, {64, 64});
+  GameObject* icon = ui::Panel(engine, &row->transform(), "icon", palette::kTextLight,
+                               icons::Booster(type), {64, 64});
   ui::Place(RectOf(icon), {0, 0.5f}, {0, 0.5f}, {64, 64}, {10, 0});
   icon->GetComponent<eng::Image>()->raycastTarget = false;
   eng::Text* label = ui::Label(engine, &row->transform(), "label", "", font::kSmall,
@@ -217,10 +225,9 @@ GameObject* BuildRightPanel(eng::Engine& engine, Transform* hud, InGameUI* in) {
                                             {220, 330}, "rounded:36", font::kSmall, false);
   ui::Place(RectOf(boosters.object), {0.5f, 1}, {0.5f, 1}, {220, 330}, {0, 0});
   Transform* b = &boosters.object->transform();
-  BoosterRow(engine, b, "laserBooster", BoostersType::Laser, "", "star", palette::kAlert, -20);
-  BoosterRow(engine, b, "rocketBooster", BoostersType::Rocket, "%", "triangle", palette::kAction,
-             -120);
-  BoosterRow(engine, b, "earningBooster", BoostersType::Earning, "%", "coin", palette::kCoin, -220);
+  BoosterRow(engine, b, "laserBooster", BoostersType::Laser, "", -20);
+  BoosterRow(engine, b, "rocketBooster", BoostersType::Rocket, "%", -120);
+  BoosterRow(engine, b, "earningBooster", BoostersType::Earning, "%", -220);
 
   // The damage-boost mark: drawn only while a damage boost runs.
   GameObject* mark = ui::Group(engine, c, "BoosterCheker", {200, 100});

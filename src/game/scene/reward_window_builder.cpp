@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/animator.h"
+#include "game/scene/icon_names.h"
 #include "game/scene/ui_factory.h"
 #include "game/scene/window_builders.h"
 #include "game/services/reward_window.h"
@@ -32,7 +33,7 @@ W* BuildRewardWindow(eng::Engine& engine, Transform* uiRoot, const char* name,
   ui::WindowParts w = ui::MakeWindowSkeleton(engine, uiRoot, name, heading, style);
   Transform* body = &w.body->gameObject()->transform();
 
-  eng::Image* icon = ui::Icon(engine, body, "rewardIcon", palette::kCrystal, "crystal",
+  eng::Image* icon = ui::Icon(engine, body, "rewardIcon", palette::kTextLight, icons::kCrystal,
                               {kIcon, kIcon}, {0.5f, 1}, {0, -kIconTop});
   eng::Text* label = ui::Label(engine, body, "crystalsLabel", "", font::kLarge, palette::kText);
   ui::Place(RectOf(label->gameObject()), {0.5f, 1}, {0.5f, 1}, {820, kLabelHeight},
@@ -70,7 +71,7 @@ W* BuildRewardWindow(eng::Engine& engine, Transform* uiRoot, const char* name,
   window->crystalFly = {"crystal", "crystal", "crystal"};
   window->pref = crystal;
   window->crystalsLabel = label;
-  window->defaultIcon = "crystal";
+  window->defaultIcon = icons::kCrystal;
   return window;
 }
 

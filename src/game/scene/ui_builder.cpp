@@ -11,6 +11,8 @@
 #include "game/scene/tutorial_builder.h"
 #include "game/scene/ui_factory.h"
 #include "game/scene/window_builders.h"
+#include "game/ui/header_band_cover.h"
+#include "game/ui/in_game_ui.h"
 #include "game/ui/laser_cooldown_dial.h"
 #include "game/ui/no_more_rocket_slots_warning.h"
 #include "game/ui/timer_hider.h"
@@ -83,10 +85,10 @@ GameObject* BuildDamagePopUps(eng::Engine& engine, eng::Transform* root) {
     auto* popUp = popUpObject->AddComponent<DamagePopUp>();
     // Alternating sides, widening: 0, +1, -1, +2, -2, ... steps of the fan.
     const int step = (i + 1) / 2 * (i % 2 ? 1 : -1);
-    popUp->velocity = kDamagePopUpVelocity +
-                      glm::vec3(kDamagePopUpDrift * static_cast<float>(step) /
-                                    static_cast<float>(kDamagePopUpCount / 2),
-                                0.0f, 0.0f);
+    popUp->velocity =
+        kDamagePopUpVelocity + glm::vec3(kDamagePopUpDrift * static_cast<float>(step) /
+                                             static_cast<float>(kDamagePopUpCount / 2),
+                                         0.0f, 0.0f);
     popUp->fadeTime = 0.5f * kDamagePopUpSeconds;
     popUpObject->AddComponent<Disabler>()->time = kDamagePopUpSeconds;
     popUpObject->SetActive(false);
@@ -134,7 +136,7 @@ eng::GameObject* BuildUiRoot(eng::Engine& engine) {
 
   eng::Transform* t = &root->transform();
   uic->damagePopUps = BuildDamagePopUps(engine, t);
-  BuildHud(engine, t);
+  InGameUI* hud = BuildHud(engine, t);
   uic->noMoreRocketSlotsWarning = BuildNoMoreSlotsWarning(engine, t);
   BuildTutorial(engine, t);
 
@@ -149,6 +151,13 @@ eng::GameObject* BuildUiRoot(eng::Engine& engine) {
   BuildSettingsWindow(engine, t);
   BuildRateMeWindow(engine, t);
   BuildDebugCheats(engine, t);
+
+  // Every window's dim over the header band follows the one header.
+  if (hud && hud->HeaderPanel) {
+    auto* cover = hud->HeaderPanel->AddComponent<HeaderBandCover>();
+    for (eng::Image* image : root->GetComponentsInChildren<eng::Image>(true))
+      if (image->gameObject()->name == "dimBand") cover->bands.emplace_back(image);
+  }
 
   engine.EndBatch();
   return root;

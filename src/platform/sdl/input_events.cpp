@@ -8,7 +8,8 @@
 namespace platform::sdl {
 
 void EventTranslator::SetGeometry(glm::ivec2 windowPoints, glm::ivec2 drawablePixels) {
-  SetGeometry(windowPoints, drawablePixels, FrameRect{{0, 0}, glm::max(drawablePixels, glm::ivec2(1))});
+  SetGeometry(windowPoints, drawablePixels,
+              FrameRect{{0, 0}, glm::max(drawablePixels, glm::ivec2(1))});
 }
 
 void EventTranslator::SetGeometry(glm::ivec2 windowPoints, glm::ivec2 drawablePixels,
@@ -100,6 +101,9 @@ bool EventTranslator::Handle(const SDL_Event& e, eng::Engine& engine,
         case SDL_WINDOWEVENT_SHOWN:
           SetPaused(false, engine, callbacks);
           return true;
+        case SDL_WINDOWEVENT_LEAVE:
+          engine.Sys<eng::Input>().PushPointerLeave();  // nothing stays hovered
+          return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           if (callbacks.onResize) callbacks.onResize();
@@ -123,13 +127,16 @@ bool EventTranslator::Handle(const SDL_Event& e, eng::Engine& engine,
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
       mousePos_ = MouseToScreen(e.motion.x, e.motion.y);
-      engine.Sys<eng::Input>().PushPointerMove(0, mousePos_);
+      // Over the backdrop beside the game's frame the mouse hovers nothing; a drag goes on.
+      if (!mouseHeld_ && !InFrame(mousePos_))
+        engine.Sys<eng::Input>().PushPointerLeave();
+      else
+        engine.Sys<eng::Input>().PushPointerMove(0, mousePos_);
       return true;
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
-      const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
-                                                   ? -e.wheel.y
-                                                   : e.wheel.y);
+      const float notches =
+          static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
       // A notch up shows the rows above, as a finger drawing the list down does.
       ScrollLists(engine, -notches * kWheelStep * static_cast<float>(frame_.size.y));
       return true;

@@ -14,6 +14,7 @@
 #include "engine/ui_system.h"
 #include "engine/ui_widgets.h"
 #include "platform/sdl/scene_pass.h"
+#include "platform/sdl/ui_icons.h"
 #include "platform/sdl/ui_sprites.h"
 
 namespace platform::sdl {
@@ -78,12 +79,52 @@ const UiSprite& UiPass::SpriteOf(const std::string& name) {
   return sprites_.emplace(name, ParseSpriteName(name)).first->second;
 }
 
+void UiPass::AddIcon(const eng::UiDrawItem& item, const UiIcon& icon) {
+  // The icon's square: the middle of the rectangle, its short side; part units are half of it.
+  const float half = 0.5f * std::min(item.rect.width, item.rect.height);
+  const glm::vec2 middle{item.rect.x + 0.5f * item.rect.width,
+                         item.rect.y + 0.5f * item.rect.height};
+  const bool turned = item.rotationDegrees != 0.0f && std::isfinite(item.rotationDegrees);
+  const float a = turned ? glm::radians(item.rotationDegrees) : 0.0f;
+  const float c = std::cos(a), s = std::sin(a);
+  bool any = false;
+  for (const UiIconPart& part : icon.parts) {
+    glm::vec2 at = middle + part.center * half;
+    if (turned) {
+      const glm::vec2 d = at - item.pivot;
+      at = item.pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+    }
+    const glm::vec2 size = part.size * half;
+    if (!(size.x > 0.0f) || !(size.y > 0.0f)) continue;
+    eng::UiDrawItem placed = item;
+    placed.rect = {at.x - 0.5f * size.x, at.y - 0.5f * size.y, size.x, size.y};
+    placed.pivot = at;
+    placed.rotationDegrees = (turned ? item.rotationDegrees : 0.0f) + part.rotationDegrees;
+    Command cmd;
+    cmd.style.shape = part.shape;
+    cmd.style.color = item.color * part.color;
+    if (cmd.style.color.a <= 0.001f) continue;
+    cmd.style.size = size;
+    cmd.style.radius = part.radius >= 0.0f ? part.radius * half : 0.5f * std::min(size.x, size.y);
+    cmd.firstVertex = static_cast<int>(vertices_.size());
+    if (!AddQuad(placed, placed.rect, UvBox{})) continue;
+    commands_.push_back(cmd);
+    if (item.clipped) SetClip(commands_.back(), item.clip);
+    any = true;
+  }
+  if (any) ++stats_.images;
+}
+
 void UiPass::AddImage(const eng::UiDrawItem& item) {
   const auto* image = static_cast<const eng::Image*>(item.graphic);
   if (!(item.rect.width > 0.0f) || !(item.rect.height > 0.0f)) return;
+  const UiSprite& sprite = SpriteOf(image->sprite);
+  if (sprite.icon) {
+    AddIcon(item, *sprite.icon);
+    return;
+  }
   Command cmd;
   UiQuadStyle& style = cmd.style;
-  const UiSprite& sprite = SpriteOf(image->sprite);
   style.shape = sprite.shape;
   style.color = item.color;
   style.size = {item.rect.width, item.rect.height};
@@ -292,7 +333,7 @@ void UiPass::Draw(eng::Engine& engine, int width, int height, TextCache* text, S
       AddImage(item);
     else if (text && dynamic_cast<const eng::Text*>(item.graphic))
       AddText(item, *text);
-    if (commands_.size() > before && item.clipped) SetClip(commands_.back(), item.clip);
+    if (commands_.size() == before + 1 && item.clipped) SetClip(commands_.back(), item.clip);
   }
   while (nextModel < models_.size()) AddModel(*models_[nextModel++].second);
   if (commands_.empty()) return;

@@ -3,8 +3,8 @@
 // It draws exactly what eng::UiSystem::BuildDrawList() lists — every visible Image and Text of
 // the active canvases, in canvas sorting order and hierarchy order, with CanvasGroup alpha,
 // RectMask2D / scroll-view clipping and own rotation already resolved — so game code never
-// draws anything itself. Images are procedural shapes picked by sprite name (ui_sprites.h) with
-// anti-aliased edges and the Filled modes (horizontal, vertical, radial 360); texts come from the
+// draws anything itself. Images are procedural shapes picked by sprite name (ui_sprites.h), or
+// icons made of several of them (ui_icons.h), with anti-aliased edges and the Filled modes (horizontal, vertical, radial 360); texts come from the
 // TextCache at the pixel size their canvas scale gives, aligned in their rectangle, wrapped at
 // its width when `wrap` is on, and shrunk to fit with `bestFit`. UI models (MeshRenderers on
 // the "UI" layer inside a canvas, see render.h) are drawn through the ScenePass's mesh shader at
@@ -83,6 +83,8 @@ class UiPass {
   // Appends the quad's vertices unless it misses `visible_`; false: nothing to draw.
   bool AddQuad(const eng::UiDrawItem& item, const eng::Rect& rect, const UvBox& uv);
   void AddImage(const eng::UiDrawItem& item);
+  // An icon's parts, each a quad of its own shape (clipped with the item, as one image is).
+  void AddIcon(const eng::UiDrawItem& item, const UiIcon& icon);
   void AddText(const eng::UiDrawItem& item, TextCache& text);
   void AddModel(const eng::MeshRenderer& mesh);
   void GatherModels(eng::UiSystem& ui);

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/sdl/ui_icons.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -35,6 +37,10 @@ constexpr std::array<std::pair<std::string_view, UiShape>, 17> kWords{{
 UiSprite ParseSpriteName(std::string_view name) {
   UiSprite sprite;
   if (name.empty()) return sprite;
+  if (const UiIcon* icon = FindUiIcon(name)) {
+    sprite.icon = icon;
+    return sprite;
+  }
   std::string lower(name);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 

@@ -8,6 +8,8 @@
 // gem), star, triangle, play, cross (also close), plus, check (also tick).
 // Circles, rings and coins stretch to ellipses with their rectangle unless the Image has
 // preserveAspect; icons always keep their aspect, centred in the rectangle.
+// A name of the icon library (ui_icons.h: "icon_gear", "crystal_pack_chest", ...) is looked up
+// first and draws that picture.
 #pragma once
 
 #include <string_view>
@@ -30,9 +32,12 @@ enum class UiShape {
   Coin = 11,
 };
 
+struct UiIcon;
+
 struct UiSprite {
   UiShape shape = UiShape::Rect;
-  float radiusUnits = -1.0f;  // corner radius in canvas units; < 0: the shape's default
+  const UiIcon* icon = nullptr;  // a picture of several shapes instead of `shape`
+  float radiusUnits = -1.0f;     // corner radius in canvas units; < 0: the shape's default
 };
 
 UiSprite ParseSpriteName(std::string_view name);

@@ -542,6 +542,29 @@ TEST(GameStatesWholeGameTest, TheUpgradeOfferSkipsTheInterstitialAndHidesTheHead
   EXPECT_FALSE(g.Shown<UpgradeRocketWindow>());
 }
 
+// The band over the header is dimmed exactly while the header is hidden, so no window leaves an
+// empty bright strip at the top and none dims the counters it keeps up.
+TEST(GameStatesWholeGameTest, AWindowThatHidesTheHeaderDimsItsBandAndOneThatKeepsItDoesNot) {
+  WholeGame g;
+  auto bandDimmed = [](const UIBaseWindow* w) {
+    const eng::Transform* band = w->container->transform().Find("dimBand");
+    return band && band->gameObject()->activeInHierarchy() &&
+           band->gameObject()->GetComponent<eng::Image>()->enabled();
+  };
+  g.gc->GoToShop();
+  g.Step();
+  ASSERT_TRUE(g.Shown<ShopWindow>());
+  ASSERT_TRUE(g.HeaderShown());
+  EXPECT_FALSE(bandDimmed(g.ui->GetWindow<ShopWindow>()));
+  g.gc->GoToGame();
+  g.Step();
+  g.gc->SetLevel(9);
+  g.Step();
+  ASSERT_TRUE(g.Shown<NewRocketUnlockedWindow>());
+  ASSERT_FALSE(g.HeaderShown());
+  EXPECT_TRUE(bandDimmed(g.ui->GetWindow<NewRocketUnlockedWindow>()));
+}
+
 TEST(GameStatesWholeGameTest, ScreensOfLaterWindowsShowThemWhenPresentAndSayWhenMissing) {
   struct Screen {
     const char* window;
