@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/app_log_ids.h"
 #include "app/app_options.h"
 #include "app/app_version.h"
 #include "app/automation_driver.h"
@@ -120,7 +121,7 @@ int RunMain(int argc, char** argv) {
   std::string lockError;
   if (dataDir.empty()) return 1;
   if (!lock.Acquire(dataDir, lockError)) {
-    eng::Log::Error("APP: " + lockError);
+    eng::Log::Error(AppLog::DataDirLocked, "APP: " + lockError);
     return 3;
   }
   if (options.headless) {

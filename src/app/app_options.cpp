@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/app_log_ids.h"
 #include "engine/log.h"
 
 namespace app {
@@ -22,7 +23,8 @@ std::string ResolveDataDir(const AppOptions& options) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    eng::Log::Error("APP: cannot create the data directory " + dir.string() + ": " + ec.message());
+    eng::Log::Error(AppLog::CannotCreateDataDir,
+                    "APP: cannot create the data directory " + dir.string() + ": " + ec.message());
     return "";
   }
   return dir.string();

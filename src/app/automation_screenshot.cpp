@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/app_log_ids.h"
 #include "app/automation_driver.h"
 #include "engine/log.h"
 
@@ -13,7 +14,8 @@ namespace app {
 
 nlohmann::json AutomationDriver::Screenshot(const nlohmann::json& c) {
   auto fail = [](const std::string& error) {
-    eng::Log::Warning("AUTOMATION: screenshot not taken: " + error);
+    eng::Log::Warning(AutomationLog::ScreenshotNotTaken,
+                      "AUTOMATION: screenshot not taken: " + error);
     return nlohmann::json{{"ok", false}, {"error", error}};
   };
   auto it = c.find("path");

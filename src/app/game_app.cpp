@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/ads_adapter.h"
+#include "app/app_log_ids.h"
 #include "app/system_url.h"
 #include "engine/log.h"
 #include "engine/scenes.h"
@@ -20,12 +21,14 @@ bool GameApp::Start() {
   if (options_.now.empty()) {
     start = eng::SystemClock().UtcNow();
   } else if (!eng::ParseIso8601(options_.now.c_str(), start)) {
-    eng::Log::Error("APP: --now is not an ISO-8601 time from " + std::string(eng::WallRangeText()) +
-                    ": " + options_.now);
+    eng::Log::Error(AppLog::NowNotATime, "APP: --now is not an ISO-8601 time from " +
+                                             std::string(eng::WallRangeText()) + ": " +
+                                             options_.now);
     return false;
   } else if (!eng::InWallRange(start)) {
-    eng::Log::Error("APP: --now " + options_.now + " is outside the accepted range " +
-                    eng::WallRangeText());
+    eng::Log::Error(
+        AppLog::NowOutOfRange,
+        "APP: --now " + options_.now + " is outside the accepted range " + eng::WallRangeText());
     return false;
   }
   return StartAt(start);

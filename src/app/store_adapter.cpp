@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/app_log_ids.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -27,8 +28,9 @@ const std::vector<platform::CatalogProduct>& StoreAdapter::StoreCatalog() {
   const nlohmann::json* doc = engine_.Sys<eng::Resources>().LoadJson(kResourceName);
   if (!doc) return *catalog_;  // the resource system has said why
   if (!doc->is_object() || !doc->contains("storeCatalog")) {
-    eng::Log::Error(std::string(kTag) + "resource \"" + kResourceName +
-                    "\" has no \"storeCatalog\" list; the store sells nothing");
+    eng::Log::Error(StoreAdapterLog::CatalogUnreadable,
+                    std::string(kTag) + "resource \"" + kResourceName +
+                        "\" has no \"storeCatalog\" list; the store sells nothing");
     return *catalog_;
   }
   *catalog_ = platform::CatalogFromJson((*doc)["storeCatalog"]);
@@ -56,14 +58,16 @@ void StoreAdapter::InitializePurchasing(game::StoreListener& listener,
     auto it = std::find_if(catalog.begin(), catalog.end(),
                            [&](const platform::CatalogProduct& c) { return c.id == def.id; });
     if (it == catalog.end()) {
-      eng::Log::Warning(std::string(kTag) + def.id + " is not in the store's catalog; left out");
+      eng::Log::Warning(StoreAdapterLog::ProductNotInStore,
+                        std::string(kTag) + def.id + " is not in the store's catalog; left out");
       continue;
     }
     platform::CatalogProduct product = *it;
     if (product.type != def.type)
-      eng::Log::Warning(std::string(kTag) + def.id + " is registered as " +
-                        platform::ProductTypeName(def.type) + " but the store sells it as " +
-                        platform::ProductTypeName(product.type) + "; the store's type holds");
+      eng::Log::Warning(StoreAdapterLog::ProductTypeDiffers,
+                        std::string(kTag) + def.id + " is registered as " +
+                            platform::ProductTypeName(def.type) + " but the store sells it as " +
+                            platform::ProductTypeName(product.type) + "; the store's type holds");
     sold.push_back(std::move(product));
   }
   initRequested_ = true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/app_log_ids.h"
 #include "app/game_app.h"
 #include "app/haptics_nudge.h"
 #include "engine/log.h"
@@ -99,7 +100,8 @@ class LineReader {
 #ifdef TB_HAS_WINDOW
 int RunWindowAutomation(const AppOptions& options, int input, std::ostream& output) {
   if (!options.screenshotPath.empty())
-    eng::Log::Warning("APP: --screenshot is ignored with --automation; use the screenshot command");
+    eng::Log::Warning(AppLog::ScreenshotIgnored,
+                      "APP: --screenshot is ignored with --automation; use the screenshot command");
   GameApp game(options);
   WindowSession session(game);
   const platform::sdl::FrontendOptions fo = SessionFrontendOptions(options);
@@ -109,7 +111,8 @@ int RunWindowAutomation(const AppOptions& options, int input, std::ostream& outp
       SayNoWindow("no display or no OpenGL 3.3");
       return 1;
     }
-    eng::Log::Info("APP: no window on this display; using SDL's offscreen video driver");
+    eng::Log::Info(AppLog::OffscreenDriver,
+                   "APP: no window on this display; using SDL's offscreen video driver");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!session.Open(fo)) {
       SayNoWindow("no display and no offscreen OpenGL 3.3");
@@ -185,8 +188,9 @@ int RunWindow(const AppOptions& options) {
     frontend.Render(game.engine());
     if (screenshot && game.engine().time().time >= shotAt) {
       const bool ok = frontend.Screenshot(options.screenshotPath);
-      eng::Log::Info(std::string("APP: screenshot ") + (ok ? "written to " : "failed: ") +
-                     options.screenshotPath);
+      eng::Log::Info(ok ? AppLog::ScreenshotWritten : AppLog::ScreenshotFailed,
+                     std::string("APP: screenshot ") + (ok ? "written to " : "failed: ") +
+                         options.screenshotPath);
       game.Quit();
       frontend.Shutdown();
       return ok ? 0 : 1;

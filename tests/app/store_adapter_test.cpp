@@ -18,6 +18,7 @@
 #include "game/services/ad_manager.h"
 #include "game/services/in_app_data.h"
 #include "game/services/in_app_manager.h"
+#include "platform/platform_log_ids.h"
 #include "platform/store/store_receipt.h"
 #include "platform/store/store_service.h"
 
@@ -234,7 +235,7 @@ TEST(StoreAdapterTest, AManagerCreatedAfterInitialisationIsToldTheStoreIsReady) 
   EXPECT_FALSE(again->isInitialized()) << "never from inside the call";
   run.Step(1);
   EXPECT_TRUE(again->isInitialized());
-  EXPECT_EQ(LogSince(since).find("ignored"), std::string::npos)
+  EXPECT_EQ(eng::Log::CountSince(since, platform::StoreServiceLog::InitializeTwice), 0)
       << "the store is not initialised twice";
   again->beginPurchase(kPack, run.Recorder());
   run.store->CompletePending(platform::PurchaseOutcome::Success());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace {
 
@@ -16,13 +17,8 @@ TEST(SystemUrl, OddAddressesNeverReachTheSystem) {
                           "https://exa\u200Fmple.com/", "https://example.com/\r\nx", "file:///x"}) {
     const std::uint64_t mark = eng::Log::NextSeq();
     EXPECT_FALSE(app::OpenUrlWithSystem(url)) << url;
-    bool refused = false, opening = false;
-    for (const eng::LogEntry& e : eng::Log::Since(mark)) {
-      refused = refused || e.text.rfind("APP: refused to open the address", 0) == 0;
-      opening = opening || e.text.rfind("Opening URL", 0) == 0;
-    }
-    EXPECT_TRUE(refused) << url;
-    EXPECT_FALSE(opening) << url;
+    EXPECT_EQ(eng::Log::CountSince(mark, platform::UrlLog::Refused), 1) << url;
+    EXPECT_EQ(eng::Log::CountSince(mark, platform::UrlLog::Opening), 0) << url;
   }
 }
 

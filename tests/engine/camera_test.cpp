@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(CameraTest, BadSettingsAreLoggedOnceAndTheMathsStaysFinite) {
   EXPECT_TRUE(std::isfinite(r.direction.x) && std::isfinite(r.origin.z));
   EXPECT_TRUE(std::isfinite(p[0][0]) && std::isfinite(p[2][2]) && std::isfinite(p[3][2]));
   EXPECT_EQ(eng::Log::Since(before).size(), 1u);
-  EXPECT_TRUE(eng::Log::Contains("CAMERA: ", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(eng::CameraLog::FieldOfViewOutOfRange));
 }
 
 TEST(CameraMainTest, NamedOrTaggedCameraWinsElseTheFirstEnabledOne) {

@@ -405,7 +405,7 @@ TEST_F(PhysicsTest, BadRaysAndDistancesAreLoggedAndHitNothing) {
   Box(engine, "box", {0, 0, 10});
   RaycastHit hit;
   EXPECT_FALSE(physics().Raycast(Ray{{0, 0, 0}, {0, 0, 0}}, kInf, LayerMask::kEverything, hit));
-  EXPECT_TRUE(eng::Log::Contains("PHYSICS: ray cast with a zero", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(eng::PhysicsLog::RayNotFinite));
   EXPECT_FALSE(physics().Raycast(Ray{{0, 0, 0}, {0, NAN, 1}}, kInf, LayerMask::kEverything, hit));
   EXPECT_FALSE(physics().Raycast(kForward, -1.0f, LayerMask::kEverything, hit));
   EXPECT_TRUE(physics().RaycastAll(kForward, NAN, LayerMask::kEverything).empty());

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(StateMachineTest, SecondInitialisationWarnsAndChangesNothing) {
   m->InitStateMachine();
   EXPECT_EQ(m->addStatesCalls, 1);
   EXPECT_EQ(m->journal.size(), 3u);  // Initialize ran once per state
-  EXPECT_TRUE(eng::Log::Contains("already initialised", eng::LogLevel::Warning));
+  EXPECT_EQ(eng::Log::CountSince(0, eng::StateMachineLog::AlreadyInitialised), 1);
 }
 
 TEST_F(StateMachineTest, StartInitialisesOnTheFirstFrameAndEntersInTheSameFrame) {
@@ -281,7 +282,7 @@ TEST_F(StateMachineTest, EveryRequestPassesThroughTheMachinesOwnRuleWhichMayWith
   EXPECT_TRUE(m->ChangeStateByName("StateC"));
   EXPECT_EQ(m->seen, (std::vector<std::string>{"StateB", "StateC"}));
   EXPECT_TRUE(m->IsPending<StateC>());
-  EXPECT_FALSE(eng::Log::Contains("refused", eng::LogLevel::Error));
+  EXPECT_FALSE(eng::Log::Contains(eng::StateMachineLog::ChangeRefused));
   m->Update();
   EXPECT_TRUE(m->IsCurrent<StateC>());
   EXPECT_FALSE(m->IsLeavingState());
@@ -293,6 +294,7 @@ TEST_F(StateMachineTest, EveryRequestPassesThroughTheMachinesOwnRuleWhichMayWith
   w->Update();  // WithdrawingState's Exit asks for StateC while the switch to StateB is under way
   EXPECT_TRUE(w->IsCurrent<StateB>()) << "the switch under way is not undone";
   EXPECT_TRUE(eng::Log::Contains("refused the change to StateC", eng::LogLevel::Error));
+  EXPECT_EQ(eng::Log::CountSince(0, eng::StateMachineLog::ChangeRefused), 1);
 }
 
 TEST_F(StateMachineTest, UnregisteredTypesAreRefusedWithAnError) {
@@ -300,10 +302,9 @@ TEST_F(StateMachineTest, UnregisteredTypesAreRefusedWithAnError) {
   m->InitStateMachine();
   EXPECT_FALSE(m->ChangeState<Unregistered>());
   EXPECT_EQ(m->GetPendingState(), nullptr);
-  EXPECT_TRUE(
-      eng::Log::Contains("Unregistered: that state is not registered", eng::LogLevel::Error));
+  EXPECT_EQ(eng::Log::CountSince(0, eng::StateMachineLog::ChangeToUnregistered), 1);
   m->SetInitialState<Unregistered>();
-  EXPECT_TRUE(eng::Log::Contains("cannot start in Unregistered", eng::LogLevel::Error));
+  EXPECT_EQ(eng::Log::CountSince(0, eng::StateMachineLog::StartUnregistered), 1);
 }
 
 // Code that cannot see a state's class asks for it by its name, under the same rules.
@@ -317,8 +318,7 @@ TEST_F(StateMachineTest, RequestsByNameFollowTheRulesOfRequestsByType) {
   EXPECT_EQ(m->FindStateByName("Unregistered"), nullptr);
   EXPECT_FALSE(m->ChangeStateByName("Unregistered"));
   EXPECT_EQ(m->GetPendingState(), nullptr);
-  EXPECT_TRUE(
-      eng::Log::Contains("Unregistered: that state is not registered", eng::LogLevel::Error));
+  EXPECT_EQ(eng::Log::CountSince(0, eng::StateMachineLog::ChangeToUnregistered), 1);
 
   EXPECT_TRUE(m->ChangeStateByName("StateB"));
   EXPECT_FALSE(m->ChangeStateByName("StateC"));  // one pending request at a time
@@ -337,7 +337,7 @@ TEST_F(StateMachineTest, MachineWithoutInitialStateLogsAndRunsNothing) {
   Frame();
   EXPECT_EQ(m->GetCurrentState(), nullptr);
   EXPECT_STREQ(m->GetCurrentStateName(), "");
-  EXPECT_TRUE(eng::Log::Contains("has no initial state", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(eng::StateMachineLog::NoInitialState));
 }
 
 TEST_F(StateMachineTest, FrameLoopRunsFixedThenUpdateThenLateHooksOfTheCurrentState) {

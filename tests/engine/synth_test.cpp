@@ -11,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/json_reader.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST(Synth, ABankLoadsEverySynthesisedSoundUnderItsClipName) {
   EXPECT_TRUE(eng::Log::Contains("(\"Broken\")", eng::LogLevel::Error));
 
   EXPECT_EQ(eng::LoadSynthBank(nlohmann::json::parse("[1, 2]"), rec, "SOUNDS"), 0);
-  EXPECT_TRUE(eng::Log::Contains("SOUNDS: no \"sounds\" list", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(eng::SoundsLog::NoSoundsList));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/log_ids.h"
 
 namespace {
 
@@ -699,18 +700,18 @@ TEST_F(TweenTest, BadArgumentsAreLoggedAndNeverCrash) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   auto none = tw.Move(nullptr, {1, 1, 1}, 1.0f).SetEase(Ease::OutBack).OnComplete([] {});
   EXPECT_FALSE(none.IsActive());
-  EXPECT_TRUE(eng::Log::Contains("TWEENS: Move of an absent transform", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(eng::TweensLog::AbsentTransform));
 
   EXPECT_FALSE(tw.LocalMove(t, {nan, 0, 0}, 1.0f).IsActive());
-  EXPECT_TRUE(eng::Log::Contains("TWEENS: LocalMove to a value that is not a finite number",
-                                 eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(eng::TweensLog::TargetNotFinite));
   EXPECT_FALSE(tw.Float(
                      &none, nullptr, [](float) {}, 1.0f, 1.0f)
                    .IsActive());
+  EXPECT_TRUE(eng::Log::Contains(eng::TweensLog::NoGetterOrSetter));
 
   tw.LocalMoveX(t, 2.0f, -1.0f).SetLoops(0);  // plays once, at once
-  EXPECT_TRUE(eng::Log::Contains("TWEENS: LocalMoveX duration must be", eng::LogLevel::Error));
-  EXPECT_TRUE(eng::Log::Contains("TWEENS: SetLoops count must be", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(eng::TweensLog::DurationInvalid));
+  EXPECT_TRUE(eng::Log::Contains(eng::TweensLog::LoopsInvalid));
   Frames(1);
   EXPECT_EQ(t->localPosition.x, 2.0f);
 
@@ -721,11 +722,9 @@ TEST_F(TweenTest, BadArgumentsAreLoggedAndNeverCrash) {
   Frames(1);
   auto fresh = tw.NewSequence();
   fresh.Append(running);
-  EXPECT_TRUE(
-      eng::Log::Contains("TWEENS: Append of a tween that is running", eng::LogLevel::Warning));
+  EXPECT_TRUE(eng::Log::Contains(eng::TweensLog::AppendRunning));
   started.AppendInterval(1.0f);
-  EXPECT_TRUE(eng::Log::Contains("TWEENS: AppendInterval on a sequence that has started",
-                                 eng::LogLevel::Warning));
+  EXPECT_TRUE(eng::Log::Contains(eng::TweensLog::SequenceStarted));
   EXPECT_NEAR(started.Duration(), 0.5f, 1e-6f);
   EXPECT_NEAR(fresh.Duration(), 0.0f, 1e-6f);
   EXPECT_EQ(tw.Count(), 3);
@@ -738,7 +737,7 @@ TEST_F(TweenTest, TweensInsideASequenceAreKilledOnlyWithIt) {
   s.Append(item);
   Frames(1);
   EXPECT_FALSE(tw.Kill(item));
-  EXPECT_TRUE(eng::Log::Contains("cannot be killed on its own", eng::LogLevel::Warning));
+  EXPECT_TRUE(eng::Log::Contains(eng::TweensLog::KillInsideSequence));
   EXPECT_TRUE(tw.IsActive(item));
   s.Kill();
   EXPECT_FALSE(tw.IsActive(item));

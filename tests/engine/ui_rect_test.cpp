@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/log_ids.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -173,7 +174,7 @@ TEST_F(RectTransformTest, SetSizeWithCurrentAnchorsAccountsForStretching) {
 
   rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, NAN);
   EXPECT_FLOAT_EQ(rt->size().y, 80);
-  EXPECT_TRUE(eng::Log::Contains("UI: size", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(eng::UiLog::SizeRefused));
 }
 
 TEST_F(RectTransformTest, SetScreenPositionPutsThePivotThereUnderAScaledParent) {

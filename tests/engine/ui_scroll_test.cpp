@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/log_ids.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(ScrollTest, NormalizedPositionIsClampedAndMovesTheContent) {
   }
   scroll->SetVerticalNormalizedPosition(NAN);
   EXPECT_NEAR(ContentBottom(), -40, 1e-3);
-  EXPECT_TRUE(eng::Log::Contains("UI: scroll position NaN", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(eng::UiLog::ScrollNotANumber));
 }
 
 TEST_F(ScrollTest, DraggingScrollsTheContentAndDoesNotClick) {

@@ -9,6 +9,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(AdsSdkTest, InitialiseWithoutKeyLogsAndNeverCompletes) {
   Step(100.0);
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(sdk->IsInitialized());
-  EXPECT_TRUE(LoggedSince(seq, "without an SDK key", eng::LogLevel::Error));
+  EXPECT_EQ(eng::Log::CountSince(seq, AdsSdkLog::InitializeWithoutKey), 1);
 }
 
 TEST_F(AdsSdkTest, LoadReportsAfterLoadDelayAndReadinessFollowsTheReport) {
@@ -257,7 +258,7 @@ TEST_F(AdsSdkTest, ClickOnTheShownAdvertIsReported) {
   const auto seq = eng::Log::NextSeq();
   sdk->EndShowing(ShowOutcome::WatchedToEnd);
   sdk->Pump();
-  EXPECT_TRUE(LoggedSince(seq, "no advert on screen", eng::LogLevel::Warning));
+  EXPECT_EQ(eng::Log::CountSince(seq, AdsSdkLog::EndShowingWithoutAdvert), 1);
   EXPECT_EQ(events.size(), 3u);
 }
 
@@ -384,7 +385,7 @@ TEST_F(AdsSdkTest, BannerMisuseIsLoggedOrHarmless) {
   sdk->HideBanner("nothing");  // the ad manager hides before any banner exists
   EXPECT_TRUE(eng::Log::Since(seq).empty());
   sdk->ShowBanner("nothing");
-  EXPECT_TRUE(LoggedSince(seq, "never created", eng::LogLevel::Error));
+  EXPECT_EQ(eng::Log::CountSince(seq, AdsSdkLog::BannerNeverCreated), 1);
   EXPECT_TRUE(sdk->Banners().empty());
 }
 
@@ -421,7 +422,7 @@ TEST(AdsSimulationConfigTest, ReadsValuesAndKeepsDefaultsForBadOnes) {
   EXPECT_EQ(bad.seed, defaults.seed);
   for (const char* key : {"initDelay", "loadDelay", "fillRate", "seed"})
     EXPECT_TRUE(LoggedSince(seq, std::string("adsSimulation.") + key, eng::LogLevel::Error)) << key;
-  EXPECT_TRUE(LoggedSince(seq, "\"fillrate\"", eng::LogLevel::Warning));
+  EXPECT_EQ(eng::Log::CountSince(seq, AdsSdkLog::SimulationKeyUnknown), 1);
   EXPECT_FLOAT_EQ(AdsSimulationConfig::FromJson(nlohmann::json()).fillRate, 1.0f);
 }
 

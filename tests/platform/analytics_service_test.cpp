@@ -11,18 +11,12 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-int ErrorsSince(std::uint64_t seq, const std::string& needle) {
-  int n = 0;
-  for (const eng::LogEntry& e : eng::Log::Since(seq))
-    if (e.level == eng::LogLevel::Error && e.text.find(needle) != std::string::npos) ++n;
-  return n;
-}
 
 class AnalyticsServiceTest : public ::testing::Test {
  protected:
@@ -105,7 +99,7 @@ TEST_F(AnalyticsServiceTest, WriteFailureIsLoggedOnceAndEventsKeepComing) {
   AnalyticsService analytics(clock, dir.string());
   const auto seq = eng::Log::NextSeq();
   for (int i = 0; i < 5; ++i) analytics.CustomEvent("tick", {{"i", std::to_string(i)}});
-  EXPECT_EQ(ErrorsSince(seq, "ANALYTICS SERVICE: cannot write"), 1);
+  EXPECT_EQ(eng::Log::CountSince(seq, AnalyticsServiceLog::CannotWrite), 1);
   EXPECT_FALSE(analytics.writing());
   EXPECT_EQ(analytics.EventsSince(0).size(), 5u);
 
@@ -116,7 +110,7 @@ TEST_F(AnalyticsServiceTest, WriteFailureIsLoggedOnceAndEventsKeepComing) {
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(lines[0])["name"], "back");
-  EXPECT_EQ(ErrorsSince(seq, "ANALYTICS SERVICE: cannot write"), 1);
+  EXPECT_EQ(eng::Log::CountSince(seq, AnalyticsServiceLog::CannotWrite), 1);
 }
 
 TEST_F(AnalyticsServiceTest, LaterInstancesAppendAndNamelessEventsAreRefused) {
@@ -127,7 +121,7 @@ TEST_F(AnalyticsServiceTest, LaterInstancesAppendAndNamelessEventsAreRefused) {
   AnalyticsService second(clock, dir.string());
   const auto seq = eng::Log::NextSeq();
   second.CustomEvent("");
-  EXPECT_EQ(ErrorsSince(seq, "without a name"), 1);
+  EXPECT_EQ(eng::Log::CountSince(seq, AnalyticsServiceLog::EventWithoutName), 1);
   second.CustomEvent("two");
   EXPECT_EQ(Lines().size(), 2u);
   EXPECT_EQ(second.EventsSince(0).size(), 1u);

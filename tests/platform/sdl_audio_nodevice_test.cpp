@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 #include "platform/sdl/openal_audio.h"
 
 namespace {
@@ -13,11 +14,7 @@ TEST(OpenAlAudioWithoutDevice, WarnsOnceAndPlaysNothingButKnowsClipLengths) {
   platform::sdl::OpenAlAudio audio;
   platform::sdl::OpenAlAudio second;
   EXPECT_FALSE(audio.hasDevice());
-  EXPECT_TRUE(eng::Log::Contains("AUDIO: no sound device", eng::LogLevel::Warning));
-  int warnings = 0;
-  for (const auto& e : eng::Log::Since(0))
-    warnings += e.text.find("no sound device") != std::string::npos;
-  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(eng::Log::CountSince(0, platform::SoundDeviceLog::NoSoundDevice), 1);
 
   std::vector<float> pcm(22050, 0.25f);
   ASSERT_TRUE(audio.LoadClip("Click", pcm.data(), pcm.size(), 1, 44100));
@@ -43,8 +40,7 @@ TEST(OpenAlAudioWithoutDevice, TheGamesSoundSetGivesEveryNamedClip) {
     EXPECT_GT(audio.ClipLength(name), 0.0f) << name;
 
   EXPECT_EQ(platform::sdl::LoadSoundBankFile(audio, "/no/such/sounds.json"), 0);
-  EXPECT_TRUE(eng::Log::Contains("AUDIO: sound set \"/no/such/sounds.json\" cannot be read",
-                                 eng::LogLevel::Warning));
+  EXPECT_TRUE(eng::Log::Contains(platform::SoundDeviceLog::SoundSetUnreadable));
 }
 
 }  // namespace

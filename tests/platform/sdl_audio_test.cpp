@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/synth.h"
+#include "platform/platform_log_ids.h"
 #include "platform/sdl/openal_audio.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST(OpenAlAudio, OneShotsAddVoicesAndBadClipsAreRefusedWithALogLine) {
   EXPECT_EQ(audio.SoundingVoices(), 0);
 
   audio.Play(Request(5, "Nope", 1.0f));
-  EXPECT_TRUE(eng::Log::Contains("AUDIO: clip \"Nope\" is not loaded", eng::LogLevel::Warning));
+  EXPECT_TRUE(eng::Log::Contains(platform::SoundDeviceLog::ClipNotLoaded));
   EXPECT_FALSE(audio.ClipVoice(5).playing);
   float pcm[4] = {0, 0, 0, 0};
   EXPECT_FALSE(audio.LoadClip("x", pcm, 4, 3, 44100));

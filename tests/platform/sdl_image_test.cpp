@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 #include "platform/sdl/image.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST(Png, WritesAFileAndRefusesAnEmptyImageOrABadPath) {
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
   EXPECT_FALSE(platform::sdl::WritePng(RgbaImage{}, (dir / "empty.png").string()));
-  EXPECT_TRUE(eng::Log::Contains("image is empty", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(platform::RendererLog::ScreenshotEmpty));
   EXPECT_FALSE(platform::sdl::WritePng(img, (dir / "no/such/dir/x.png").string()));
   EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
   std::filesystem::remove_all(dir);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "app/app_log_ids.h"
 #include "platform/sdl_game_session.h"
 #include "support/scenario_helpers.h"
 
@@ -86,10 +87,7 @@ TEST(Screenshot, RefusesWhatItCannotWriteAndSaysWhy) {
   }
   EXPECT_TRUE(fs::is_directory(dir.path() / "folder")) << "a folder is never replaced";
   // The refusals are in the log, and the game goes on.
-  bool logged = false;
-  for (const std::string& line : game.LogSince(0))
-    logged |= line.find("AUTOMATION: screenshot not taken") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_GT(game.CountLogged(0, app::AutomationLog::ScreenshotNotTaken), 0);
   EXPECT_TRUE(Shot(game, good.string()).value("ok", false));
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform_log_ids.h"
 #include "platform/sdl/image.h"
 #include "platform/sdl/overlay_model.h"
 #include "platform/sdl_game_session.h"
@@ -187,10 +188,7 @@ TEST(ServiceScreens, ThePurchaseSheetIsInTheScreenshotAndItsCancelFailsThePurcha
   EXPECT_TRUE(game.Ok({{"cmd", "store"}, {"action", "state"}})["pending"].is_null());
   game.Step(3);
   EXPECT_EQ(game.State()["crystals"], crystals) << "a cancelled purchase pays nothing";
-  bool cancelled = false;
-  for (const std::string& line : game.LogSince(mark))
-    cancelled |= line.rfind("OVERLAY: the player cancelled the purchase of ", 0) == 0;
-  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(game.CountLogged(mark, platform::OverlayLog::PurchaseCancelled), 1);
 }
 
 }  // namespace

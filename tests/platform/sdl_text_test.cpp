@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/text_raster.h"
 #include "platform/sdl/window.h"
@@ -61,7 +62,7 @@ TEST_F(TextRasterTest, BoldIsHeavierAndBadInputIsRefusedWithALogLine) {
 
   EXPECT_TRUE(raster.Rasterize("", {}).empty());
   EXPECT_TRUE(raster.Rasterize("bad \xC3", {}).empty());
-  EXPECT_TRUE(eng::Log::Contains("TEXT: text is not valid UTF-8", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(platform::TextLog::NotUtf8));
   EXPECT_FALSE(raster.Rasterize("Kristalle \xC3\xBC \xE2\x82\xAC", {}).empty());
   // Sizes out of range are clamped, not refused.
   EXPECT_FALSE(raster.Rasterize("x", {0, false, 0, TextAlign::Left}).empty());
@@ -71,7 +72,7 @@ TEST_F(TextRasterTest, BoldIsHeavierAndBadInputIsRefusedWithALogLine) {
 TEST(TextRasterizer, AMissingFontFailsInitWithAnError) {
   TextRasterizer raster("/nonexistent/font.ttf");
   EXPECT_FALSE(raster.Init());
-  EXPECT_TRUE(eng::Log::Contains("TEXT: cannot open font", eng::LogLevel::Error));
+  EXPECT_TRUE(eng::Log::Contains(platform::TextLog::CannotOpenFont));
   EXPECT_TRUE(raster.Rasterize("x", {}).empty());
 }
 

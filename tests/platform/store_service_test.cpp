@@ -12,6 +12,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 #include "platform/store/store_receipt.h"
 
 namespace platform {
@@ -31,12 +32,6 @@ std::vector<CatalogProduct> Catalog() {
   CatalogProduct retired{kRetired, ProductType::Consumable, "$9.99", 9.99, "USD", "Old pack", "",
                          false};
   return {gems, noAds, retired};
-}
-
-bool LoggedSince(std::uint64_t seq, const std::string& needle, eng::LogLevel level) {
-  for (const eng::LogEntry& e : eng::Log::Since(seq))
-    if (e.level == level && e.text.find(needle) != std::string::npos) return true;
-  return false;
 }
 
 // Writes down every call as text and answers purchases with `answer`.
@@ -319,11 +314,11 @@ TEST_F(StoreServiceTest, ConfirmingAPendingPurchaseForgetsTheOneItNames) {
     const char* name;
     bool byTransaction;
     std::size_t confirmed;  // index among the two unconfirmed purchases
-    const char* refusal;    // the warning of a confirmation that finds nothing
+    StoreServiceLog refusal;  // the warning of a confirmation that finds nothing
   };
   const Case cases[] = {
-      {"by product", false, 0, "no unconfirmed purchase"},
-      {"by transaction", true, 1, "no unconfirmed purchase has that id"},
+      {"by product", false, 0, StoreServiceLog::ConfirmWithoutPurchase},
+      {"by transaction", true, 1, StoreServiceLog::ConfirmWithoutTransaction},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,7 +348,7 @@ TEST_F(StoreServiceTest, ConfirmingAPendingPurchaseForgetsTheOneItNames) {
       EXPECT_FALSE(confirm()) << "already confirmed";
     else
       EXPECT_FALSE(store->ConfirmPending(kNoAds)) << "nothing of it was bought";
-    EXPECT_TRUE(LoggedSince(seq, c.refusal, eng::LogLevel::Warning));
+    EXPECT_EQ(eng::Log::CountSince(seq, c.refusal), 1);
     EXPECT_EQ(Make()->Unconfirmed().size(), 1u) << "the confirmation is saved";
   }
 }
@@ -372,7 +367,7 @@ TEST_F(StoreServiceTest, DeliveredPurchaseArrivesOnPumpOrAfterInitialisation) {
   const auto seq = eng::Log::NextSeq();
   store->DeliverPurchase("com.example.other");
   store->Pump();
-  EXPECT_TRUE(LoggedSince(seq, "not in the catalog", eng::LogLevel::Error));
+  EXPECT_EQ(eng::Log::CountSince(seq, StoreServiceLog::DeliverUnknownProduct), 1);
   EXPECT_EQ(listener.calls.size(), 1u);
 }
 
@@ -398,7 +393,7 @@ TEST_F(StoreServiceTest, UnreadableLedgerIsKeptAsideAndTheStoreStartsEmpty) {
   std::ofstream(file) << "{ this is not json";
   const auto seq = eng::Log::NextSeq();
   auto store = Ready();
-  EXPECT_TRUE(LoggedSince(seq, "kept aside", eng::LogLevel::Error));
+  EXPECT_EQ(eng::Log::CountSince(seq, StoreServiceLog::LedgerUnreadableKeptAside), 1);
   EXPECT_TRUE(fs::exists(dir / (std::string(StoreService::kFileName) + ".corrupt-1")));
   EXPECT_TRUE(store->Unconfirmed().empty());
   store->Purchase(kGems);
@@ -418,7 +413,7 @@ TEST_F(StoreServiceTest, FailedSaveIsLoggedAndThePurchaseStillDelivered) {
   store->Purchase(kGems);
   store->CompletePending(PurchaseOutcome::Success());
   store->Pump();
-  EXPECT_TRUE(LoggedSince(seq, "cannot save", eng::LogLevel::Error));
+  EXPECT_EQ(eng::Log::CountSince(seq, StoreServiceLog::LedgerSaveFailed), 1);
   EXPECT_EQ(listener.calls, Calls{"purchase:" + kGems});
   EXPECT_EQ(store->Unconfirmed().size(), 1u) << "kept in memory";
 }
@@ -437,8 +432,10 @@ TEST(StoreCatalogTest, BadEntriesAreLoggedAndLeftOut) {
   EXPECT_EQ(catalog[0].localizedPriceString, "$0.99");
   EXPECT_EQ(catalog[1].type, ProductType::NonConsumable);
   EXPECT_FALSE(catalog[1].availableToPurchase);
-  for (const char* needle : {"has no id", "repeats the id", "unknown type", "should be an object"})
-    EXPECT_TRUE(LoggedSince(seq, needle, eng::LogLevel::Error)) << needle;
+  for (StoreServiceLog id :
+       {StoreServiceLog::CatalogEntryWithoutId, StoreServiceLog::CatalogIdRepeated,
+        StoreServiceLog::CatalogTypeUnknown, StoreServiceLog::CatalogEntryNotAnObject})
+    EXPECT_EQ(eng::Log::CountSince(seq, id), 1) << ToLogId(id).name;
 }
 
 TEST(StoreNamesTest, OutcomeNamesRoundTrip) {

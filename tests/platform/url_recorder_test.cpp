@@ -6,6 +6,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ TEST(UrlRecorder, RecordsPlainAddressesAndRefusesOddOnes) {
   for (const Case& c : cases) {
     const std::uint64_t mark = eng::Log::NextSeq();
     EXPECT_EQ(recorder.Open(c.url), c.opened) << c.url;
-    bool refusedInLog = false;
-    for (const eng::LogEntry& e : eng::Log::Since(mark))
-      refusedInLog = refusedInLog || (e.level == eng::LogLevel::Error &&
-                                      e.text.find("refused to open") != std::string::npos);
-    EXPECT_EQ(refusedInLog, !c.opened) << c.url;
+    EXPECT_EQ(eng::Log::CountSince(mark, platform::UrlLog::Refused), c.opened ? 0 : 1) << c.url;
   }
   const auto recorded = recorder.Since(0);
   ASSERT_EQ(recorded.size(), 1u);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/core_log_ids.h"
 #include "support/automation_client.h"
 #include "support/scenario_helpers.h"
 
@@ -103,10 +104,8 @@ void StartsAfreshKeepingTheRecordAside(const TempDir& dir, const std::string& br
   EXPECT_EQ(s["state"], "TutorialStep01State") << "a first launch, into the tutorial";
   EXPECT_EQ(s["coins"], 10000.0) << "a first launch";
   EXPECT_EQ(CellsWith(s, 0), std::vector<int>{0});
-  const std::vector<std::string> log = game.LogSince(mark);
-  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
-    return l.find("MySettings") != std::string::npos;
-  })) << "the log says what happened to the record";
+  EXPECT_EQ(game.CountLogged(mark, game::SaveLog::RecordUnreadable), 1)
+      << "the log says what happened to the record";
 
   game.ClickOk("btnBuyRocket");  // the first save of the new game
   const json prefs = ReadPreferences(dir.path());

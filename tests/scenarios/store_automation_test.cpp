@@ -13,6 +13,7 @@
 
 #include "app/automation_driver.h"
 #include "app/game_app.h"
+#include "platform/platform_log_ids.h"
 #include "support/automation_client.h"
 #include "support/scenario_helpers.h"
 
@@ -438,7 +439,7 @@ TEST(StoreAutomation, AStoreAddressThatIsNotPlainHttpIsRefusedAndNotOpened) {
     const std::vector<std::string> log = game.LogSince(mark);
     EXPECT_TRUE(Has(log, "RATE ME: refused to open the address \"" + c.shown + "\": " + c.why +
                              "; only plain http and https addresses are opened"));
-    for (const std::string& line : log) EXPECT_EQ(line.find("Opening URL"), std::string::npos);
+    EXPECT_EQ(game.CountLogged(mark, platform::UrlLog::Opening), 0);
     WaitForPlay(game);
   }
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -110,6 +111,12 @@ class GameSession {
   std::vector<std::string> LogSince(std::uint64_t since, std::uint64_t* next = nullptr);
   // Ids of the log entries from `since` on that carry one (see engine/log.h), oldest first.
   std::vector<std::string> LogIdsSince(std::uint64_t since);
+  // How many log entries from `since` on carry this id.
+  template <eng::LogIdEnum E>
+  int CountLogged(std::uint64_t since, E id) {
+    const std::vector<std::string> ids = LogIdsSince(since);
+    return static_cast<int>(std::count(ids.begin(), ids.end(), IdOf(id)));
+  }
   // The seq the next log entry will get.
   std::uint64_t LogMark();
   // Clips of the sounds played from `since` on.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform {
 namespace {
@@ -30,7 +31,8 @@ void AdsSdk::SetSdkKey(std::string key) {
 
 void AdsSdk::Initialize() {
   if (sdkKey_.empty()) {
-    eng::Log::Error("ADS SDK: Initialize without an SDK key; the SDK stays uninitialised");
+    eng::Log::Error(AdsSdkLog::InitializeWithoutKey,
+                    "ADS SDK: Initialize without an SDK key; the SDK stays uninitialised");
     return;
   }
   if (initialized_) {
@@ -50,14 +52,16 @@ void AdsSdk::Initialize() {
 
 AdsSdk::Unit* AdsSdk::UnitFor(const std::string& unitId, AdFormat format, const char* operation) {
   if (unitId.empty()) {
-    eng::Log::Error(std::string("ADS SDK: ") + operation + " with an empty unit id");
+    eng::Log::Error(AdsSdkLog::EmptyUnitId,
+                    std::string("ADS SDK: ") + operation + " with an empty unit id");
     return nullptr;
   }
   Unit& unit = units_[unitId];
   if (!unit.format) unit.format = format;
   if (*unit.format != format) {
-    eng::Log::Error("ADS SDK: unit " + Quoted(unitId) + " is a " + AdFormatName(*unit.format) +
-                    " unit; " + operation + " as " + AdFormatName(format) + " refused");
+    eng::Log::Error(AdsSdkLog::WrongFormat, "ADS SDK: unit " + Quoted(unitId) + " is a " +
+                                                AdFormatName(*unit.format) + " unit; " + operation +
+                                                " as " + AdFormatName(format) + " refused");
     return nullptr;
   }
   return &unit;
@@ -196,7 +200,7 @@ void AdsSdk::ShowRewarded(const std::string& unitId) {
 
 void AdsSdk::ShowFullscreen(const std::string& unitId, AdFormat format) {
   if (unitId.empty()) {
-    eng::Log::Error("ADS SDK: show with an empty unit id");
+    eng::Log::Error(AdsSdkLog::EmptyUnitId, "ADS SDK: show with an empty unit id");
     ReportDisplayFailed(unitId, format, {AdErrorCode::InvalidUnit, "invalid unit id"});
     return;
   }
@@ -207,9 +211,10 @@ void AdsSdk::ShowFullscreen(const std::string& unitId, AdFormat format) {
   }
   auto it = units_.find(unitId);
   if (it != units_.end() && it->second.format && *it->second.format != format) {
-    eng::Log::Error("ADS SDK: unit " + Quoted(unitId) + " is a " +
-                    AdFormatName(*it->second.format) + " unit; show as " + AdFormatName(format) +
-                    " refused");
+    eng::Log::Error(AdsSdkLog::WrongFormat, "ADS SDK: unit " + Quoted(unitId) + " is a " +
+                                                AdFormatName(*it->second.format) +
+                                                " unit; show as " + AdFormatName(format) +
+                                                " refused");
     ReportDisplayFailed(unitId, format, {AdErrorCode::InvalidUnit, "unit of another format"});
     return;
   }
@@ -253,8 +258,9 @@ AdInfo AdsSdk::InfoOf(const OnScreen& ad) const {
 
 void AdsSdk::EndShowing(ShowOutcome outcome) {
   if (!onScreen_) {
-    eng::Log::Warning(std::string("ADS SDK: EndShowing(") + ShowOutcomeName(outcome) +
-                      ") with no advert on screen; ignored");
+    eng::Log::Warning(AdsSdkLog::EndShowingWithoutAdvert,
+                      std::string("ADS SDK: EndShowing(") + ShowOutcomeName(outcome) +
+                          ") with no advert on screen; ignored");
     return;
   }
   const OnScreen ad = *onScreen_;
@@ -298,7 +304,8 @@ void AdsSdk::EndShowing(ShowOutcome outcome) {
 
 void AdsSdk::ClickShowing() {
   if (!onScreen_) {
-    eng::Log::Warning("ADS SDK: click with no advert on screen; ignored");
+    eng::Log::Warning(AdsSdkLog::ClickWithoutAdvert,
+                      "ADS SDK: click with no advert on screen; ignored");
     return;
   }
   const AdInfo info = InfoOf(*onScreen_);
@@ -337,7 +344,8 @@ void AdsSdk::CreateBanner(const std::string& unitId, BannerPosition position) {
     return;
   }
   if (!initialized_) {
-    eng::Log::Error("ADS SDK: banner " + Quoted(unitId) + " created before initialisation");
+    eng::Log::Error(AdsSdkLog::BannerBeforeInitialisation,
+                    "ADS SDK: banner " + Quoted(unitId) + " created before initialisation");
     ReportLoadFailed(unitId, AdFormat::Banner,
                      {AdErrorCode::NotInitialized, "the SDK is not initialised"});
     return;
@@ -351,7 +359,8 @@ void AdsSdk::CreateBanner(const std::string& unitId, BannerPosition position) {
 void AdsSdk::ShowBanner(const std::string& unitId) {
   auto it = units_.find(unitId);
   if (it == units_.end() || !it->second.bannerCreated) {
-    eng::Log::Error("ADS SDK: show banner " + Quoted(unitId) + ", which was never created");
+    eng::Log::Error(AdsSdkLog::BannerNeverCreated,
+                    "ADS SDK: show banner " + Quoted(unitId) + ", which was never created");
     return;
   }
   it->second.visible = true;
@@ -384,7 +393,7 @@ float AdsSdk::BannerHeightPixels(int screenWidth, int screenHeight, float dpi) {
 
 void AdsSdk::ForceReady(const std::string& unitId) {
   if (unitId.empty()) {
-    eng::Log::Error("ADS SDK: ForceReady with an empty unit id");
+    eng::Log::Error(AdsSdkLog::EmptyUnitId, "ADS SDK: ForceReady with an empty unit id");
     return;
   }
   Unit& unit = units_[unitId];
@@ -407,7 +416,7 @@ void AdsSdk::ForceReady(const std::string& unitId) {
 
 void AdsSdk::ForceFail(const std::string& unitId, AdErrorCode code) {
   if (unitId.empty()) {
-    eng::Log::Error("ADS SDK: ForceFail with an empty unit id");
+    eng::Log::Error(AdsSdkLog::EmptyUnitId, "ADS SDK: ForceFail with an empty unit id");
     return;
   }
   Unit& unit = units_[unitId];

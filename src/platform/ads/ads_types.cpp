@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform {
 namespace {
@@ -29,9 +30,10 @@ void ReadDelay(const nlohmann::json& object, const char* key, double& out) {
   auto it = object.find(key);
   if (it == object.end()) return;
   if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0) {
-    eng::Log::Error(std::string("ADS SDK: adsSimulation.") + key +
-                    " must be a number of seconds >= 0, got " + it->dump() + "; keeping " +
-                    std::to_string(out));
+    eng::Log::Error(AdsSdkLog::SimulationValueRefused,
+                    std::string("ADS SDK: adsSimulation.") + key +
+                        " must be a number of seconds >= 0, got " + it->dump() + "; keeping " +
+                        std::to_string(out));
     return;
   }
   out = it->get<double>();
@@ -94,8 +96,9 @@ AdsSimulationConfig AdsSimulationConfig::FromJson(const nlohmann::json& object) 
   AdsSimulationConfig config;
   if (!object.is_object()) {
     if (!object.is_null())
-      eng::Log::Error("ADS SDK: adsSimulation must be an object, got " + object.dump() +
-                      "; using the defaults");
+      eng::Log::Error(AdsSdkLog::SimulationNotAnObject,
+                      "ADS SDK: adsSimulation must be an object, got " + object.dump() +
+                          "; using the defaults");
     return config;
   }
   ReadDelay(object, "initDelay", config.initDelay);
@@ -106,21 +109,24 @@ AdsSimulationConfig AdsSimulationConfig::FromJson(const nlohmann::json& object) 
     if (ok)
       config.fillRate = it->get<float>();
     else
-      eng::Log::Error("ADS SDK: adsSimulation.fillRate must be a number in [0, 1], got " +
-                      it->dump() + "; keeping 1");
+      eng::Log::Error(AdsSdkLog::FillRateRefused,
+                      "ADS SDK: adsSimulation.fillRate must be a number in [0, 1], got " +
+                          it->dump() + "; keeping 1");
   }
   if (auto it = object.find("seed"); it != object.end()) {
     if (it->is_number_unsigned() || (it->is_number_integer() && it->get<std::int64_t>() >= 0))
       config.seed = it->get<std::uint64_t>();
     else
-      eng::Log::Error("ADS SDK: adsSimulation.seed must be a whole number >= 0, got " + it->dump() +
-                      "; keeping 1");
+      eng::Log::Error(AdsSdkLog::SeedRefused,
+                      "ADS SDK: adsSimulation.seed must be a whole number >= 0, got " + it->dump() +
+                          "; keeping 1");
   }
   for (const auto& [key, value] : object.items()) {
     (void)value;
     if (key != "initDelay" && key != "loadDelay" && key != "fillRate" && key != "seed" &&
         key != "bannerRetryDelay")
-      eng::Log::Warning("ADS SDK: unknown adsSimulation key \"" + key + "\" ignored");
+      eng::Log::Warning(AdsSdkLog::SimulationKeyUnknown,
+                        "ADS SDK: unknown adsSimulation key \"" + key + "\" ignored");
   }
   return config;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/file_io.h"
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform {
 namespace {
@@ -16,7 +17,8 @@ constexpr const char* kTag = "ANALYTICS SERVICE: ";
 
 AnalyticsService::AnalyticsService(const eng::Clock& clock, std::string dataDir) : clock_(clock) {
   if (dataDir.empty())
-    eng::Log::Info(std::string(kTag) + "no data directory; events are kept in memory only");
+    eng::Log::Info(AnalyticsServiceLog::NoDataDirectory,
+                   std::string(kTag) + "no data directory; events are kept in memory only");
   else
     path_ = (std::filesystem::path(dataDir) / kFileName).string();
   ContinueFile();
@@ -60,7 +62,8 @@ void AnalyticsService::CustomEvent(const std::string& name, AnalyticsParams para
 
 void AnalyticsService::Record(const std::string& name, std::optional<AnalyticsParams> params) {
   if (name.empty()) {
-    eng::Log::Error(std::string(kTag) + "an event without a name was refused");
+    eng::Log::Error(AnalyticsServiceLog::EventWithoutName,
+                    std::string(kTag) + "an event without a name was refused");
     return;
   }
   AnalyticsEvent event{next_++, clock_.UtcNow(), name, std::move(params)};
@@ -111,15 +114,18 @@ void AnalyticsService::Append(const std::string& line) {
   }
   if (ok) {
     eng::NoteDurableWrite();
-    if (failing_) eng::Log::Info(std::string(kTag) + "writing " + path_ + " again");
+    if (failing_)
+      eng::Log::Info(AnalyticsServiceLog::WritingAgain,
+                     std::string(kTag) + "writing " + path_ + " again");
     failing_ = false;
     return;
   }
   const std::string reason = errno ? std::strerror(errno) : "unknown error";
   Close();
   if (!failing_)
-    eng::Log::Error(std::string(kTag) + "cannot write " + path_ + ": " + reason +
-                    "; events are kept in memory");
+    eng::Log::Error(AnalyticsServiceLog::CannotWrite, std::string(kTag) + "cannot write " + path_ +
+                                                          ": " + reason +
+                                                          "; events are kept in memory");
   failing_ = true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform::sdl {
 namespace {
@@ -30,8 +31,9 @@ GLuint MakeRenderbuffer(GLenum format, int samples, int w, int h) {
 bool Complete(const char* which) {
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status == GL_FRAMEBUFFER_COMPLETE) return true;
-  eng::Log::Error(std::string("RENDERER: ") + which + " framebuffer incomplete (status " +
-                  std::to_string(status) + ")");
+  eng::Log::Error(RendererLog::FramebufferIncomplete, std::string("RENDERER: ") + which +
+                                                          " framebuffer incomplete (status " +
+                                                          std::to_string(status) + ")");
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 #include "platform/sdl/frame_fit.h"
 #include "platform/sdl/openal_audio.h"
 #include "platform/sdl/paused_sign.h"
@@ -67,7 +68,8 @@ bool Frontend::PumpEvents(eng::Engine& engine) {
   SyncScreen(engine);
   EventCallbacks callbacks;
   callbacks.onPause = [this, &engine](bool paused) {
-    eng::Log::Info(paused ? "FRONTEND: application paused" : "FRONTEND: application resumed");
+    eng::Log::Info(paused ? FrontendLog::Paused : FrontendLog::Resumed,
+                   paused ? "FRONTEND: application paused" : "FRONTEND: application resumed");
     if (onPause)
       onPause(paused);
     else
@@ -121,7 +123,8 @@ void Frontend::Pace(eng::Engine& engine) {
     // Judged over a few dozen frames, so a quick first frame or two proves nothing.
     if (intervals_ >= 30 && averageInterval_ < 0.5 / fps) {
       vsyncWorks_ = false;
-      eng::Log::Info("FRONTEND: swaps do not wait for vsync; pacing frames instead");
+      eng::Log::Info(FrontendLog::PacingFrames,
+                     "FRONTEND: swaps do not wait for vsync; pacing frames instead");
     } else {
       return;
     }

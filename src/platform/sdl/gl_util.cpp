@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform::sdl::gl {
 namespace {
@@ -42,9 +43,10 @@ GLuint Compile(std::string_view name, GLenum type, const char* source) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    eng::Log::Error("RENDERER: " + std::string(name) +
-                    (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                    " shader failed to compile: " + InfoLog(shader, false));
+    eng::Log::Error(RendererLog::ShaderDidNotCompile,
+                    "RENDERER: " + std::string(name) +
+                        (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                        " shader failed to compile: " + InfoLog(shader, false));
     glDeleteShader(shader);
     return 0;
   }
@@ -70,8 +72,9 @@ GLuint LinkProgram(std::string_view name, const char* vertexSource, const char* 
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    eng::Log::Error("RENDERER: " + std::string(name) +
-                    " program failed to link: " + InfoLog(program, true));
+    eng::Log::Error(
+        RendererLog::ProgramDidNotLink,
+        "RENDERER: " + std::string(name) + " program failed to link: " + InfoLog(program, true));
     glDeleteProgram(program);
     return 0;
   }
@@ -81,11 +84,12 @@ GLuint LinkProgram(std::string_view name, const char* vertexSource, const char* 
 bool CheckErrors(std::string_view where) {
   bool clean = true;
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
-    eng::Log::Error("RENDERER: GL error 0x" + [e] {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(e));
-      return std::string(buf);
-    }() + " at " + std::string(where));
+    eng::Log::Error(
+        RendererLog::GlError, "RENDERER: GL error 0x" + [e] {
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(e));
+          return std::string(buf);
+        }() + " at " + std::string(where));
     clean = false;
   }
   return clean;

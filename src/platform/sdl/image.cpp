@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform::sdl {
 namespace {
@@ -113,13 +114,15 @@ std::vector<std::uint8_t> EncodePng(const RgbaImage& image) {
 bool WritePng(const RgbaImage& image, const std::string& path) {
   std::vector<std::uint8_t> bytes = EncodePng(image);
   if (bytes.empty()) {
-    eng::Log::Error("RENDERER: screenshot \"" + path + "\" not written: the image is empty");
+    eng::Log::Error(RendererLog::ScreenshotEmpty,
+                    "RENDERER: screenshot \"" + path + "\" not written: the image is empty");
     return false;
   }
   const std::string temp = path + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
-    eng::Log::Error("RENDERER: cannot open \"" + temp + "\" for writing");
+    eng::Log::Error(RendererLog::ScreenshotCannotOpen,
+                    "RENDERER: cannot open \"" + temp + "\" for writing");
     return false;
   }
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -128,7 +131,8 @@ bool WritePng(const RgbaImage& image, const std::string& path) {
   if (ok) std::filesystem::rename(temp, path, ec);
   if (!ok || ec) {
     std::filesystem::remove(temp, ec);
-    eng::Log::Error("RENDERER: writing screenshot \"" + path + "\" failed");
+    eng::Log::Error(RendererLog::ScreenshotWriteFailed,
+                    "RENDERER: writing screenshot \"" + path + "\" failed");
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 
 #include "engine/log.h"
 #include "engine/synth.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform::sdl {
 namespace {
@@ -47,13 +48,16 @@ bool Acquire() {
   }
   if (!s.context) {
     // One warning per process: every engine of a test run would repeat it otherwise.
-    if (!s.warned) eng::Log::Warning("AUDIO: no sound device could be opened; playing silently");
+    if (!s.warned)
+      eng::Log::Warning(SoundDeviceLog::NoSoundDevice,
+                        "AUDIO: no sound device could be opened; playing silently");
     s.warned = true;
     return false;
   }
   ++s.users;
   const char* name = alcGetString(s.device, ALC_DEVICE_SPECIFIER);
-  eng::Log::Info(std::string("AUDIO: OpenAL device \"") + (name ? name : "?") + "\"");
+  eng::Log::Info(SoundDeviceLog::DeviceOpened,
+                 std::string("AUDIO: OpenAL device \"") + (name ? name : "?") + "\"");
   return true;
 }
 
@@ -113,9 +117,10 @@ bool OpenAlAudio::LoadClip(const std::string& name, const float* samples, std::s
                            int channels, int sampleRate) {
   if (name.empty() || !samples || frames == 0 || (channels != 1 && channels != 2) ||
       sampleRate < 1000 || sampleRate > 192000) {
-    eng::Log::Error("AUDIO: clip \"" + name + "\" refused: " + std::to_string(frames) +
-                    " frames, " + std::to_string(channels) + " channels at " +
-                    std::to_string(sampleRate) + " Hz");
+    eng::Log::Error(SoundDeviceLog::ClipRefused,
+                    "AUDIO: clip \"" + name + "\" refused: " + std::to_string(frames) +
+                        " frames, " + std::to_string(channels) + " channels at " +
+                        std::to_string(sampleRate) + " Hz");
     return false;
   }
   Clip clip;
@@ -132,7 +137,8 @@ bool OpenAlAudio::LoadClip(const std::string& name, const float* samples, std::s
     alBufferData(clip.buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.data(),
                  static_cast<ALsizei>(count * sizeof(std::int16_t)), sampleRate);
     if (alGetError() != AL_NO_ERROR) {
-      eng::Log::Error("AUDIO: OpenAL refused the data of clip \"" + name + "\"");
+      eng::Log::Error(SoundDeviceLog::ClipDataRefused,
+                      "AUDIO: OpenAL refused the data of clip \"" + name + "\"");
       if (clip.buffer) alDeleteBuffers(1, &clip.buffer);
       return false;
     }
@@ -180,7 +186,7 @@ OpenAlAudio::Voice* OpenAlAudio::MainVoice(int sourceId, bool create) {
   alGetError();
   alGenSources(1, &v.source);
   if (alGetError() != AL_NO_ERROR) {
-    eng::Log::Error("AUDIO: out of OpenAL sources");
+    eng::Log::Error(SoundDeviceLog::OutOfSources, "AUDIO: out of OpenAL sources");
     return nullptr;
   }
   return &voices_.emplace(sourceId, v).first->second;
@@ -230,7 +236,8 @@ void OpenAlAudio::Play(const eng::AudioPlayRequest& r) {
   auto it = clips_.find(r.clip);
   if (it == clips_.end()) {
     if (!warnedClips_[r.clip])
-      eng::Log::Warning("AUDIO: clip \"" + r.clip + "\" is not loaded; nothing played");
+      eng::Log::Warning(SoundDeviceLog::ClipNotLoaded,
+                        "AUDIO: clip \"" + r.clip + "\" is not loaded; nothing played");
     warnedClips_[r.clip] = true;
     return;
   }
@@ -313,7 +320,8 @@ int OpenAlAudio::SoundingVoices() const {
 int LoadSoundBankFile(eng::AudioBackend& backend, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    eng::Log::Warning("AUDIO: sound set \"" + path + "\" cannot be read; no sounds");
+    eng::Log::Warning(SoundDeviceLog::SoundSetUnreadable,
+                      "AUDIO: sound set \"" + path + "\" cannot be read; no sounds");
     return 0;
   }
   std::stringstream text;
@@ -321,11 +329,13 @@ int LoadSoundBankFile(eng::AudioBackend& backend, const std::string& path) {
   const nlohmann::json bank =
       nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (bank.is_discarded()) {
-    eng::Log::Error("AUDIO: sound set \"" + path + "\" is not valid JSON; no sounds");
+    eng::Log::Error(SoundDeviceLog::SoundSetNotJson,
+                    "AUDIO: sound set \"" + path + "\" is not valid JSON; no sounds");
     return 0;
   }
   const int loaded = eng::LoadSynthBank(bank, backend, "AUDIO: " + path);
-  eng::Log::Info("AUDIO: " + std::to_string(loaded) + " clips made from " + path);
+  eng::Log::Info(SoundDeviceLog::ClipsMade,
+                 "AUDIO: " + std::to_string(loaded) + " clips made from " + path);
   return loaded;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform::sdl {
 namespace {
@@ -43,9 +44,10 @@ bool Renderer::Init(const RendererOptions& options) {
   if (ready_) return true;
 #ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
-    eng::Log::Error("RENDERER: OpenGL 3.3 is needed; the current context offers " +
-                    std::to_string(epoxy_gl_version() / 10) + "." +
-                    std::to_string(epoxy_gl_version() % 10));
+    eng::Log::Error(RendererLog::OpenGlTooOld,
+                    "RENDERER: OpenGL 3.3 is needed; the current context offers " +
+                        std::to_string(epoxy_gl_version() / 10) + "." +
+                        std::to_string(epoxy_gl_version() % 10));
     return false;
   }
 #endif
@@ -56,12 +58,14 @@ bool Renderer::Init(const RendererOptions& options) {
     Shutdown();
     return false;
   }
-  if (!overlay_.Init()) eng::Log::Error("RENDERER: the simulated services' screens will not show");
+  if (!overlay_.Init())
+    eng::Log::Error(RendererLog::OverlaysUnavailable,
+                    "RENDERER: the simulated services' screens will not show");
   raster_ = std::make_unique<TextRasterizer>(options.fontFile);
   if (raster_->Init())
     text_ = std::make_unique<TextCache>(*raster_, options.textCacheEntries);
   else
-    eng::Log::Error("RENDERER: texts will not be drawn (no usable font)");
+    eng::Log::Error(RendererLog::NoFont, "RENDERER: texts will not be drawn (no usable font)");
   ready_ = true;
   const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   // A software rasteriser pays for every extra sample on the CPU; multisampling there would cost
@@ -70,9 +74,10 @@ bool Renderer::Init(const RendererOptions& options) {
                         rendererName.find("softpipe") != std::string::npos ||
                         rendererName.find("SwiftShader") != std::string::npos;
   if (software) frame_.SetSamples(0);
-  eng::Log::Info(std::string("RENDERER: OpenGL ") +
-                 reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + rendererName +
-                 (software ? " (software, no multisampling)" : ""));
+  eng::Log::Info(RendererLog::OpenGlVersion,
+                 std::string("RENDERER: OpenGL ") +
+                     reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                     rendererName + (software ? " (software, no multisampling)" : ""));
   return true;
 }
 
@@ -171,9 +176,11 @@ void Renderer::LogPath(FramePath path, const std::string& why) {
   loggedPath_ = path;
   loggedWhy_ = why;
   if (path == FramePath::kWindow)
-    eng::Log::Info("RENDERER: frames are drawn straight into the window");
+    eng::Log::Info(RendererLog::DrawsIntoWindow,
+                   "RENDERER: frames are drawn straight into the window");
   else
-    eng::Log::Info("RENDERER: frames are drawn off-screen and copied to the window: " + why);
+    eng::Log::Info(RendererLog::DrawsOffScreen,
+                   "RENDERER: frames are drawn off-screen and copied to the window: " + why);
 }
 
 void Renderer::ReleaseFences() {
@@ -236,7 +243,8 @@ bool Renderer::EnsureReadable() {
   if (path_ == FramePath::kNone) return false;
   if (readable_) return true;
   if (engineAlive_.expired()) {
-    eng::Log::Error("RENDERER: the engine of the last frame is gone; the frame cannot be read");
+    eng::Log::Error(RendererLog::FrameEngineGone,
+                    "RENDERER: the engine of the last frame is gone; the frame cannot be read");
     path_ = FramePath::kNone;
     lastSize_ = {0, 0};
     lastOverlay_.reset();
@@ -298,7 +306,8 @@ RgbaImage Renderer::Capture() {
 bool Renderer::Screenshot(const std::string& path) {
   RgbaImage image = Capture();
   if (image.empty()) {
-    eng::Log::Error("RENDERER: there is no frame to read; screenshot \"" + path + "\" not written");
+    eng::Log::Error(RendererLog::NoFrameToRead,
+                    "RENDERER: there is no frame to read; screenshot \"" + path + "\" not written");
     return false;
   }
   // The frame's alpha is whatever blending left behind; a screenshot is opaque.

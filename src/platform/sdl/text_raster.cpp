@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 // stb_truetype is compiled here, privately; its own code is not held to our warning set.
 #pragma GCC diagnostic push
@@ -130,12 +131,13 @@ bool TextRasterizer::Init() {
   if (ready_) return true;
   auto face = std::make_unique<Face>();
   if (!ReadFile(regularPath_, face->bytes) || face->bytes.empty()) {
-    eng::Log::Error("TEXT: cannot open font \"" + regularPath_ + "\"");
+    eng::Log::Error(TextLog::CannotOpenFont, "TEXT: cannot open font \"" + regularPath_ + "\"");
     return false;
   }
   const int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
-    eng::Log::Error("TEXT: cannot open font \"" + regularPath_ + "\": not a TrueType font");
+    eng::Log::Error(TextLog::NotATrueTypeFont,
+                    "TEXT: cannot open font \"" + regularPath_ + "\": not a TrueType font");
     return false;
   }
   stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
@@ -159,8 +161,9 @@ TextRasterizer::Face* TextRasterizer::FaceFor(bool bold) {
   const int offset = read ? stbtt_GetFontOffsetForIndex(face->bytes.data(), 0) : -1;
   if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
     if (!warnedBold_)
-      eng::Log::Warning("TEXT: bold font \"" + boldPath_ +
-                        "\" cannot be opened; using the regular one");
+      eng::Log::Warning(
+          TextLog::BoldFontUnusable,
+          "TEXT: bold font \"" + boldPath_ + "\" cannot be opened; using the regular one");
     warnedBold_ = true;
     boldPath_.clear();
     return regular_.get();
@@ -183,7 +186,7 @@ TextBitmap TextRasterizer::Rasterize(const std::string& text, const TextStyle& s
   TextBitmap out;
   if (text.empty()) return out;
   if (!ValidUtf8(text)) {
-    eng::Log::Error("TEXT: text is not valid UTF-8 and is not drawn");
+    eng::Log::Error(TextLog::NotUtf8, "TEXT: text is not valid UTF-8 and is not drawn");
     return out;
   }
   Face* face = FaceFor(style.bold);

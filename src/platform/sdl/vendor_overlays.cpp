@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 #include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/store_sheet.h"
 
@@ -81,19 +82,21 @@ void VendorOverlays::Perform(OverlayAction action) {
       return;
     case OverlayAction::CloseAdvert:
       if (!ads_ || !ads_->Showing()) return;
-      eng::Log::Info("OVERLAY: the player closed the advert");
+      eng::Log::Info(OverlayLog::AdvertClosed, "OVERLAY: the player closed the advert");
       ads_->EndShowing(ShowOutcome::ClosedEarly);
       return;
     case OverlayAction::ConfirmPurchase:
       if (!store_ || !store_->Pending()) return;
-      eng::Log::Info("OVERLAY: the player confirmed the purchase of " +
-                     store_->Pending()->productId);
+      eng::Log::Info(
+          OverlayLog::PurchaseConfirmed,
+          "OVERLAY: the player confirmed the purchase of " + store_->Pending()->productId);
       store_->CompletePending(PurchaseOutcome::Success());
       return;
     case OverlayAction::CancelPurchase:
       if (!store_ || !store_->Pending()) return;
-      eng::Log::Info("OVERLAY: the player cancelled the purchase of " +
-                     store_->Pending()->productId);
+      eng::Log::Info(
+          OverlayLog::PurchaseCancelled,
+          "OVERLAY: the player cancelled the purchase of " + store_->Pending()->productId);
       store_->CompletePending(PurchaseOutcome::Failure(PurchaseFailureReason::UserCancelled));
       return;
   }

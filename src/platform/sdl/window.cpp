@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform::sdl {
 
@@ -24,7 +25,8 @@ void PinLoadedLibraries() {
 bool Window::Open(const WindowOptions& options) {
   if (window_) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    eng::Log::Error(std::string("WINDOW: SDL video failed to start: ") + SDL_GetError());
+    eng::Log::Error(WindowLog::VideoFailed,
+                    std::string("WINDOW: SDL video failed to start: ") + SDL_GetError());
     return false;
   }
   videoInit_ = true;
@@ -42,9 +44,10 @@ bool Window::Open(const WindowOptions& options) {
   if (options.vsync) vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync_) SDL_GL_SetSwapInterval(0);
   const glm::ivec2 p = size(), d = drawableSize();
-  eng::Log::Info("WINDOW: " + std::to_string(p.x) + "x" + std::to_string(p.y) + " points, " +
-                 std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, video driver " +
-                 SDL_GetCurrentVideoDriver() + (vsync_ ? ", vsync" : ", no vsync"));
+  eng::Log::Info(WindowLog::Opened,
+                 "WINDOW: " + std::to_string(p.x) + "x" + std::to_string(p.y) + " points, " +
+                     std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, video driver " +
+                     SDL_GetCurrentVideoDriver() + (vsync_ ? ", vsync" : ", no vsync"));
   return true;
 }
 
@@ -69,9 +72,9 @@ bool Window::Create(const WindowOptions& options, bool depth) {
   auto fail = [&](const std::string& what) {
     const std::string line = "WINDOW: " + what + (retry ? " (with a depth buffer)" : "");
     if (retry)
-      eng::Log::Warning(line);
+      eng::Log::Warning(WindowLog::ContextRetried, line);
     else
-      eng::Log::Error(line);
+      eng::Log::Error(WindowLog::ContextFailed, line);
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
@@ -134,7 +137,8 @@ glm::vec2 Window::pixelsPerPoint() const {
 void Window::SetFullscreen(bool on) {
   if (!window_ || on == fullscreen_) return;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    eng::Log::Warning(std::string("WINDOW: fullscreen switch refused: ") + SDL_GetError());
+    eng::Log::Warning(WindowLog::FullscreenRefused,
+                      std::string("WINDOW: fullscreen switch refused: ") + SDL_GetError());
     return;
   }
   fullscreen_ = on;

@@ -8,6 +8,7 @@
 #include "engine/file_io.h"
 #include "engine/json_limits.h"
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform {
 namespace {
@@ -40,9 +41,10 @@ bool ReadEntries(const nlohmann::json& doc, const char* key, const std::string& 
       field("receipt", entry.receipt);
     }
     if (entry.productId.empty()) {
-      eng::Log::Error(std::string(kTag) + "an entry of \"" + key + "\" in " + path +
-                      " has no product id; skipped: " +
-                      e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      eng::Log::Error(StoreServiceLog::LedgerEntryRefused,
+                      std::string(kTag) + "an entry of \"" + key + "\" in " + path +
+                          " has no product id; skipped: " +
+                          e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       continue;
     }
     out.push_back(std::move(entry));
@@ -98,22 +100,25 @@ void PurchaseLedger::MoveAside(const std::string& why) {
     if (std::filesystem::exists(aside, ec)) continue;
     std::filesystem::rename(path_, aside, ec);
     if (!ec) {
-      eng::Log::Error(std::string(kTag) + "cannot read " + path_ + " (" + why +
-                      "); kept aside as " + aside + ", starting with no saved purchases");
+      eng::Log::Error(StoreServiceLog::LedgerUnreadableKeptAside,
+                      std::string(kTag) + "cannot read " + path_ + " (" + why +
+                          "); kept aside as " + aside + ", starting with no saved purchases");
       return;
     }
     break;
   }
   blocked_ = true;
-  eng::Log::Error(std::string(kTag) + "cannot read " + path_ + " (" + why +
-                  ") nor move it aside; it will not be overwritten");
+  eng::Log::Error(StoreServiceLog::LedgerUnreadableNotMoved,
+                  std::string(kTag) + "cannot read " + path_ + " (" + why +
+                      ") nor move it aside; it will not be overwritten");
 }
 
 bool PurchaseLedger::Save() {
   if (path_.empty()) return true;
   if (blocked_) {
-    eng::Log::Error(std::string(kTag) + "not saving over the unreadable " + path_ +
-                    "; purchases kept in memory");
+    eng::Log::Error(StoreServiceLog::NotSavingOverUnreadable,
+                    std::string(kTag) + "not saving over the unreadable " + path_ +
+                        "; purchases kept in memory");
     return false;
   }
   const nlohmann::json doc = {{"version", 1},
@@ -126,8 +131,9 @@ bool PurchaseLedger::Save() {
   std::string error;
   const std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (!eng::WriteFileAtomically(path_, text, error)) {
-    eng::Log::Error(std::string(kTag) + "cannot save " + path_ + ": " + error +
-                    "; purchases kept in memory");
+    eng::Log::Error(
+        StoreServiceLog::LedgerSaveFailed,
+        std::string(kTag) + "cannot save " + path_ + ": " + error + "; purchases kept in memory");
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace platform {
 namespace {
@@ -17,8 +18,9 @@ void ReadString(const nlohmann::json& entry, const char* key, const std::string&
   if (it->is_string())
     out = it->get<std::string>();
   else
-    eng::Log::Error("STORE SERVICE: " + where + "." + key + " should be a string, got " +
-                    it->dump());
+    eng::Log::Error(
+        StoreServiceLog::CatalogFieldNotAString,
+        "STORE SERVICE: " + where + "." + key + " should be a string, got " + it->dump());
 }
 
 }  // namespace
@@ -26,7 +28,8 @@ void ReadString(const nlohmann::json& entry, const char* key, const std::string&
 std::vector<CatalogProduct> CatalogFromJson(const nlohmann::json& array) {
   std::vector<CatalogProduct> out;
   if (!array.is_array()) {
-    eng::Log::Error("STORE SERVICE: the product catalog should be an array, got " + array.dump());
+    eng::Log::Error(StoreServiceLog::CatalogNotAnArray,
+                    "STORE SERVICE: the product catalog should be an array, got " + array.dump());
     return out;
   }
   std::set<std::string> seen;
@@ -34,24 +37,28 @@ std::vector<CatalogProduct> CatalogFromJson(const nlohmann::json& array) {
     const nlohmann::json& entry = array[i];
     const std::string where = "catalog[" + std::to_string(i) + "]";
     if (!entry.is_object()) {
-      eng::Log::Error("STORE SERVICE: " + where + " should be an object; left out");
+      eng::Log::Error(StoreServiceLog::CatalogEntryNotAnObject,
+                      "STORE SERVICE: " + where + " should be an object; left out");
       continue;
     }
     CatalogProduct p;
     ReadString(entry, "id", where, p.id);
     if (p.id.empty()) {
-      eng::Log::Error("STORE SERVICE: " + where + " has no id; left out");
+      eng::Log::Error(StoreServiceLog::CatalogEntryWithoutId,
+                      "STORE SERVICE: " + where + " has no id; left out");
       continue;
     }
     if (!seen.insert(p.id).second) {
-      eng::Log::Error("STORE SERVICE: " + where + " repeats the id " + p.id + "; left out");
+      eng::Log::Error(StoreServiceLog::CatalogIdRepeated,
+                      "STORE SERVICE: " + where + " repeats the id " + p.id + "; left out");
       continue;
     }
     std::string type = ProductTypeName(p.type);
     ReadString(entry, "type", where, type);
     if (!ParseProductType(type, p.type)) {
-      eng::Log::Error("STORE SERVICE: " + where + " (" + p.id + ") has the unknown type \"" + type +
-                      "\"; left out");
+      eng::Log::Error(StoreServiceLog::CatalogTypeUnknown, "STORE SERVICE: " + where + " (" + p.id +
+                                                               ") has the unknown type \"" + type +
+                                                               "\"; left out");
       continue;
     }
     ReadString(entry, "price", where, p.localizedPriceString);
@@ -62,15 +69,17 @@ std::vector<CatalogProduct> CatalogFromJson(const nlohmann::json& array) {
       if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= 0.0)
         p.localizedPrice = it->get<double>();
       else
-        eng::Log::Error("STORE SERVICE: " + where + ".priceValue should be a number >= 0, got " +
-                        it->dump());
+        eng::Log::Error(
+            StoreServiceLog::CatalogPriceRefused,
+            "STORE SERVICE: " + where + ".priceValue should be a number >= 0, got " + it->dump());
     }
     if (auto it = entry.find("available"); it != entry.end()) {
       if (it->is_boolean())
         p.availableToPurchase = it->get<bool>();
       else
-        eng::Log::Error("STORE SERVICE: " + where + ".available should be true or false, got " +
-                        it->dump());
+        eng::Log::Error(
+            StoreServiceLog::CatalogAvailableRefused,
+            "STORE SERVICE: " + where + ".available should be true or false, got " + it->dump());
     }
     out.push_back(std::move(p));
   }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 #include "platform/store/store_receipt.h"
 
 namespace platform {
@@ -35,7 +36,8 @@ StoreService::StoreService(const eng::Clock& clock, std::string dataDir,
                            StoreSimulationConfig config)
     : clock_(clock), config_(std::move(config)), ledger_(LedgerPath(dataDir)) {
   if (dataDir.empty())
-    eng::Log::Info(std::string(kTag) + "no data directory; purchases are kept in memory only");
+    eng::Log::Info(StoreServiceLog::NoDataDirectory,
+                   std::string(kTag) + "no data directory; purchases are kept in memory only");
   ledger_.Load();
 }
 
@@ -43,9 +45,10 @@ StoreService::StoreService(const eng::Clock& clock, std::string dataDir,
 
 void StoreService::Initialize(std::vector<CatalogProduct> catalog, StoreListener* listener) {
   if (state_ != State::Uninitialized) {
-    eng::Log::Warning(std::string(kTag) +
-                      "Initialize while already initialising or initialised; "
-                      "ignored");
+    eng::Log::Warning(StoreServiceLog::InitializeTwice,
+                      std::string(kTag) +
+                          "Initialize while already initialising or initialised; "
+                          "ignored");
     return;
   }
   listener_ = listener;
@@ -53,11 +56,13 @@ void StoreService::Initialize(std::vector<CatalogProduct> catalog, StoreListener
   std::set<std::string> seen;
   for (CatalogProduct& p : catalog) {
     if (p.id.empty()) {
-      eng::Log::Error(std::string(kTag) + "a catalog product has no id; left out");
+      eng::Log::Error(StoreServiceLog::ProductWithoutId,
+                      std::string(kTag) + "a catalog product has no id; left out");
       continue;
     }
     if (!seen.insert(p.id).second) {
-      eng::Log::Error(std::string(kTag) + "the catalog repeats " + p.id + "; left out");
+      eng::Log::Error(StoreServiceLog::ProductRepeated,
+                      std::string(kTag) + "the catalog repeats " + p.id + "; left out");
       continue;
     }
     catalog_.push_back(std::move(p));
@@ -176,7 +181,8 @@ std::optional<PendingPurchase> StoreService::Pending() const {
 
 void StoreService::CompletePending(PurchaseOutcome outcome) {
   if (!pending_) {
-    eng::Log::Warning(std::string(kTag) + "CompletePending with no pending purchase; ignored");
+    eng::Log::Warning(StoreServiceLog::CompleteWithoutPending,
+                      std::string(kTag) + "CompletePending with no pending purchase; ignored");
     return;
   }
   const std::string productId = pending_->productId;
@@ -192,12 +198,14 @@ void StoreService::CompletePending(PurchaseOutcome outcome) {
 
 void StoreService::DeliverPurchase(const std::string& productId) {
   if (productId.empty()) {
-    eng::Log::Error(std::string(kTag) + "DeliverPurchase with an empty product id; ignored");
+    eng::Log::Error(StoreServiceLog::DeliverWithoutId,
+                    std::string(kTag) + "DeliverPurchase with an empty product id; ignored");
     return;
   }
   if (state_ == State::Initialized && !FindProduct(productId)) {
-    eng::Log::Error(std::string(kTag) + "DeliverPurchase of " + productId +
-                    ", which is not in the catalog; ignored");
+    eng::Log::Error(StoreServiceLog::DeliverUnknownProduct,
+                    std::string(kTag) + "DeliverPurchase of " + productId +
+                        ", which is not in the catalog; ignored");
     return;
   }
   const LedgerEntry entry = RecordPaid(productId);
@@ -239,8 +247,9 @@ void StoreService::Deliver(const std::string& transactionId) {
     }
   }
   if (!listener_) {
-    eng::Log::Warning(std::string(kTag) + "purchase " + entry.transactionId + " of " +
-                      entry.productId + " has no listener; kept for the next initialisation");
+    eng::Log::Warning(StoreServiceLog::PurchaseWithoutListener,
+                      std::string(kTag) + "purchase " + entry.transactionId + " of " +
+                          entry.productId + " has no listener; kept for the next initialisation");
     return;
   }
   if (listener_->ProcessPurchase(product) == PurchaseProcessingResult::Complete)
@@ -272,15 +281,17 @@ bool StoreService::ConfirmPending(const std::string& productId) {
       return ConfirmTransaction(transactionId);
     }
   }
-  eng::Log::Warning(std::string(kTag) + "ConfirmPending(" + productId +
-                    "): no unconfirmed purchase of it");
+  eng::Log::Warning(
+      StoreServiceLog::ConfirmWithoutPurchase,
+      std::string(kTag) + "ConfirmPending(" + productId + "): no unconfirmed purchase of it");
   return false;
 }
 
 bool StoreService::ConfirmPendingTransaction(const std::string& transactionId) {
   if (ConfirmTransaction(transactionId)) return true;
-  eng::Log::Warning(std::string(kTag) + "ConfirmPendingTransaction(" + transactionId +
-                    "): no unconfirmed purchase has that id");
+  eng::Log::Warning(StoreServiceLog::ConfirmWithoutTransaction,
+                    std::string(kTag) + "ConfirmPendingTransaction(" + transactionId +
+                        "): no unconfirmed purchase has that id");
   return false;
 }
 
