@@ -79,8 +79,13 @@ int RocketManager::IndexOf(const RocketUserData* record) const {
 Cell* RocketManager::FindEmptyCell() const {
   GameController* gc = GameController::Instance();
   if (!gc) return nullptr;
-  for (CellPlace* holder : gc->cells)
+  // Only the open cells: a rocket bought into a hidden one would be paid for and out of reach
+  // until that cell opens.
+  const std::size_t open = static_cast<std::size_t>(std::max(gc->cellsUnlocked, 0));
+  for (std::size_t i = 0; i < gc->cells.size() && i < open; ++i) {
+    CellPlace* holder = gc->cells[i];
     if (holder && holder->cell && holder->cell->Empty()) return holder->cell;
+  }
   return nullptr;
 }
 

@@ -57,7 +57,8 @@ class RocketManager : public eng::Cloneable<RocketManager> {
   // Position of `record` in RocketList when it points into it, otherwise its ID; -1 for null.
   int IndexOf(const RocketUserData* record) const;
 
-  // The first cell (in the controller's holder order) that holds no rocket, shown or not.
+  // The first open cell (in the controller's holder order, below its unlocked-cell count) that
+  // holds no rocket.
   Cell* FindEmptyCell() const;
 
   float GetRocketPrice(int index);

@@ -137,6 +137,29 @@ TEST(GameControllerTest, ReachingALevelOpensCellsAndPadsByThatLevelOnly) {
   }
 }
 
+// A new rocket goes to the first free open cell; with the open ones full it is refused as on a
+// full board, though hidden cells stand empty, and the next cell to open takes the next one.
+TEST(GameControllerTest, ANewRocketGoesOnlyIntoAnOpenCell) {
+  ControllerWorld w;
+  ASSERT_EQ(w.gc->cellsUnlocked, 10);
+  ASSERT_EQ(w.holders.size(), 15u);
+  w.gc->SetCoins(1e6f);
+  for (int i = 0; i < 10; ++i)
+    if (w.LevelIn(i) < 0) w.holders[i]->cell->PlaceRocket(0);
+  w.bus->Clear();
+  const float coins = w.gc->Coins();
+  w.rm->NewDefaultRocket();
+  EXPECT_EQ(w.bus->Count(GameEvent::NO_MORE_SLOTS), 1);
+  EXPECT_EQ(w.gc->Coins(), coins) << "nothing charged";
+  for (int i = 10; i < 15; ++i) EXPECT_EQ(w.LevelIn(i), -1) << "hidden cell " << i;
+
+  w.gc->cellsUnlocked = 11;
+  w.gc->UpdateUnlocks();
+  w.rm->NewDefaultRocket();
+  EXPECT_EQ(w.LevelIn(10), 0);
+  EXPECT_LT(w.gc->Coins(), coins);
+}
+
 // A board already open in full (a record saved so at a low level) stays the board as the level
 // rises: never 17 of 15 cells or 12 of 10 pads, and never saved so.
 TEST(GameControllerTest, AFullyOpenBoardStaysWithinTheBoardAsTheLevelRises) {
