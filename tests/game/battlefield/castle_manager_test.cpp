@@ -47,6 +47,13 @@ class CastleManagerTest : public Battlefield {
     for (int i = 0; i < kLevelSceneCount; ++i) n += scenes().IsLoaded(LevelSceneName(i));
     return n;
   }
+  // The level scenes' bases the drum carries (beside its own scenery).
+  std::vector<eng::Transform*> CastleBases() {
+    std::vector<eng::Transform*> out;
+    for (eng::Transform* child : enviro->children())
+      if (child->gameObject()->name == "CylinderBase") out.push_back(child);
+    return out;
+  }
 };
 
 TEST_F(CastleManagerTest, EveryLevelSceneBringsAFullyBuiltCastle) {
@@ -196,8 +203,8 @@ TEST_F(CastleManagerTest, TheChangeOverRunsItsEventsInOrderAndKeepsIsChangingFor
   Step();  // the old base goes at the end of the frame
   EXPECT_EQ(LoadedLevelScenes(), 1);
   EXPECT_TRUE(scenes().IsLoaded(LevelSceneName(5)));
-  ASSERT_EQ(enviro->childCount(), 1);
-  EXPECT_EQ(enviro->GetChild(0), next->transform()->parent());
+  ASSERT_EQ(CastleBases().size(), 1u);
+  EXPECT_EQ(CastleBases()[0], next->transform()->parent());
   EXPECT_EQ(castleManager->prevCastle.get(), nullptr) << "the old castle is gone";
 
   // Upright where the old one stood, the environment turned by exactly a quarter.
@@ -253,7 +260,7 @@ TEST_F(CastleManagerTest, ASecondNextCastleDuringAChangeOverIsRefused) {
   StepSeconds(6.1f);
   EXPECT_EQ(LoadedLevelScenes(), 1);
   EXPECT_TRUE(scenes().IsLoaded(LevelSceneName(2)));
-  EXPECT_EQ(enviro->childCount(), 1);
+  EXPECT_EQ(CastleBases().size(), 1u);
 }
 
 TEST_F(CastleManagerTest, ALevelSceneWithoutItsCastleIsAContentErrorAndLeavesNoCastle) {

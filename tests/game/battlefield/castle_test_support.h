@@ -1,6 +1,6 @@
-// A small battlefield for the castle and booster tests: the event bus, the game controller's
-// object with its sibling managers (the controller only awake, so none of its start-up runs),
-// an environment node where the level scenes expect it, and a journal of bus events.
+// The battlefield for the castle and booster tests: the game scene as the game builds it
+// (game/scene/), without its vendor services and its 2D overlay, with the controller only awake
+// (none of its start-up runs), and a journal of bus events that listens before the scene does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "game/battlefield/castle_manager.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
+#include "game/scene/game_scene.h"
 
 namespace game::test {
 
@@ -99,21 +100,18 @@ class Battlefield : public ::testing::Test {
   void SetUp() override {
     eng::Log::SetStderr(false);
     BuildingLayer();
-    engine.CreateObject("EventManager")->AddComponent<EventManager>();
+    engine.BeginBatch();
+    const scene::GameScene built =
+        scene::BuildGameScene(engine, {.services = false, .ui = false});
     journal = engine.CreateObject("Journal")->AddComponent<EventJournal>();
     journal->ListenToCastleEvents();
-    enviro = &engine.CreateObject("Enviro")->transform();
-    enviro->localPosition = {0.0f, -15.0f, 125.0f};
-
-    eng::GameObject* root = engine.CreateObject("GameController");
-    engine.BeginBatch();
-    gc = root->AddComponent<GameController>();
-    castleManager = root->AddComponent<CastleManager>();
-    boosterManager = root->AddComponent<BoosterManager>();
+    gc = built.controller;
+    castleManager = built.castles;
+    boosterManager = built.boosters;
+    enviro = built.field.enviro;
     // Awake only: the controller is the one Instance, but its start-up (save, states) stays out.
     gc->SetEnabled(false);
     engine.EndBatch();
-    castleManager->enviro = enviro;
     ASSERT_EQ(GameController::Instance(), gc);
   }
 

@@ -604,7 +604,9 @@ TEST_F(PlatformColorizerTest, WithoutACastleOrARendererNothingIsPaintedAndItIsLo
   EventManager::TriggerEvent(GameEvent::CASTLE_DESTROYED, EventArgs{"ignored"});
   Step(600);
   EXPECT_EQ(Get(eng::Material::kColor1), kStart);
-  EXPECT_EQ(log.Count(EffectsLog::ColorizerHasNoCastle), 2);
+  // Each colorizer, this one and the scene's own, warns once per event.
+  const int colorizers = static_cast<int>(engine.FindObjectsOfType<PlatformColorizer>().size());
+  EXPECT_EQ(log.Count(EffectsLog::ColorizerHasNoCastle), 2 * colorizers);
 
   eng::GameObject* bare = engine.CreateObject("Bare");
   bare->AddComponent<PlatformColorizer>();

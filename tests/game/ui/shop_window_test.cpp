@@ -252,8 +252,8 @@ TEST_F(ShopTest, CoinPriceEqualToTheCoinsGetsTheAlertColour) {
     float coins;
     glm::vec4 colour;
   };
-  for (const Case& c : {Case{price, WindowWorld::kAlert}, Case{price + 1.0f, WindowWorld::kBuy},
-                        Case{price - 1.0f, WindowWorld::kAlert}}) {
+  for (const Case& c : {Case{price, w.ui->alertColor}, Case{price + 1.0f, w.ui->buyButtonColor},
+                        Case{price - 1.0f, w.ui->alertColor}}) {
     SCOPED_TRACE(c.coins);
     w.gc->SetCoins(c.coins);
     Row(0).UpdateState();

@@ -1,10 +1,9 @@
-// A small game for the window tests: the controller's object with its rocket and booster
-// managers, a row of cells, the ad manager over a scripted SDK, and the 2D overlay with the
-// window manager and the four windows as the game builds them.
+// The game for the window tests: the game scene as the game builds it (game/scene/), its ad
+// manager over a scripted SDK, its first `cells` cells open.
 //
 // The controller's own start-up is switched off (its component is disabled), so the fixture does
-// what it would: hands over the player's lists, initialises the state machine, triggers
-// DATA_LOADED. State changes are carried out by Settle(), which runs the machine's update as the
+// what it would: opens the cells, hands over the player's lists, initialises the state machine,
+// triggers DATA_LOADED. State changes are carried out by Settle(), which runs the machine's update as the
 // controller's frame would. Catalog: 12 rockets "R0".."R11", start price 100 × 2^i, damage
 // 10 × 2^i, crystal price 10 + i; CRYSTALS_PRICE 5.
 #pragma once
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -36,8 +36,9 @@
 #include "game/core/date_time.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
+#include "game/fixture_resources.h"
 #include "game/flow/game_states.h"
-#include "game/scene/window_builders.h"
+#include "game/scene/game_scene.h"
 #include "game/services/ad_manager.h"
 #include "game/services/ads_test_support.h"
 #include "game/ui/ui_controller.h"
@@ -49,7 +50,7 @@ inline constexpr int kCatalogSize = 12;
 inline constexpr int kCrystalsPrice = 5;
 
 struct WindowWorldOptions {
-  int cells = 6;
+  int cells = 6;  // open at the start
   float earningBoost = 50.0f;  // the Earning booster's value at level 1
 };
 
@@ -59,6 +60,7 @@ class WindowWorld {
     eng::Log::SetStderr(false);
     char pattern[] = "/tmp/tb-windows-XXXXXX";
     dir = mkdtemp(pattern);
+    fixture_resources::CopyGameData(dir);
     WriteResources();
     engine = std::make_unique<eng::Engine>();
     engine->app.resourceDir = dir;
@@ -108,12 +110,18 @@ class WindowWorld {
   }
 
   // ---- the board ----
+  // The holders the controller shows (its unlocked-cell count rises with the level).
+  std::vector<CellPlace*> OpenHolders() const {
+    const auto open = std::min<std::size_t>(gc->cells.size(), std::max(gc->cellsUnlocked, 0));
+    return {gc->cells.begin(), gc->cells.begin() + static_cast<std::ptrdiff_t>(open)};
+  }
   void FillBoard(int level = 0) {
-    for (CellPlace* h : holders) h->cell->PlaceRocket(level);
+    for (CellPlace* h : OpenHolders()) h->cell->PlaceRocket(level);
   }
   std::vector<int> Board() const {
     std::vector<int> out;
-    for (CellPlace* h : holders) out.push_back(h->cell->Empty() ? -1 : h->cell->rocketData()->ID);
+    for (CellPlace* h : OpenHolders())
+      out.push_back(h->cell->Empty() ? -1 : h->cell->rocketData()->ID);
     return out;
   }
   int RocketsOnBoard(int level) const {
@@ -166,7 +174,7 @@ class WindowWorld {
   AdManager* ads = nullptr;
   UIController* ui = nullptr;
   BusRecorder* bus = nullptr;
-  std::vector<CellPlace*> holders;
+  std::vector<CellPlace*> holders;  // every holder of the board, in board order
 
  private:
   void WriteResources() {
@@ -193,64 +201,28 @@ class WindowWorld {
   void Build() {
     eng::Engine& e = *engine;
     e.BeginBatch();
-    eng::GameObject* root = e.CreateObject("GameController");
-    root->AddComponent<EventManager>();
-    bus = root->AddComponent<BusRecorder>();
-    gc = root->AddComponent<GameController>();
+    const scene::GameScene built = scene::BuildGameScene(e);
+    gc = built.controller;
+    rm = built.rockets;
+    bm = built.boosters;
+    bus = gc->gameObject()->AddComponent<BusRecorder>();
     gc->SetEnabled(false);  // no start-up of its own: the fixture stands in for it
-    rm = root->AddComponent<RocketManager>();
-    bm = root->AddComponent<BoosterManager>();
-    ads = e.CreateObject("AdManager")->AddComponent<AdManager>();
-
-    for (int i = 0; i < opt.cells; ++i) {
-      eng::GameObject* h = e.CreateObject("Holder" + std::to_string(i));
-      h->transform().localPosition = {1.5f * i, 0.0f, 0.0f};
-      auto* holder = h->AddComponent<CellPlace>();
-      eng::GameObject* c = e.CreateObject("Cell" + std::to_string(i), &h->transform());
-      auto* cell = c->AddComponent<Cell>();
-      c->AddComponent<eng::BoxCollider>();
-      e.CreateObject("Rocket", &c->transform());
-      cell->capsule = e.CreateObject("Capsule", &c->transform());
-      cell->capsule->SetActive(false);
-      for (eng::ParticleSystem** ps : {&cell->PSEmpty, &cell->PSMerge}) {
-        *ps = e.CreateObject("PS", &c->transform())->AddComponent<eng::ParticleSystem>();
-        (*ps)->playOnAwake = false;
-      }
-      holder->cell = cell;
-      holders.push_back(holder);
-    }
-
-    eng::GameObject* uiRoot = eng::CreateUiObject(e, "UI");
-    uiRoot->AddComponent<eng::Canvas>();
-    ui = uiRoot->AddComponent<UIController>();
-    ui->alertColor = kAlert;
-    ui->buyButtonColor = kBuy;
-    scene::BuildShopWindow(e, &uiRoot->transform());
-    scene::BuildUpgradeRocketWindow(e, &uiRoot->transform());
-    scene::BuildNewRocketUnlockedWindow(e, &uiRoot->transform());
-    scene::BuildOfflineEarningsWindow(e, &uiRoot->transform());
     e.EndBatch();
+    ads = AdManager::Instance();
+    ui = UIController::Instance();
 
-    gc->cells = holders;
+    holders = built.field.cells;
     gc->cellsUnlocked = opt.cells;
+    gc->UpdateUnlocks();
     gc->InitStateMachine();
     Settle();
-    const std::vector<RocketData>& catalog = rm->GetRocketGameData();
     auto list = std::make_shared<RocketUserList>();
-    for (const RocketData& entry : catalog) {
+    for (const RocketData& entry : rm->GetRocketGameData())
       list->push_back({entry.id, entry.priceLevel});
-      rm->models.push_back(BuildRocketTemplate(e, entry, entry.id));
-      rm->gameMats.push_back(RocketGameMaterial(entry.look));
-      rm->shopMats.push_back(RocketShopMaterial(entry.look));
-    }
     rm->SetRocketList(list);
     bm->SetBoostersData(std::make_shared<BoosterUserList>(BoosterUserList{
         {BoostersType::Laser, 0}, {BoostersType::Rocket, 0}, {BoostersType::Earning, 0}}));
   }
-
- public:
-  static constexpr glm::vec4 kAlert{1.0f, 0.0f, 0.0f, 1.0f};
-  static constexpr glm::vec4 kBuy{0.0f, 1.0f, 0.0f, 1.0f};
 };
 
 }  // namespace game::test
