@@ -13,7 +13,7 @@ import argparse, json, math, colorsys, re, os
 ECONOMY = {
     "level0_price": 450,       # the buy button's first rocket; the tutorial needs 9000 left after it
     "price_base": 750,         # start price of level n >= 1: price_base times the growth of
-    "price_growth": [[1, 2.9], [6, 2.5], [10, 2.3], [18, 3.05]],  # every level up to n,
+    "price_growth": [[1, 2.9], [6, 2.5], [10, 2.3], [18, 2.5]],  # every level up to n,
                                # [from level, growth] in segments
     "damage_base": 40,         # damage of level n: damage_base * damage_growth ** n
     "damage_growth": 2.2,

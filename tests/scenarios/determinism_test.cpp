@@ -20,7 +20,7 @@
 namespace tbtest {
 namespace {
 
-constexpr std::uint64_t kExpectedHash = 0xe811383d90be9f15ull;
+constexpr std::uint64_t kExpectedHash = 0xef9450686a6d3531ull;
 
 // Forwards to the game and folds every command and answer into the hash. The data directory
 // is a fresh temporary one, so its path is replaced before hashing.
