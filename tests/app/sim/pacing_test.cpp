@@ -3,18 +3,23 @@
 // the one before it, a gap under a minute counting as a minute; none over ten minutes), and
 // each castle takes longer than the one before. A content change that breaks this fails here.
 //
-// The buy-button player is held to the castle rule only: the buy button sells the level-0 rocket
-// until level 8 at 7 % more a purchase, so level n costs about 1.07^(2^n) of it and that player
-// must stall near level 7 whatever the catalog says; the best-value shop player is the pace.
+// The best-value shop player is held to the level rules all hour. The buy-button player is held
+// to them only up to the wall the buy button's rule builds: it sells the level-0 rocket until
+// level 8 at 7 % more a purchase, so level n+1 takes 2^n more of them and costs about
+// 1.07^(2^(n+1)) of the first one. Level 6 already costs 12 times level 5 (damage grows 2.2
+// times), and level 7 costs 76 times level 6, so no damage table that keeps the shop paced lets
+// this player keep the pace past level 5; it must reach level 6 within ten minutes, and then
+// only the castle rule binds it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "app/sim/simulation.h"
 #include "support/automation_client.h"
+#include "support/simulator_process.h"
 
-namespace {
+namespace pacing_test {
 
 using nlohmann::json;
 
@@ -22,16 +27,11 @@ constexpr double kHour = 3600.0;
 constexpr double kMaxRatio = 1.5;
 constexpr double kFloor = 60.0;
 constexpr double kMaxGap = 600.0;
+constexpr int kEveryLevel = 1 << 20;
 
+// One hour of `policy` from a first launch; its summary, or null when the run failed.
 json Play(const tbtest::TempDir& dir, const std::string& policy) {
-  sim::SimConfig config;
-  config.policy = policy;
-  config.hours = 1.0;
-  config.csvPath = (dir.path() / (policy + ".csv")).string();
-  json summary;
-  std::string error;
-  EXPECT_TRUE(sim::RunSimulation(config, summary, error)) << error;
-  return summary;
+  return tbtest::RunSimulator(dir.path(), policy, {"--policy", policy, "--hours", "1", "--seed", "1"});
 }
 
 // Seconds from the start (or the milestone before) to each milestone, then the open stretch
@@ -50,27 +50,38 @@ std::vector<double> Gaps(const json& milestones, double end) {
 TEST(Pacing, TheFirstHourKeepsNewRocketsAndCastlesComingAtAGrowingPace) {
   struct Case {
     const char* policy;
-    bool levels;  // held to the level rules too
+    int ratioThrough;  // the last level held to the 1.5x rule
+    int capThrough;    // the last level held to the ten-minute rule
+    bool openStretch;  // the stretch after the last new level is held to both
+    int reached;       // the level the hour must reach at least
+  };
+  const Case cases[] = {
+      {"shop", kEveryLevel, kEveryLevel, true, 10},
+      {"buy", 5, 6, false, 6},
   };
   tbtest::TempDir dir("sim_pacing");
-  for (const Case c : {Case{"shop", true}, Case{"buy", false}}) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.policy);
     const json s = Play(dir, c.policy);
     ASSERT_TRUE(s.is_object());
     const double end = s["timeline_s"].get<double>();
     ASSERT_GE(end, kHour);
-    if (c.levels) {
-      const std::vector<double> gaps = Gaps(s["levels"], end);
-      ASSERT_GE(gaps.size(), 10u) << "ten new rockets in the first hour: " << s["levels"].dump();
-      for (std::size_t i = 0; i < gaps.size(); ++i) {
-        const std::string what =
-            i + 1 < gaps.size() ? "level " + std::to_string(s["levels"][i]["level"].get<int>())
-                                : "the stretch after the last level";
+    const json& levels = s["levels"];
+    const std::vector<double> gaps = Gaps(levels, end);
+    ASSERT_FALSE(levels.empty());
+    ASSERT_GE(levels.back()["level"].get<int>(), c.reached) << levels.dump();
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+      const bool stretch = i + 1 == gaps.size();
+      if (stretch && !c.openStretch) break;
+      const int level = stretch ? kEveryLevel : levels[i]["level"].get<int>();
+      const std::string what =
+          stretch ? "the stretch after the last level" : "level " + std::to_string(level);
+      if (level <= c.capThrough || stretch) {
         EXPECT_LE(gaps[i], kMaxGap) << what;
-        // The open stretch at the end is cut short by the run, so only the limit binds it.
-        if (i > 0 && i + 1 < gaps.size()) {
-          EXPECT_LE(gaps[i], kMaxRatio * std::max(gaps[i - 1], kFloor)) << what;
-        }
+      }
+      // The open stretch at the end is cut short by the run, so only the limit binds it.
+      if (i > 0 && !stretch && level <= c.ratioThrough) {
+        EXPECT_LE(gaps[i], kMaxRatio * std::max(gaps[i - 1], kFloor)) << what;
       }
     }
     const json& castles = s["castles"];
@@ -81,4 +92,4 @@ TEST(Pacing, TheFirstHourKeepsNewRocketsAndCastlesComingAtAGrowingPace) {
   }
 }
 
-}  // namespace
+}  // namespace pacing_test

@@ -8,6 +8,7 @@
 
 #include "app/sim/simulation.h"
 #include "support/automation_client.h"
+#include "support/simulator_process.h"
 
 namespace {
 
@@ -58,10 +59,8 @@ TEST(Simulation, EveryPolicyPlaysOnAndGetsRocketsItsOwnWays) {
   tbtest::TempDir dir("sim_policies");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.policy);
-    sim::SimConfig config;
-    config.policy = c.policy;
-    config.hours = c.leaves ? 8.3 : 0.2;
-    const json s = Simulate(dir, c.policy, config);
+    const json s = tbtest::RunSimulator(dir.path(), c.policy,
+                                        {"--policy", c.policy, "--hours", c.leaves ? "8.3" : "0.2"});
     ASSERT_TRUE(s.is_object());
     EXPECT_GT(s["rockets"][c.way].get<int>(), 0) << s.dump();
     EXPECT_EQ(s["adverts"].get<int>() > 0, c.adverts) << s.dump();
