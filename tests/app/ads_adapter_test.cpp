@@ -18,7 +18,7 @@
 #include "platform/ads/ads_sdk.h"
 
 namespace app {
-namespace {
+namespace ads_adapter_test {
 
 using game::AdManager;
 using game::EventManager;

@@ -17,7 +17,7 @@
 #include "game/services/analytics_implementation.h"
 
 namespace app {
-namespace {
+namespace analytics_adapter_test {
 
 using game::EventArgs;
 using game::EventManager;

@@ -10,7 +10,7 @@
 #include "support/automation_client.h"
 
 namespace app {
-namespace {
+namespace game_app_test {
 
 TEST(GameAppStart, TheStartMomentMustLieInTheAcceptedRange) {
   struct Case {

@@ -17,7 +17,7 @@
 #include "support/automation_client.h"
 #include "support/scenario_helpers.h"
 
-namespace {
+namespace haptics_nudge_test {
 
 using platform::HapticImpact;
 

@@ -23,7 +23,7 @@
 #include "platform/store/store_service.h"
 
 namespace app {
-namespace {
+namespace store_adapter_test {
 
 using game::InAppManager;
 using PE = InAppManager::PURCHASE_ERROR;

@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "platform/platform_log_ids.h"
 
-namespace {
+namespace system_url_test {
 
 TEST(SystemUrl, OddAddressesNeverReachTheSystem) {
   eng::Log::SetStderr(false);

@@ -8,7 +8,7 @@
 #include <fstream>
 
 namespace app {
-namespace {
+namespace window_memory_test {
 
 class WindowMemoryTest : public ::testing::Test {
  protected:

@@ -11,7 +11,7 @@
 #include "game/core/game_settings.h"
 
 namespace game {
-namespace {
+namespace game_files_test {
 
 using test::LoadJsonFile;
 using test::LogProbe;

@@ -13,7 +13,7 @@
 #include "platform/store/store_catalog.h"
 
 namespace game {
-namespace {
+namespace inapp_products_test {
 
 using test::LoadJsonFile;
 using test::LogProbe;

@@ -13,7 +13,7 @@
 #include "engine/particles.h"
 #include "platform/headless/headless_audio.h"
 
-namespace {
+namespace audio_test {
 
 using eng::AudioListener;
 using eng::AudioSource;

@@ -14,7 +14,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 
-namespace {
+namespace camera_rig_test {
 
 using eng::CameraBrain;
 using eng::CameraPath;

@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "engine/log_ids.h"
 
-namespace {
+namespace camera_test {
 
 using eng::Camera;
 using eng::Engine;

@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 
-namespace {
+namespace clock_test {
 
 TEST(Clock, ManualClockMovesWithFramesAndByHand) {
   eng::Engine engine;

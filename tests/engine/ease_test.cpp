@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-namespace {
+namespace ease_test {
 
 using eng::Ease;
 

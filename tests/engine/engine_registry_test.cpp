@@ -10,7 +10,7 @@
 #include "engine/prefs.h"
 #include "engine/scenes.h"
 
-namespace {
+namespace engine_registry_test {
 
 // Records which engine the facades resolved to while its hooks ran.
 class WhoIsCurrent : public eng::Component {

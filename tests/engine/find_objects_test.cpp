@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 
-namespace {
+namespace find_objects_test {
 
 class Base : public eng::Component {};
 class Derived : public Base {};

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 
-namespace {
+namespace frame_phases_test {
 
 using V = std::vector<std::string>;
 V* g_trace = nullptr;

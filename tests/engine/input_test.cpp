@@ -12,7 +12,7 @@
 #include "engine/log_ids.h"
 #include "engine/physics.h"
 
-namespace {
+namespace input_test {
 
 using eng::BoxCollider;
 using eng::Engine;

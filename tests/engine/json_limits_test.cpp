@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace {
+namespace json_limits_test {
 
 std::string Arrays(std::size_t depth) {
   return std::string(depth, '[') + std::string(depth, ']');

@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 
-namespace {
+namespace lifecycle_test {
 
 std::vector<std::string>* g_trace = nullptr;
 

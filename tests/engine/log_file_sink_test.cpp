@@ -11,7 +11,7 @@
 
 #include "engine/log.h"
 
-namespace {
+namespace log_file_sink_test {
 
 namespace fs = std::filesystem;
 

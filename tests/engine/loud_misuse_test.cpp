@@ -12,7 +12,7 @@
 #include "engine/log_ids.h"
 #include "engine/tween.h"
 
-namespace {
+namespace loud_misuse_test {
 
 std::string LastWarningSince(std::uint64_t since) {
   std::string last;

@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 
-namespace {
+namespace particles_idle_test {
 
 class ParticlesIdleTest : public ::testing::Test {
  protected:
@@ -81,7 +81,7 @@ TEST_F(ParticlesIdleTest, ANewParticleStartsAtTheEmitterInWorldSpace) {
 
 }  // namespace
 
-namespace {
+namespace particles_idle_test {
 
 // Without frames to draw, particles keep only their ages; everything else anyone can read must
 // be as with frames: counts, playing, emission stopping at capacity, and the random numbers left

@@ -13,7 +13,7 @@
 #include "engine/log.h"
 #include "engine/log_ids.h"
 
-namespace {
+namespace physics_test {
 
 using eng::BoxCollider;
 using eng::Engine;

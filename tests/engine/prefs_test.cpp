@@ -19,7 +19,7 @@
 #include "engine/json_limits.h"
 #include "engine/log.h"
 
-namespace {
+namespace prefs_test {
 
 namespace fs = std::filesystem;
 using eng::Engine;

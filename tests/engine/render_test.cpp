@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 
-namespace {
+namespace render_test {
 
 TEST(Material, ColoursAreSetAndReadByTheirPropertyNames) {
   eng::Material m({1, 0, 0, 1});

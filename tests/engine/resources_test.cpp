@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 
-namespace {
+namespace resources_test {
 
 namespace fs = std::filesystem;
 using eng::JsonReader;

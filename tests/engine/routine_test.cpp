@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 
-namespace {
+namespace routine_test {
 
 class Runner : public eng::Component {
  public:

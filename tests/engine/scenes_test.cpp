@@ -17,7 +17,7 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 
-namespace {
+namespace scenes_test {
 
 namespace fs = std::filesystem;
 using eng::Engine;

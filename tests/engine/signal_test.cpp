@@ -10,7 +10,7 @@
 
 #include "engine/engine.h"
 
-namespace {
+namespace signal_test {
 
 using Calls = std::vector<std::string>;
 

@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "engine/log_ids.h"
 
-namespace {
+namespace state_machine_test {
 
 using Journal = std::vector<std::string>;
 

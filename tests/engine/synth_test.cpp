@@ -13,7 +13,7 @@
 #include "engine/log.h"
 #include "engine/log_ids.h"
 
-namespace {
+namespace synth_test {
 
 using eng::SynthParams;
 using eng::Waveform;

@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 
-namespace {
+namespace transform_cache_test {
 
 // The world matrix from the local fields alone, parent first, without any cache.
 glm::mat4 Fresh(const eng::Transform& t) {

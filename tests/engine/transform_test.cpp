@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 
-namespace {
+namespace transform_test {
 
 bool Near(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
   return glm::all(glm::epsilonEqual(a, b, eps));

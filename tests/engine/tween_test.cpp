@@ -14,7 +14,7 @@
 #include "engine/log.h"
 #include "engine/log_ids.h"
 
-namespace {
+namespace tween_test {
 
 using eng::Ease;
 using eng::LoopType;

@@ -3,7 +3,7 @@
 
 #include "ui_fixture.h"
 
-namespace {
+namespace ui_canvas_test {
 
 using eng::Canvas;
 using eng::Screen;

@@ -4,7 +4,7 @@
 
 #include "ui_fixture.h"
 
-namespace {
+namespace ui_layout_test {
 
 using eng::GridLayoutGroup;
 using eng::Rect;

@@ -5,7 +5,7 @@
 #include "engine/log_ids.h"
 #include "ui_fixture.h"
 
-namespace {
+namespace ui_rect_test {
 
 using eng::Rect;
 using eng::RectTransform;

@@ -5,7 +5,7 @@
 #include "engine/log_ids.h"
 #include "ui_fixture.h"
 
-namespace {
+namespace ui_scroll_test {
 
 using eng::Button;
 using eng::RectTransform;
@@ -186,7 +186,7 @@ TEST_F(ScrollTest, HorizontalScrolling) {
 
 }  // namespace
 
-namespace {
+namespace ui_scroll_test {
 
 // The wheel and the keyboard reach the list under the pointer, as a drag of the same distance
 // would; anywhere else (off the list, off every graphic) nothing scrolls.

@@ -3,7 +3,7 @@
 
 #include "ui_fixture.h"
 
-namespace {
+namespace ui_system_test {
 
 using eng::Button;
 using eng::Graphic;

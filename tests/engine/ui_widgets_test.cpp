@@ -5,7 +5,7 @@
 
 #include "ui_fixture.h"
 
-namespace {
+namespace ui_widgets_test {
 
 using eng::Button;
 using eng::Image;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace {
+namespace web_url_test {
 
 TEST(WebUrl, AcceptsPlainWebAddressesAndReadsTheirParts) {
   struct Case {

@@ -12,7 +12,7 @@
 #include "platform/platform_log_ids.h"
 
 namespace platform {
-namespace {
+namespace ads_sdk_test {
 
 constexpr const char* kInter = "inter-unit";
 constexpr const char* kReward = "reward-unit";

@@ -14,7 +14,7 @@
 #include "platform/platform_log_ids.h"
 
 namespace platform {
-namespace {
+namespace analytics_service_test {
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include "engine/clock.h"
 
 namespace platform {
-namespace {
+namespace haptics_test {
 
 TEST(HapticsTest, ImpactsAreRecordedWithTimeAndKind) {
   eng::ManualClock clock;

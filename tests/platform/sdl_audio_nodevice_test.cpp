@@ -7,7 +7,7 @@
 #include "platform/platform_log_ids.h"
 #include "platform/sdl/openal_audio.h"
 
-namespace {
+namespace sdl_audio_nodevice_test {
 
 TEST(OpenAlAudioWithoutDevice, WarnsOnceAndPlaysNothingButKnowsClipLengths) {
   setenv("ALSOFT_DRIVERS", "no-such-driver", 1);

@@ -20,7 +20,7 @@
 #include "platform/platform_log_ids.h"
 #include "platform/sdl/openal_audio.h"
 
-namespace {
+namespace sdl_audio_test {
 
 using platform::sdl::OpenAlAudio;
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace platform::sdl {
-namespace {
+namespace sdl_frame_fit_test {
 
 TEST(FrameFitTest, EveryWindowShapeGetsAnUnstretchedCentredFrame) {
   struct Case {

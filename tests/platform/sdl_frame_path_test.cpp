@@ -31,7 +31,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
 
-namespace {
+namespace sdl_frame_path_test {
 
 using platform::sdl::FramePath;
 using platform::sdl::OverlayScene;

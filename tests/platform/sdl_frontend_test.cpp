@@ -12,7 +12,7 @@
 #include "platform/sdl/frontend.h"
 #include "platform/sdl/window.h"
 
-namespace {
+namespace sdl_frontend_test {
 
 class PauseProbe : public eng::Component {
  public:

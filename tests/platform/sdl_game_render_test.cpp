@@ -14,7 +14,7 @@
 #include "platform/sdl_game_session.h"
 #include "support/scenario_helpers.h"
 
-namespace {
+namespace sdl_game_render_test {
 
 using nlohmann::json;
 using sdl_test::ChangedInside;

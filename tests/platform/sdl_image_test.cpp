@@ -12,7 +12,7 @@
 #include "platform/platform_log_ids.h"
 #include "platform/sdl/image.h"
 
-namespace {
+namespace sdl_image_test {
 
 using platform::sdl::RgbaImage;
 

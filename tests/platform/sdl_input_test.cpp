@@ -9,7 +9,7 @@
 #include "engine/input.h"
 #include "platform/sdl/input_events.h"
 
-namespace {
+namespace sdl_input_test {
 
 using platform::sdl::EventCallbacks;
 using platform::sdl::EventTranslator;

@@ -21,7 +21,7 @@ using sdl_test::PixelAt;
 using sdl_test::PixelRect;
 using sdl_test::WindowGame;
 
-namespace {
+namespace sdl_label_contrast_test {
 
 constexpr float kTitleSize = 68.0f;  // canvas units: titles and headline figures
 

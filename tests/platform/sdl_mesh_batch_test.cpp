@@ -12,7 +12,7 @@
 #include "platform/sdl/mesh_detail.h"
 #include "platform/sdl/view_frustum.h"
 
-namespace {
+namespace sdl_mesh_batch_test {
 
 using eng::MeshShape;
 using platform::sdl::BuildMesh;

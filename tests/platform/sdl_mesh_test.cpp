@@ -6,7 +6,7 @@
 
 #include "platform/sdl/mesh_builder.h"
 
-namespace {
+namespace sdl_mesh_test {
 
 using eng::MeshShape;
 using platform::sdl::BuildMesh;

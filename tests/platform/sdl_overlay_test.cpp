@@ -22,7 +22,7 @@
 #include "platform/sdl/window.h"
 #include "platform/store/store_service.h"
 
-namespace {
+namespace sdl_overlay_test {
 
 using platform::sdl::OverlayAction;
 using platform::sdl::OverlayScene;
@@ -329,7 +329,7 @@ TEST_F(OverlayTest, EmulatedSafeAreaIsShadedOnlyInDevelopmentMode) {
 }  // namespace
 
 namespace platform::sdl {
-namespace {
+namespace sdl_overlay_test {
 
 // While the window is in the background the frame is veiled whole and reads "Paused" in its
 // middle, at every frame size; the sign takes no press.

@@ -23,7 +23,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
 
-namespace {
+namespace sdl_render_test {
 
 using platform::sdl::RgbaImage;
 

@@ -11,7 +11,7 @@
 #include "platform/sdl_game_session.h"
 #include "support/scenario_helpers.h"
 
-namespace {
+namespace sdl_screenshot_test {
 
 using nlohmann::json;
 using sdl_test::WindowGame;

@@ -23,7 +23,7 @@
 #include "platform/sdl_game_session.h"
 #include "support/scenario_helpers.h"
 
-namespace {
+namespace sdl_service_screens_test {
 
 using nlohmann::json;
 using platform::sdl::OverlayAction;

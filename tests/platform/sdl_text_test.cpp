@@ -11,7 +11,7 @@
 #include "platform/sdl/text_raster.h"
 #include "platform/sdl/window.h"
 
-namespace {
+namespace sdl_text_test {
 
 using platform::sdl::TextAlign;
 using platform::sdl::TextRasterizer;

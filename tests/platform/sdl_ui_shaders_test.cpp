@@ -19,7 +19,7 @@
 #include "platform/sdl/ui_shaders.h"
 #include "platform/sdl/window.h"
 
-namespace {
+namespace sdl_ui_shaders_test {
 
 using platform::sdl::UiFill;
 using platform::sdl::UiQuadStyle;

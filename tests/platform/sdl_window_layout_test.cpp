@@ -36,7 +36,7 @@
 #include "support/automation_client.h"
 #include "support/scenario_helpers.h"
 
-namespace {
+namespace sdl_window_layout_test {
 
 using platform::sdl::TextRasterizer;
 using platform::sdl::TextStyle;

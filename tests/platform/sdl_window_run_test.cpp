@@ -30,7 +30,7 @@
 
 extern char** environ;
 
-namespace {
+namespace sdl_window_run_test {
 
 using nlohmann::json;
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include "platform/store/store_receipt.h"
 
 namespace platform {
-namespace {
+namespace store_service_test {
 
 namespace fs = std::filesystem;
 

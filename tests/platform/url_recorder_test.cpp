@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "platform/platform_log_ids.h"
 
-namespace {
+namespace url_recorder_test {
 
 TEST(UrlRecorder, RecordsPlainAddressesAndRefusesOddOnes) {
   eng::Log::SetStderr(false);

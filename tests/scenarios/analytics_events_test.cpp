@@ -10,7 +10,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace analytics_events_test {
 
 // The events sent from `since` on, each as {"name","params"} (index and time left out).
 json EventsSince(GameSession& game, std::uint64_t since) {

@@ -9,7 +9,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace back_key_test {
 
 class BackKey : public ::testing::Test {
  protected:

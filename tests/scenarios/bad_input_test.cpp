@@ -10,7 +10,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace bad_input_test {
 
 struct BadLine {
   const char* why;

@@ -18,7 +18,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace determinism_test {
 
 constexpr std::uint64_t kExpectedHash = 0xef9450686a6d3531ull;
 

@@ -11,7 +11,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace locate_test {
 
 class Locate : public ::testing::Test {
  protected:

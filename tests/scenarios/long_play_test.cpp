@@ -12,7 +12,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace long_play_test {
 
 bool Shown(const json& s, const std::string& window) {
   for (const json& w : s["windows"])

@@ -12,7 +12,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace offline_earnings_test {
 
 constexpr const char* kHeadline = "While you were away your  rockets earned ";
 

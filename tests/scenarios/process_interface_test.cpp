@@ -15,7 +15,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace process_interface_test {
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;

@@ -27,7 +27,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace purchase_crash_test {
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include <string>
 
 namespace tbtest {
-namespace {
+namespace random_play_test {
 
 // What CI plays: a few minutes in all, with the sanitizer build too.
 constexpr int kCiSeeds = 12;

@@ -17,7 +17,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace saved_game_file_test {
 
 namespace fs = std::filesystem;
 

@@ -23,7 +23,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace screen_flow_test {
 
 // A game whose castle stands in its last phase with one hit point left and whose pad 0 fires a
 // level-0 rocket.

@@ -13,7 +13,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace snapshot_windows_test {
 
 std::string TextAt(GameSession& game, const std::string& path) {
   const json a = game.Ok({{"cmd", "find"}, {"name", path}});

@@ -18,7 +18,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace store_automation_test {
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace upgrade_offer_test {
 
 enum class Way { Decline, AdWatched, AdClosed, Crystals, CrystalsRefused, NoOffer };
 

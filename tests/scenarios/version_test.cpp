@@ -10,7 +10,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace version_test {
 
 std::string Output(const std::string& command) {
   std::string out;

@@ -17,7 +17,7 @@
 #include "support/scenario_helpers.h"
 
 namespace tbtest {
-namespace {
+namespace whole_run_test {
 
 namespace fs = std::filesystem;
 

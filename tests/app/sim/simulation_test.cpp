@@ -10,7 +10,7 @@
 #include "support/automation_client.h"
 #include "support/simulator_process.h"
 
-namespace {
+namespace simulation_test {
 
 using nlohmann::json;
 

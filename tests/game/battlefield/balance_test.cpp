@@ -26,7 +26,7 @@
 #include "game/battlefield/rocket_data.h"
 
 namespace game {
-namespace {
+namespace balance_test {
 
 using test::LoadJsonFile;
 using test::ResourcePath;

@@ -12,7 +12,7 @@
 #include "game/battlefield/rocket_data.h"
 
 namespace game {
-namespace {
+namespace booster_data_test {
 
 using test::LoadJsonFile;
 using test::LogProbe;

@@ -16,7 +16,7 @@
 #include "engine/resources.h"
 
 namespace game {
-namespace {
+namespace booster_manager_test {
 
 using test::Battlefield;
 using Lines = std::vector<std::string>;

@@ -23,7 +23,7 @@
 #include "game/scene/battlefield_builder.h"
 
 namespace game::test {
-namespace {
+namespace camera_test {
 
 namespace layout = game::scene::layout;
 

@@ -9,7 +9,7 @@
 #include "data_test_support.h"
 
 namespace game {
-namespace {
+namespace castle_data_test {
 
 using test::LoadJsonFile;
 using test::LogProbe;

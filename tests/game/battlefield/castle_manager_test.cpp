@@ -18,7 +18,7 @@
 #include "game/battlefield/castle_data.h"
 
 namespace game {
-namespace {
+namespace castle_manager_test {
 
 using test::Battlefield;
 using test::LogWatch;

@@ -14,7 +14,7 @@
 #include "engine/scenes.h"
 
 namespace game {
-namespace {
+namespace castle_scene_readers_test {
 
 using test::Battlefield;
 using test::LogWatch;

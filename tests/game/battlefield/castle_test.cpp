@@ -13,7 +13,7 @@
 #include "game/battlefield/battlefield_log_ids.h"
 
 namespace game {
-namespace {
+namespace castle_test {
 
 using test::Battlefield;
 using test::LogWatch;

@@ -10,7 +10,7 @@
 #include "game/core/save_game.h"
 
 namespace game::test {
-namespace {
+namespace cell_test {
 
 using ::testing::ElementsAre;
 using ::testing::FloatNear;

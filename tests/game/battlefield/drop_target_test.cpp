@@ -25,7 +25,7 @@
 #include "game/services/ad_manager.h"
 
 namespace game::test {
-namespace {
+namespace drop_target_test {
 
 struct Size {
   int width;

@@ -26,7 +26,7 @@
 #include "game/ui/timer_hider.h"
 
 namespace game {
-namespace {
+namespace effects_scene_test {
 
 using test::GameWorld;
 

@@ -33,7 +33,7 @@
 #include "game/core/double_extension.h"
 
 namespace game {
-namespace {
+namespace effects_test {
 
 using test::LogWatch;
 

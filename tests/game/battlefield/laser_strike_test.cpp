@@ -16,7 +16,7 @@
 #include "game/game_world.h"
 
 namespace game {
-namespace {
+namespace laser_strike_test {
 
 using test::GameWorld;
 

@@ -12,7 +12,7 @@
 #include "game/flow/game_states.h"
 
 namespace game::test {
-namespace {
+namespace launcher_test {
 
 using ::testing::ElementsAre;
 
@@ -407,7 +407,7 @@ TEST(LauncherTest, DamagePerSecondCountsOnlyAssignedPads) {
 }  // namespace game::test
 
 namespace game::test {
-namespace {
+namespace launcher_test {
 
 // A delay that the frame time divides exactly (0.1 s at 50 frames a second) brings the timer to
 // exactly 0; the pad must still fire, and keep firing.

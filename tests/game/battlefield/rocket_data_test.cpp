@@ -11,7 +11,7 @@
 #include "engine/json_reader.h"
 
 namespace game {
-namespace {
+namespace rocket_data_test {
 
 using test::LoadJsonFile;
 using test::LogProbe;

@@ -12,7 +12,7 @@
 #include "game/flow/game_states.h"
 
 namespace game::test {
-namespace {
+namespace rocket_manager_test {
 
 using ::testing::ElementsAre;
 using ::testing::FloatNear;

@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace game {
-namespace {
+namespace currency_test {
 
 TEST(Currency, CrystalSumsStopAtTheEndsInsteadOfWrapping) {
   constexpr int kTop = std::numeric_limits<int>::max();

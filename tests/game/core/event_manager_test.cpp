@@ -10,7 +10,7 @@
 #include "engine/state_machine.h"
 
 namespace game {
-namespace {
+namespace event_manager_test {
 
 using Journal = std::vector<std::string>;
 

@@ -17,7 +17,7 @@
 #include "game/ui/shop_window.h"
 
 namespace game {
-namespace {
+namespace game_controller_test {
 
 using test::ControllerWorld;
 using test::WorldOptions;

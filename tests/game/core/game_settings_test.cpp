@@ -11,7 +11,7 @@
 #include "game/core/constants.h"
 
 namespace game {
-namespace {
+namespace game_settings_test {
 
 // The resource system loads the record through its Read function.
 static_assert(eng::JsonRecord<GameSettings>);

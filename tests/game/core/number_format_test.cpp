@@ -6,7 +6,7 @@
 #include "game/core/double_extension.h"
 
 namespace game {
-namespace {
+namespace number_format_test {
 
 struct FloatCase {
   float value;

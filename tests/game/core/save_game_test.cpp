@@ -19,7 +19,7 @@
 #include "game/flow/game_states.h"
 
 namespace game {
-namespace {
+namespace save_game_test {
 
 TEST(SaveGameJsonTest, MembersAreWrittenInRecordOrderUnderTheirNames) {
   SaveGame s;

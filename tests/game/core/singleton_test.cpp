@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 
 namespace game {
-namespace {
+namespace singleton_test {
 
 class Manager : public Singleton<Manager> {
  public:

@@ -16,7 +16,7 @@
 #include "game/ui/ui_controller.h"
 
 namespace game::test {
-namespace {
+namespace two_games_test {
 
 using SimDevice = UICanvasSafeArea::SimDevice;
 

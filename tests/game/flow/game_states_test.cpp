@@ -34,7 +34,7 @@
 #include "platform/headless/headless_audio.h"
 
 namespace game {
-namespace {
+namespace game_states_test {
 
 using test::ControllerWorld;
 using test::Record;
@@ -410,7 +410,7 @@ class ProbeWindow : public UIBaseWindow {
 };
 }  // namespace test
 
-namespace {
+namespace game_states_test {
 
 TEST(WindowByNameTest, FindsAWindowByItsClassNameAndReportsAMissingOneAsTheManagerDoes) {
   eng::Log::SetStderr(false);

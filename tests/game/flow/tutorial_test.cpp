@@ -23,7 +23,7 @@
 #include "game/ui/new_rocket_unlocked_window.h"
 
 namespace game::test {
-namespace {
+namespace tutorial_test {
 
 constexpr const char* kStep01 = "TutorialStep01State";
 constexpr const char* kStep02 = "TutorialStep02State";

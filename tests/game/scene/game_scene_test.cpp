@@ -50,7 +50,7 @@
 #include "game/ui/upgrade_rocket_window.h"
 
 namespace game::scene {
-namespace {
+namespace game_scene_test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 

@@ -18,7 +18,7 @@
 #include "game/services/ads_test_support.h"
 
 namespace game {
-namespace {
+namespace ad_manager_test {
 
 using test::BusRecorder;
 using test::FakeAdsPort;

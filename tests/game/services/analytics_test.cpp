@@ -19,7 +19,7 @@
 #include "game/services/services_log_ids.h"
 
 namespace game {
-namespace {
+namespace analytics_test {
 
 using Params = AnalyticsPort::Params;
 using E = GameEvent;

@@ -21,7 +21,7 @@
 #include "game/services/services_log_ids.h"
 
 namespace game {
-namespace {
+namespace in_app_manager_test {
 
 using PE = InAppManager::PURCHASE_ERROR;
 using test::ControllerWorld;

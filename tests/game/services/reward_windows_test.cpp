@@ -14,7 +14,7 @@
 #include "game/ui/ui_bar_anim.h"
 
 namespace game::test {
-namespace {
+namespace reward_windows_test {
 
 int Flying(const RewardWindow& w) {
   int n = 0;

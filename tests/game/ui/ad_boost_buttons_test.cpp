@@ -26,7 +26,7 @@
 #include "game/ui/launch_time_boost_for_ad.h"
 
 namespace game {
-namespace {
+namespace ad_boost_buttons_test {
 
 using test::BusRecorder;
 using test::FakeAdsPort;

@@ -15,7 +15,7 @@
 #include "game/ui/boosters_shop_window.h"
 
 namespace game {
-namespace {
+namespace boosters_shop_test {
 
 using test::BusRecorder;
 using test::GameWorld;

@@ -10,7 +10,7 @@
 #include "game/game_world.h"
 
 namespace game::test {
-namespace {
+namespace cheats_test {
 
 class CheatsTest : public ::testing::Test {
  protected:

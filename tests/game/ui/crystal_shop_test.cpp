@@ -12,7 +12,7 @@
 #include "game/ui/crystals_shop_window.h"
 
 namespace game::test {
-namespace {
+namespace crystal_shop_test {
 
 using PE = InAppManager::PURCHASE_ERROR;
 const std::string kPrefix = InAppManager::getInAppPrefix();

@@ -12,7 +12,7 @@
 #include "game/game_world.h"
 
 namespace game::test {
-namespace {
+namespace damage_numbers_test {
 
 TEST(DamageNumbersTest, AVolleyOnOneSpotSpreadsOutAndEachNumberFadesBeforeItGoes) {
   GameWorld w;

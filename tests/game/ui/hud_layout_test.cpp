@@ -22,7 +22,7 @@
 #include "game/ui/ui_canvas_safe_area.h"
 
 namespace game::test {
-namespace {
+namespace hud_layout_test {
 
 using SimDevice = UICanvasSafeArea::SimDevice;
 
@@ -151,7 +151,7 @@ TEST(HudLayoutTest, TheAdvertBoostButtonsStandClearOfThePadsAtEveryShapeAndSafeA
 }  // namespace game::test
 
 namespace game::test {
-namespace {
+namespace hud_layout_test {
 
 // The header's chips — crystals with their "+", coins, the damage per second, the level badge,
 // the settings button — never touch one another at any screen shape the game is drawn at.

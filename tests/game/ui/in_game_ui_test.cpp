@@ -19,7 +19,7 @@
 #include "hud_world.h"
 
 namespace game {
-namespace {
+namespace in_game_ui_test {
 
 using test::Click;
 using test::HudWorld;

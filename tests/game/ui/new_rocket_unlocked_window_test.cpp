@@ -10,7 +10,7 @@
 #include "window_fixture.h"
 
 namespace game {
-namespace {
+namespace new_rocket_unlocked_window_test {
 
 using test::WindowWorld;
 

@@ -10,7 +10,7 @@
 #include "window_fixture.h"
 
 namespace game {
-namespace {
+namespace offline_earnings_window_test {
 
 using test::BusRecorder;
 using test::WindowWorld;

@@ -9,7 +9,7 @@
 #include "game/ui/in_game_ui.h"
 
 namespace game::test {
-namespace {
+namespace refusal_shake_test {
 
 TEST(RefusalShakeTest, ABuyWithoutTheCoinsShakesTheButtonThenItRestsWhereItWas) {
   GameWorld w;

@@ -22,7 +22,7 @@
 #include "game/ui/ui_notch_panel.h"
 
 namespace game {
-namespace {
+namespace safe_area_test {
 
 using SimDevice = UICanvasSafeArea::SimDevice;
 constexpr float kFrame = 1.0f / 60.0f;

@@ -15,7 +15,7 @@
 #include "game/ui/ui_log_ids.h"
 
 namespace game::test {
-namespace {
+namespace settings_test {
 
 class SettingsTest : public ::testing::Test {
  protected:

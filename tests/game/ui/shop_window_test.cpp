@@ -16,7 +16,7 @@
 #include "window_fixture.h"
 
 namespace game {
-namespace {
+namespace shop_window_test {
 
 using test::kCatalogSize;
 using test::WindowWorld;

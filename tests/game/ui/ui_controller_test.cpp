@@ -21,7 +21,7 @@
 #include "hud_world.h"
 
 namespace game {
-namespace {
+namespace ui_controller_test {
 
 using test::Click;
 using test::LogSince;

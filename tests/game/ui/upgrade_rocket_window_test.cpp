@@ -13,7 +13,7 @@
 #include "window_fixture.h"
 
 namespace game {
-namespace {
+namespace upgrade_rocket_window_test {
 
 using test::WindowWorld;
 

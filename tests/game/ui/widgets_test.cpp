@@ -24,7 +24,7 @@
 #include "hud_world.h"
 
 namespace game {
-namespace {
+namespace widgets_test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 

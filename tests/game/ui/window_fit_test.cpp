@@ -11,7 +11,7 @@
 #include "game/ui/fit_to_canvas.h"
 
 namespace game::test {
-namespace {
+namespace window_fit_test {
 
 struct Shape {
   const char* name;
