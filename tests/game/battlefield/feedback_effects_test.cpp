@@ -22,7 +22,7 @@
 #include "game/ui/laser_cooldown_dial.h"
 
 namespace game::feedback_effects_test {
-namespace {
+namespace feedback_effects_test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
