@@ -7,7 +7,7 @@
 //    and 10 pads of high-level rockets firing under both advert boosts, rockets in flight,
 //    explosions, damage pop-ups and the heads-up display. Only the drawing is timed (the game's
 //    step is paused out); glFinish ends each frame, so the GL work is counted where it happens.
-//    Goal: under 8 ms. BM_FullBoardFrame is the same with the game's step included, and
+//    Goal: under 8 ms; main_thread_ms is the drawing thread's own CPU time. BM_FullBoardFrame is the same with the game's step included, and
 //    BM_FullBoardFramePeriod runs such frames back to back without waiting for each.
 // Each reports peak_rss_mb (VmHWM of this process): goal under 200 MB.
 //
@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -47,6 +48,13 @@ double PeakRssMb() {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
   return 0.0;
+}
+
+// CPU time of the calling thread: the drawing's own share, without the rasteriser's threads.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 app::AppOptions Options(const std::string& dir) {
@@ -136,6 +144,7 @@ void ReportStats(benchmark::State& state, FullBoardWindow& w) {
   state.counters["meshes"] = s.scene.meshesDrawn;
   state.counters["particles"] = s.scene.particles;
   state.counters["triangles"] = s.scene.triangles;
+  state.counters["static_meshes"] = s.scene.staticMeshes;
   state.counters["ui_images"] = s.ui.images;
   state.counters["ui_texts"] = s.ui.texts;
   state.counters["ui_models"] = s.ui.models;
@@ -148,13 +157,17 @@ void BM_FullBoardRender(benchmark::State& state) {
     state.SkipWithError("no window, or the game did not reach play with the full board");
     return;
   }
+  double mainCpu = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     w.StepGameOnly();
     state.ResumeTiming();
+    const double before = ThreadCpuSeconds();
     w.Draw();
+    mainCpu += ThreadCpuSeconds() - before;
   }
   ReportStats(state, w);
+  state.counters["main_thread_ms"] = 1e3 * mainCpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FullBoardRender)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime();
 

@@ -110,12 +110,10 @@ void main() { fragColor = vColor; }
 // until the last triangle was set up, a quarter of the frame on a full board.
 constexpr std::size_t kOpaquePartTriangles = 6000;
 
-// The sky fills the screen first, under everything, and writes the far depth as it goes: it is
-// the frame's depth clear too, which spares a software rasteriser a separate sweep over the depth
-// buffer, and it needs no depth test of its own. It is sent on its own, before the world is
-// gathered, so a threaded rasteriser fills it in while the CPU builds the batches. It is drawn as
-// kSkyBands horizontal bands, each with the gradient's colours at its edges; the smooth step
-// between them is followed to well within one colour level.
+// The sky is drawn as kSkyBands horizontal bands, each with the gradient's colours at its edges;
+// the smooth step between them is followed to well within one colour level. With a camera it
+// goes in behind the opaque world (at the far depth, where the cleared depth is left); without
+// one it fills the screen and writes the far depth as a clear would.
 constexpr int kSkyBands = 16;
 
 const char* kSkyVs = R"(#version 330 core
@@ -160,6 +158,13 @@ void SetViewAndLight(const gl::Program& program, const glm::mat4& view, const gl
   glUniform2f(program.Uniform("uFogRange"), light.fogRange.x, light.fogRange.y);
 }
 
+// The top of a renderer's hierarchy: the group its kept buffer is shared with.
+const eng::Transform* RootOf(const eng::MeshRenderer& renderer) {
+  const eng::Transform* t = &renderer.gameObject()->transform();
+  while (t->parent()) t = t->parent();
+  return t;
+}
+
 struct DrawItem {
   const eng::MeshRenderer* renderer;
   glm::mat4 model;
@@ -186,15 +191,7 @@ bool ScenePass::Init() {
   glBindVertexArray(batchVao_);
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchEbo_);
-  const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<void*>(offset));
-  };
-  attribute(0, 3, offsetof(BatchVertex, position));
-  attribute(1, 3, offsetof(BatchVertex, normal));
-  attribute(2, 4, offsetof(BatchVertex, color));
-  attribute(3, 3, offsetof(BatchVertex, emission));
+  SetBatchVertexLayout();
   glBindVertexArray(0);
   ready_ = gl::CheckErrors("scene pass init");
   return ready_;
@@ -207,6 +204,7 @@ void ScenePass::Shutdown() {
     glDeleteBuffers(1, &m.ebo);
   }
   meshes_.clear();
+  statics_.Release();
   shapes_.clear();
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (batchVao_) glDeleteVertexArrays(1, &batchVao_);
@@ -254,12 +252,17 @@ const MeshData& ScenePass::ShapeFor(const MeshKey& key) {
   return shapes_.emplace(key, BuildMesh(key)).first->second;
 }
 
-void ScenePass::DrawSky(eng::Engine& engine) {
+void ScenePass::DrawSky(eng::Engine& engine, bool behindWorld) {
   eng::RenderSettings& settings = engine.Sys<eng::RenderSettings>();
   glDisable(GL_CULL_FACE);  // the meshes' winding rule means nothing to a screen band
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_ALWAYS);  // every pixel gets the far plane's depth, 1, as a clear would give
-  glDepthMask(GL_TRUE);
+  if (behindWorld) {
+    glDepthFunc(GL_LEQUAL);  // only where the cleared far depth, 1, is left
+    glDepthMask(GL_FALSE);
+  } else {
+    glDepthFunc(GL_ALWAYS);  // every pixel gets the far plane's depth, 1, as a clear would give
+    glDepthMask(GL_TRUE);
+  }
   glDisable(GL_BLEND);
   glUseProgram(skyProgram_.id());
   SetVec4(skyProgram_.Uniform("uTop"), settings.skyTop);
@@ -330,10 +333,15 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   (void)width;
   if (!ready_) return;
 
-  DrawSky(engine);
-  glFlush();
   eng::Camera* camera = eng::Camera::main(engine);
-  if (!camera) return;
+  if (!camera) {
+    DrawSky(engine, false);
+    return;
+  }
+  // The sky goes in after the opaque world, only where it left the cleared depth: most of the
+  // screen is covered, and a software rasteriser pays for every pixel it shades.
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
   stats_.hadCamera = true;
   const glm::mat4 view = camera->ViewMatrix();
   const glm::mat4 projection = camera->ProjectionMatrix();
@@ -393,15 +401,39 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  // What stood still is drawn from the GPU's buffers, the rest batched afresh.
+  statics_.BeginFrame();
+  std::vector<std::pair<const DrawItem*, MeshKey>> moving;
+  moving.reserve(opaque.size());
+  for (const DrawItem& item : opaque) {
+    const MeshKey key = DetailKeyOnScreen(MakeMeshKey(*item.renderer), item.model, view,
+                                          projection, viewportHeight);
+    if (statics_.Offer(*item.renderer, RootOf(*item.renderer), key, ShapeFor(key), item.model,
+                       item.viewDepth))
+      ++stats_.staticMeshes;
+    else
+      moving.emplace_back(&item, key);
+  }
+  stats_.groupsRebuilt = statics_.EndFrame();
+  stats_.meshesDrawn += stats_.staticMeshes;
+  stats_.triangles += static_cast<int>(statics_.Draw());
+  glFlush();
   opaqueBatch_.Clear();
-  for (std::size_t i = 0; i < opaque.size(); ++i) {
-    add(opaque[i], opaqueBatch_);
-    if (opaqueBatch_.triangleCount() < kOpaquePartTriangles && i + 1 < opaque.size()) continue;
+  for (std::size_t i = 0; i < moving.size(); ++i) {
+    const auto& [item, key] = moving[i];
+    if (opaqueBatch_.Add(ShapeFor(key), item->model, item->renderer->material))
+      ++stats_.meshesDrawn;
+    if (opaqueBatch_.triangleCount() < kOpaquePartTriangles && i + 1 < moving.size()) continue;
     DrawBatch(opaqueBatch_);
     glFlush();
     opaqueBatch_.Clear();
   }
 
+  DrawSky(engine, true);
+  glUseProgram(batchProgram_.id());
+  glFrontFace(glm::determinant(glm::mat3(view)) > 0.0f ? GL_CCW : GL_CW);
+  glEnable(GL_CULL_FACE);
+  glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

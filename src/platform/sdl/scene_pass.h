@@ -2,10 +2,11 @@
 //
 // Every frame it draws every active, enabled, visible eng::MeshRenderer whose object's layer is in
 // the main camera's culling mask (the "UI" layer never; it belongs to the UI pass) over the sky
-// gradient of eng::RenderSettings: the sky first, then opaque ones, then see-through ones,
-// farthest first, then the particles (ParticlePass). The world's meshes are gathered into two
-// MeshBatches (opaque near to far, see-through far to near), a few draw calls in all, with round
-// shapes at the detail their size on screen needs (mesh_detail.h). Lighting: one directional light
+// gradient of eng::RenderSettings: opaque ones, then the sky where they left the screen open,
+// then see-through ones, farthest first, then the particles (ParticlePass). The world's meshes are gathered into two
+// MeshBatches (opaque near to far, see-through far to near), a few draw calls in all; opaque
+// meshes that stand still are drawn from buffers kept on the GPU instead (static_meshes.h). Round
+// shapes come at the detail their size on screen needs (mesh_detail.h). Lighting: one directional light
 // (the first active eng::Light, else a default from above-front) + ambient + emission, the
 // two-colour gradient rule of render.h, optional fog. Shapes are built once per key and kept until
 // Shutdown. Without a main camera only the sky is drawn. Needs a current GL 3.3 context between
@@ -23,6 +24,7 @@
 #include "platform/sdl/mesh_batch.h"
 #include "platform/sdl/mesh_builder.h"
 #include "platform/sdl/particle_pass.h"
+#include "platform/sdl/static_meshes.h"
 
 namespace platform::sdl {
 
@@ -31,6 +33,8 @@ struct ScenePassStats {
   int meshesCulled = 0;  // skipped for their layer or for lying outside the view
   int particles = 0;     // billboards drawn
   int triangles = 0;     // world triangles sent to the GPU
+  int staticMeshes = 0;   // of the meshes drawn, those drawn from the GPU's kept buffers
+  int groupsRebuilt = 0;  // kept buffers built again this frame
   bool hadCamera = false;
 };
 
@@ -80,7 +84,7 @@ class ScenePass {
 
   const GpuMesh& MeshFor(const MeshKey& key);
   const MeshData& ShapeFor(const MeshKey& key);
-  void DrawSky(eng::Engine& engine);
+  void DrawSky(eng::Engine& engine, bool behindWorld);
   void DrawBatch(const MeshBatch& batch);
 
   gl::Program meshProgram_;
@@ -88,6 +92,7 @@ class ScenePass {
   gl::Program batchProgram_;
   GLuint batchVao_ = 0, batchVbo_ = 0, batchEbo_ = 0;
   MeshBatch opaqueBatch_, blendedBatch_;
+  StaticMeshes statics_;
   std::unordered_map<MeshKey, MeshData, KeyHash> shapes_;  // CPU copies for the batches
   ParticlePass particles_;
   GLuint emptyVao_ = 0;
