@@ -1,5 +1,7 @@
 #include "game/ui/ui_banner_safe_area_panel.h"
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -52,13 +54,17 @@ void UIBannerSafeAreaPanel::OnBannerShown(bool show) {
   rectTransform->SetOffsetMin({0.0f, lift});
   m_liftScreenWidth = engine().screen.width;
   m_liftScreenHeight = screenHeight;
+  m_liftScreenDpi = engine().screen.dpi;
 }
 
 void UIBannerSafeAreaPanel::Update() {
   eng::Engine& e = engine();
   if (e.app.isEditor && e.Sys<eng::Input>().GetKeyDown('b')) OnBannerShown(!m_bannerIsShown);
-  if (m_bannerIsShown &&
-      (e.screen.width != m_liftScreenWidth || e.screen.height != m_liftScreenHeight))
+  // An unknown (NaN) density that stays unknown is no change.
+  const bool dpiMoved = e.screen.dpi != m_liftScreenDpi &&
+                        !(std::isnan(e.screen.dpi) && std::isnan(m_liftScreenDpi));
+  if (m_bannerIsShown && (e.screen.width != m_liftScreenWidth ||
+                          e.screen.height != m_liftScreenHeight || dpiMoved))
     OnBannerShown(true);
 }
 

@@ -4,10 +4,10 @@
 // life, finds the canvas above it and, if a banner is on screen already, lifts at once. While a
 // banner is shown the panel's lower offset is the banner's height in canvas units plus 5:
 // (0, canvas height / screen height × AdManager::BannerHeight() + 5); while hidden it is (0, 0).
-// The offset is worked out when the banner's state changes. In development mode
-// (engine.app.isEditor) the B key toggles the remembered state and applies it, to preview the
-// gap where no banner can be shown. Without an ad manager or a canvas above it the panel stays
-// where it is and says so in the log.
+// The offset is worked out when the banner's state changes, and again when the screen's size or
+// density does while it shows. In development mode (engine.app.isEditor) the B key toggles the
+// remembered state and applies it, to preview the gap where no banner can be shown. Without an ad
+// manager or a canvas above it the panel stays where it is and says so in the log.
 #pragma once
 
 #include "engine/component.h"
@@ -42,9 +42,10 @@ class UIBannerSafeAreaPanel : public eng::Cloneable<UIBannerSafeAreaPanel> {
   eng::Ref<eng::RectTransform> m_canvasRectTransform;  // that canvas's rectangle
   bool m_bannerIsShown = false;
   // The screen the lift was worked out for: a window resized under a shown banner lifts anew
-  // (the banner's height and the canvas scale both follow the screen).
+  // (the banner's height follows the screen's size and density, the canvas scale its size).
   int m_liftScreenWidth = 0;
   int m_liftScreenHeight = 0;
+  float m_liftScreenDpi = 0.0f;
 };
 
 }  // namespace game

@@ -321,6 +321,31 @@ TEST(UIBannerSafeAreaPanelTest, BKeyPreviewsTheGapOnlyInDevelopmentMode) {
   }
 }
 
+// A window resized under a shown banner: the gap follows the new screen on the next frame,
+// whichever of its size and density changed.
+TEST(UIBannerSafeAreaPanelTest, AResizedScreenUnderAShownBannerLiftsAnewOnTheNextFrame) {
+  const struct {
+    int width, height;
+    float dpi;
+  } kScreens[] = {{1350, 2400, 480.0f}, {720, 960, 192.0f}, {720, 1280, 256.0f},
+                  {540, 960, 256.0f},   {540, 960, 192.0f}, {1350, 2400, 480.0f}};
+  BannerWorld w(/*withSdk=*/false);
+  w.AddPanel();
+  w.ads->OnBannerShownEvent.Invoke(true);
+  const eng::Canvas* canvas = w.rect->gameObject()->GetComponentInParent<eng::Canvas>();
+  for (const auto& s : kScreens) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " at " +
+                 std::to_string(s.dpi) + " dpi");
+    w.engine->screen.SetSize(s.width, s.height);
+    w.engine->screen.dpi = s.dpi;
+    w.engine->Frame(kFrame);
+    const float expected = canvas->canvasSize().y / static_cast<float>(s.height) *
+                               w.ads->BannerHeight() +
+                           UIBannerSafeAreaPanel::kBannerMargin;
+    EXPECT_NEAR(w.rect->offsetMin().y, expected, 1e-3f);
+  }
+}
+
 // ---------------------------------------------------------------- in the HUD
 
 float Top(const eng::Rect& r) {
