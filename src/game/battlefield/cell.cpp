@@ -216,6 +216,7 @@ void Cell::OnPointerDown(const eng::PointerEventData& data) {
   const glm::vec3 world = cam->ScreenToWorldPoint(glm::vec3(data.position, depth));
   distance = world - here;
   startPos = here;
+  dragOrigin_ = DragPositionFor(data.position).value_or(here);
   if (LinkedLauncher()) {
     SetLinkedLauncher(nullptr);
   } else {
@@ -233,7 +234,7 @@ void Cell::OnDrag(const eng::PointerEventData& data) {
     return;
   }
   transform()->SetPosition(*at);
-  if (glm::length(transform()->position() - startPos) < kTargetSearchRadius) return;
+  if (glm::length(transform()->position() - dragOrigin_) < kTargetSearchRadius) return;
   ChooseTarget();
   ShowTarget();
 }

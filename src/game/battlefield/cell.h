@@ -140,6 +140,9 @@ class Cell : public eng::Cloneable<Cell> {
   bool dragging_ = false;
   eng::Ref<eng::GameObject> target_;
   glm::vec3 startPos{0.0f};
+  // Where the drag plane carries the rocket with the pointer still at its press: the search
+  // radius counts from here, since the plane lifts the rocket off its slot at the first move.
+  glm::vec3 dragOrigin_{0.0f};
   eng::Transform* m_placeholder = nullptr;
   eng::Ref<eng::GameObject> m_placeholderObject;  // liveness of m_placeholder
   eng::Ref<Launcher> linkedLauncher;

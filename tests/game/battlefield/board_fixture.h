@@ -1,11 +1,11 @@
-// A small battlefield for the board, pad and rocket tests: the controller's object with its
-// managers, a row of cell holders and launch pads in front of a camera, the drag plane, and a
-// castle scene registered in code. The controller's own start-up is switched off (its component
-// is disabled): the fixture sets what it would (rocket list, play state, input flags) and the
-// tests drive everything else through frames and the pointer, as a finger would.
-//
-// Layout, seen from the camera at (0, -2, -20) looking along +Z: holders in rows of five at
-// y = 2 and 0.5, pads at y = -6, the drag plane at z = 0, the castle 100 units ahead.
+// The battlefield for the board, pad and rocket tests: the game scene as the game builds it
+// (game/scene/), without its vendor services and its 2D overlay, on a 540 × 960 screen, with its
+// first `holders` cells and `pads` pads open, and castle scenes of known hit points registered
+// in code where the level scenes put theirs. The controller's own start-up is switched off (its
+// component is disabled): the fixture sets what it would (unlocks, rocket list, play state,
+// input flags) and the tests drive everything else through frames and the pointer, as a finger
+// would: a press where a rocket is seen, a drag let go where the carried rocket is drawn over
+// its target.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -40,14 +41,14 @@
 #include "game/battlefield/rocket_template.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
+#include "game/fixture_resources.h"
+#include "game/scene/game_scene.h"
 #include "game/services/audio_manager.h"
 #include "platform/headless/headless_audio.h"
 
 namespace game::test {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
-inline constexpr int kBuildingLayer = 8;
-inline constexpr int kPlaneLayer = 9;
 
 // Records the bus events the board produces, in order, with their parameters.
 class EventRecorder : public eng::Component {
@@ -103,12 +104,12 @@ class Board {
     eng::Log::SetStderr(false);
     char pattern[] = "/tmp/tb-board-XXXXXX";
     dir = mkdtemp(pattern);
+    fixture_resources::CopyGameData(dir);
     WriteResources();
     engine.app.resourceDir = dir;
     engine.app.dataDir = dir + "/data";
+    engine.screen.SetSize(540, 960);
     audio = &platform::UseHeadlessAudio(engine);
-    eng::Layers::Define(kBuildingLayer, "Building");
-    eng::Layers::Define(kPlaneLayer, "DragPlane");
     RegisterCastleScene(0);
     RegisterCastleScene(1);
     Build();
@@ -145,10 +146,18 @@ class Board {
   }
 
   // ---- the pointer ----
-  glm::vec2 ScreenOf(const eng::Transform* t) const {
-    return glm::vec2(cam->WorldToScreenPoint(t->position()));
+  glm::vec2 ScreenOf(const glm::vec3& world) const {
+    return glm::vec2(cam->WorldToScreenPoint(world));
   }
-  glm::vec2 ScreenOf(const eng::Component* c) const { return ScreenOf(c->transform()); }
+  glm::vec2 ScreenOf(const eng::Transform* t) const { return ScreenOf(t->position()); }
+  // Where a finger presses it: a cell where its rocket is seen, anything else with a collider
+  // at the collider's middle.
+  glm::vec2 ScreenOf(const Cell* cell) const { return ScreenOf(cell->SeenPoint()); }
+  glm::vec2 ScreenOf(const eng::Component* c) const {
+    if (const auto* col = c->gameObject()->GetComponent<eng::Collider>())
+      return ScreenOf(col->bounds().center());
+    return ScreenOf(c->transform());
+  }
   void Press(glm::vec2 at) {
     engine.Sys<eng::Input>().PushPointerDown(0, at);
     Step();
@@ -170,6 +179,16 @@ class Board {
     Press(from);
     for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / steps));
     Lift(to);
+  }
+  // Takes `carried`'s rocket and lets go where it is drawn over `onto` (a cell's slot or a pad),
+  // as the player aims; where the carried rocket cannot be drawn there (no drag runs), at the
+  // target itself.
+  void Drag(Cell* carried, const Cell* onto, int steps = 6) {
+    const auto* holder = onto->transform()->parent()->gameObject()->GetComponent<CellPlace>();
+    DragAiming(carried, [&] { return carried->SeenPointOver(holder); }, ScreenOf(onto), steps);
+  }
+  void Drag(Cell* carried, const Launcher* onto, int steps = 6) {
+    DragAiming(carried, [&] { return carried->SeenPointOver(onto); }, ScreenOf(onto), steps);
   }
 
   // ---- what was heard and logged ----
@@ -205,6 +224,12 @@ class Board {
  private:
   void WriteResources() {
     std::ofstream(dir + "/gamesettings.json") << "{}";
+    // Every sound at its own pitch, so the tests read the pitch the game asked for.
+    std::string sounds = R"({"sounds": [)";
+    for (const char* name : {"Click", "Merge", "Release", "Launch", "Hit", "BigExplosion", "10"})
+      sounds += std::string(sounds.back() == '[' ? "" : ",") + R"({"name": ")" + name +
+                R"(", "clip": ")" + name + R"(", "pitch": 1, "pitchVariance": 0})";
+    std::ofstream(dir + "/sounds.json") << sounds << "]}";
     // Four levels: prices 100 / 200 / 400 / 800, damage 10 / 20 / 40 / 80; level 3 is the top.
     std::ofstream(dir + "/RocketGameData.json") << R"({"RocketList": [
       {"id": 0, "name": "Spark", "startPrice": 100, "damage": 10, "CrystalPrice": 5},
@@ -222,11 +247,19 @@ class Board {
     const bool collider = opt.castleCollider;
     engine.Sys<eng::SceneManager>().RegisterBuilder(
         "Level" + std::to_string(level), [collider](eng::Engine& e) {
+          // Where the level scenes stand theirs: on the drum's axis, the castle 60 up from it.
           eng::GameObject* base = e.CreateObject("CylinderBase");
+          base->transform().localPosition = scene::layout::kEnviroPivot;
           eng::GameObject* building = e.CreateObject("Building", &base->transform());
-          building->layer = kBuildingLayer;
-          building->transform().localPosition = {0.0f, -20.0f, 100.0f};
-          if (collider) building->AddComponent<eng::BoxCollider>()->size = {120.0f, 90.0f, 4.0f};
+          building->layer = eng::Layers::NameToLayer(scene::kLayerBuilding);
+          building->transform().localPosition = {0.0f, 60.0f, 0.0f};
+          e.CreateObject("CameraTarget", &building->transform())->transform().localPosition = {
+              0.0f, 12.0f, 0.0f};
+          if (collider) {
+            auto* box = building->AddComponent<eng::BoxCollider>();
+            box->center = {0.0f, 17.4f, 0.0f};
+            box->size = {13.0f, 34.8f, 13.0f};
+          }
           auto* castle = building->AddComponent<Castle>();
           for (float hp : {1000.0f, 2000.0f}) {
             eng::GameObject* ph = e.CreateObject("Phase", &building->transform());
@@ -245,57 +278,22 @@ class Board {
 
   void Build() {
     engine.BeginBatch();
-    eng::GameObject* camObject = engine.CreateObject("Main Camera");
-    camObject->transform().localPosition = {0.0f, -2.0f, -20.0f};
-    cam = camObject->AddComponent<eng::Camera>();
-
-    eng::GameObject* sound = engine.CreateObject("Audio");
-    auto* am = sound->AddComponent<AudioManager>();
-    for (const char* name : {"Click", "Merge", "Release", "Launch", "Hit", "BigExplosion", "10"}) {
-      Sound s;
-      s.name = s.clip = name;
-      s.pitch = 1.0f;
-      s.pitchVariance = 0.0f;
-      am->sounds.push_back(s);
-    }
-
-    eng::GameObject* root = engine.CreateObject("GameController");
-    root->AddComponent<EventManager>();
-    gc = root->AddComponent<GameController>();
+    const scene::GameScene built =
+        scene::BuildGameScene(engine, {.services = false, .ui = false});
+    gc = built.controller;
+    rm = built.rockets;
+    cm = built.castles;
+    bm = built.boosters;
+    events = gc->gameObject()->AddComponent<EventRecorder>();
     gc->SetEnabled(false);  // no start-up of its own: the fixture stands in for it
-    rm = root->AddComponent<RocketManager>();
-    cm = root->AddComponent<CastleManager>();
-    bm = root->AddComponent<BoosterManager>();
-    events = root->AddComponent<EventRecorder>();
-    cm->enviro = &engine.CreateObject("Enviro")->transform();
-
-    plane = engine.CreateObject("DragPlane");
-    plane->layer = kPlaneLayer;
-    auto* planeBox = plane->AddComponent<eng::BoxCollider>();
-    planeBox->size = {200.0f, 200.0f, 0.01f};
-    planeBox->isTrigger = true;  // presses go through it to the cells
-
-    for (int i = 0; i < opt.holders; ++i) {
-      eng::GameObject* h = engine.CreateObject("Holder" + std::to_string(i));
-      h->transform().localPosition = {-3.0f + 1.5f * (i % 5), 2.0f - 1.5f * (i / 5), 0.0f};
-      auto* holder = h->AddComponent<CellPlace>();
-      eng::GameObject* c = engine.CreateObject("Cell" + std::to_string(i), &h->transform());
-      auto* cell = c->AddComponent<Cell>();
-      c->AddComponent<eng::BoxCollider>();
-      engine.CreateObject("Rocket", &c->transform());
-      cell->capsule = engine.CreateObject("Capsule", &c->transform());
-      cell->capsule->SetActive(false);
-      cell->PSEmpty = Effect(h, "PSEmpty");  // the slot's effect: it stays with the holder
-      cell->PSMerge = Effect(c, "PSMerge");
-      cell->planeLayer = eng::LayerMask::Bit(kPlaneLayer);
-      holder->cell = cell;
-      holders.push_back(holder);
-    }
-    for (int i = 0; i < opt.pads; ++i) pads.push_back(MakePad({-3.0f + 1.5f * i, -6.0f, 0.0f}, i));
-
+    cam = built.field.camera;
+    plane = built.field.dragPlane;
+    holders.assign(built.field.cells.begin(), built.field.cells.begin() + opt.holders);
+    pads.assign(built.field.launchers.begin(), built.field.launchers.begin() + opt.pads);
     if (opt.killZone) {
+      // Across the flight path, before the castle.
       killZone = engine.CreateObject("KillZone");
-      killZone->transform().localPosition = {0.0f, 0.0f, 50.0f};
+      killZone->transform().localPosition = {0.0f, scene::layout::kFloorHeight, 60.0f};
       auto* box = killZone->AddComponent<eng::BoxCollider>();
       box->size = {300.0f, 300.0f, 2.0f};
       box->isTrigger = true;
@@ -303,22 +301,16 @@ class Board {
     }
     engine.EndBatch();
 
-    gc->cells = holders;
-    gc->launchers = pads;
-    gc->cellsUnlocked = static_cast<int>(holders.size());
-    gc->launchersUnlocked = static_cast<int>(pads.size());
+    gc->cellsUnlocked = opt.holders;
+    gc->launchersUnlocked = opt.pads;
+    gc->UpdateUnlocks();
     gc->loadedData.castleLevel = opt.castleLevel;
     gc->InitStateMachine();  // GamePlayState is current from here on
     gc->allowRocketDrag = gc->allowMove = gc->allowLaunch = true;
 
-    const std::vector<RocketData>& catalog = rm->GetRocketGameData();
     auto list = std::make_shared<RocketUserList>();
-    for (const RocketData& entry : catalog) {
+    for (const RocketData& entry : rm->GetRocketGameData())
       list->push_back({entry.id, entry.priceLevel});
-      rm->models.push_back(BuildRocketTemplate(engine, entry, entry.id));
-      rm->gameMats.push_back(RocketGameMaterial(entry.look));
-      rm->shopMats.push_back(RocketShopMaterial(entry.look));
-    }
     rm->SetRocketList(list);
     bm->SetBoostersData(std::make_shared<BoosterUserList>(BoosterUserList{
         {BoostersType::Laser, 0}, {BoostersType::Rocket, 0}, {BoostersType::Earning, 0}}));
@@ -336,6 +328,16 @@ class Board {
     pad->plate = &engine.CreateObject("Plate", &p->transform())->transform();
     pad->PSIdle = Effect(p, "PSIdle");
     return pad;
+  }
+
+  template <class SeenFn>
+  void DragAiming(Cell* carried, SeenFn seen, glm::vec2 fallback, int steps) {
+    const glm::vec2 from = ScreenOf(carried);
+    Press(from);
+    const std::optional<glm::vec2> aim = carried->PointerShowingAt(seen());
+    const glm::vec2 to = aim ? *aim : fallback;
+    for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / steps));
+    Lift(to);
   }
 
   // Links cell `holder` to pad `pad` the way a drop does, and lets the first launch happen.

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 
 #include "board_fixture.h"
@@ -24,7 +26,12 @@ std::vector<int> SavedCells(Board& b) {
   std::string error;
   EXPECT_TRUE(FromJson(b.engine.Sys<eng::PlayerPrefs>().GetString("MySettings"), save, error))
       << error;
-  return save.CellRocket;
+  // The scene's board is 15 cells; those the fixture leaves shut stay empty.
+  std::vector<int> cells = save.CellRocket;
+  for (std::size_t i = b.holders.size(); i < cells.size(); ++i)
+    EXPECT_EQ(cells[i], -1) << "shut cell " << i;
+  cells.resize(std::min(cells.size(), b.holders.size()));
+  return cells;
 }
 
 void ExpectHome(Board& b, int holder) {
@@ -46,7 +53,7 @@ TEST(CellTest, DroppingOnTheSameLevelMergesIntoTheNextAndRaisesTheLevel) {
     b.Put(1, 0);
     b.events->Reset();
     const std::uint64_t since = eng::Log::NextSeq();
-    b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)));
+    b.Drag(b.CellAt(0), b.CellAt(1));
     EXPECT_EQ(b.LevelIn(1), 1);
     EXPECT_TRUE(b.CellAt(0)->Empty());
     EXPECT_EQ(b.CellAt(0)->model(), nullptr);
@@ -70,7 +77,7 @@ TEST(CellTest, TheNewLevelIsAnnouncedWithItsNumber) {
   b.Put(1, 2);
   b.gc->SetLevel(2);
   b.events->Reset();
-  b.Drag(b.ScreenOf(b.CellAt(1)), b.ScreenOf(b.CellAt(0)));
+  b.Drag(b.CellAt(1), b.CellAt(0));
   ASSERT_EQ(b.events->Count(GameEvent::NEW_ROCKET_LEVEL), 1);
   for (const auto& e : b.events->entries) {
     if (e.event != GameEvent::NEW_ROCKET_LEVEL) continue;
@@ -86,7 +93,7 @@ TEST(CellTest, TwoRocketsOfTheTopLevelDoNotMergeButTheGameIsSaved) {
   b.Put(1, 3);
   b.events->Reset();
   const std::uint64_t since = eng::Log::NextSeq();
-  b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)));
+  b.Drag(b.CellAt(0), b.CellAt(1));
   EXPECT_EQ(b.LevelIn(0), 3);
   EXPECT_EQ(b.LevelIn(1), 3);
   EXPECT_EQ(b.events->Count(GameEvent::ROCKET_MERGE), 0);
@@ -106,7 +113,7 @@ TEST(CellTest, DroppingOnAnotherCellSwapsTheirHoldersAndTheSaveFollows) {
     eng::ParticleSystem* slot0Effect = moved->PSEmpty;
     eng::ParticleSystem* slot2Effect = other->PSEmpty;
     const std::uint64_t sounds = b.audio->PlayCount();
-    b.Drag(b.ScreenOf(moved), b.ScreenOf(other));
+    b.Drag(moved, other);
     EXPECT_EQ(b.holders[0]->cell, other);
     EXPECT_EQ(b.holders[2]->cell, moved);
     EXPECT_EQ(moved->Holder(), b.holders[2]);
@@ -128,13 +135,13 @@ TEST(CellTest, WithMovesLockedASwapIsRefusedUnsavedButAMergeStillWorks) {
   b.Put(4, 0);
   Cell* moved = b.CellAt(0);
   const std::uint64_t since = eng::Log::NextSeq();
-  b.Drag(b.ScreenOf(moved), b.ScreenOf(b.CellAt(1)));
+  b.Drag(moved, b.CellAt(1));
   EXPECT_EQ(b.holders[0]->cell, moved);
   EXPECT_EQ(SavesSince(since), 0);
   b.Advance(0.3f);
   ExpectHome(b, 0);
 
-  b.Drag(b.ScreenOf(b.CellAt(3)), b.ScreenOf(b.CellAt(4)));
+  b.Drag(b.CellAt(3), b.CellAt(4));
   EXPECT_EQ(b.LevelIn(4), 1);
   EXPECT_TRUE(b.CellAt(3)->Empty());
   EXPECT_EQ(SavesSince(since), 1);
@@ -148,14 +155,14 @@ TEST(CellTest, QuickMergesClimbInPitchUpToAnOctaveAndAPauseResetsIt) {
   for (int i = 0; i < 13; ++i) {
     b.Put(0, 0);
     b.Put(1, 0);
-    b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)), 2);
+    b.Drag(b.CellAt(0), b.CellAt(1), 2);
     b.Advance(0.9f);  // with the drag's frames, about a second between merges
     expected.push_back(std::min(1.0f + 0.1f * i, 2.0f));
   }
   b.Advance(2.6f);
   b.Put(0, 0);
   b.Put(1, 0);
-  b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)), 2);
+  b.Drag(b.CellAt(0), b.CellAt(1), 2);
   expected.push_back(1.0f);
 
   const std::vector<float> heard = b.PitchesOf("Merge", sounds);
@@ -171,7 +178,7 @@ TEST(CellTest, AMergeInANewRunStartsTheStreakAfresh) {
     eng::EngineScope current(b.engine);
     b.Put(0, 0);
     b.Put(1, 0);
-    b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)), 2);
+    b.Drag(b.CellAt(0), b.CellAt(1), 2);
     b.Advance(0.9f);  // with the drag's frames, about a second between merges
   };
   Board first;
@@ -196,7 +203,7 @@ TEST(CellTest, ADropOnAFreePadAssignsTheRocketAndCapsIt) {
   const glm::vec3 start = cell->transform()->position();
   b.events->Reset();
   const std::uint64_t since = eng::Log::NextSeq();
-  b.Drag(b.ScreenOf(cell), b.ScreenOf(b.pads[1]));
+  b.Drag(cell, b.pads[1]);
   EXPECT_EQ(cell->LinkedLauncher(), b.pads[1]);
   EXPECT_EQ(b.pads[1]->GetLinkedCell(), cell);
   EXPECT_EQ(b.pads[1]->rocketData()->ID, 2);
@@ -218,7 +225,7 @@ TEST(CellTest, ADropOnAnOccupiedPadSendsTheRocketHome) {
   b.Assign(0, 0);
   b.Advance(0.5f);  // pad 0 has launched: it has a rocket object
   ASSERT_FALSE(b.pads[0]->IsEmpty());
-  b.Drag(b.ScreenOf(b.CellAt(1)), b.ScreenOf(b.pads[0]));
+  b.Drag(b.CellAt(1), b.pads[0]);
   EXPECT_EQ(b.CellAt(1)->LinkedLauncher(), nullptr);
   EXPECT_EQ(b.pads[0]->rocketData()->ID, 1);
   b.Advance(0.3f);
@@ -236,7 +243,7 @@ TEST(CellTest, AnAssignedPadWithoutARocketObjectIsStillTaken) {
   b.gc->ClearLaunchers();
   b.Step();
   ASSERT_TRUE(b.pads[0]->IsEmpty());
-  b.Drag(b.ScreenOf(b.CellAt(1)), b.ScreenOf(b.pads[0]));
+  b.Drag(b.CellAt(1), b.pads[0]);
   EXPECT_EQ(b.CellAt(1)->LinkedLauncher(), nullptr);
   EXPECT_EQ(b.CellAt(0)->LinkedLauncher(), b.pads[0]);
   EXPECT_EQ(b.pads[0]->rocketData()->ID, 1);
@@ -247,7 +254,7 @@ TEST(CellTest, WithPadDropsLockedTheRocketGlidesBackAndNoTargetLingers) {
   b.Put(0, 1);
   b.gc->allowLaunch = false;
   const glm::vec3 start = b.CellAt(0)->transform()->position();
-  b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.pads[0]));
+  b.Drag(b.CellAt(0), b.pads[0]);
   EXPECT_EQ(b.CellAt(0)->LinkedLauncher(), nullptr);
   b.Advance(0.3f);
   EXPECT_NEAR(glm::length(b.CellAt(0)->transform()->position() - start), 0.0f, 1e-4f);
@@ -289,20 +296,45 @@ TEST(CellTest, APadWithinFiveOfTheCameraIsNeverChosen) {
   };
   for (const Case c : {Case{3.0f, false}, Case{4.9f, false}, Case{5.5f, true}, Case{8.0f, true}}) {
     Board b;
-    Launcher* near = b.MakePad({0.5f, -2.5f, -20.0f + c.depth}, 9);
-    b.gc->launchers.push_back(near);
     b.Put(0, 1);
+    // At that depth from the camera, where a rocket standing on it is seen on the line from the
+    // camera to the board, so the drag plane lies behind it.
+    const eng::Transform* eye = b.cam->transform();
+    const glm::vec3 toBoard = glm::normalize(b.holders[2]->transform()->position() - eye->position());
+    const glm::vec3 lift = b.CellAt(0)->SeenPoint() - b.CellAt(0)->transform()->position();
+    const float along = (c.depth + glm::dot(lift, eye->forward())) / glm::dot(toBoard, eye->forward());
+    Launcher* near = b.MakePad(eye->position() + toBoard * along - lift, 9);
+    b.gc->launchers.push_back(near);
     // Carried until it is drawn standing on the pad, as the player aims.
     Cell* cell = b.CellAt(0);
     const glm::vec2 from = b.ScreenOf(cell);
     b.Press(from);
-    const std::optional<glm::vec2> to = cell->PointerShowingAt(cell->SeenPointOver(near));
-    ASSERT_TRUE(to.has_value()) << "depth " << c.depth;
-    for (int i = 1; i <= 6; ++i) b.MoveTo(from + (*to - from) * (static_cast<float>(i) / 6.0f));
-    b.Lift(*to);
+    // Where it is drawn standing on the pad; a pad so near that no pointer on the drag plane
+    // draws it there is aimed at with the pointer right over it.
+    const std::optional<glm::vec2> shown = cell->PointerShowingAt(cell->SeenPointOver(near));
+    ASSERT_TRUE(shown.has_value() || !c.chosen) << "depth " << c.depth;
+    const glm::vec2 to = shown ? *shown : b.ScreenOf(near->transform());
+    for (int i = 1; i <= 6; ++i) b.MoveTo(from + (to - from) * (static_cast<float>(i) / 6.0f));
+    b.Lift(to);
     EXPECT_EQ(b.CellAt(0)->LinkedLauncher() == near, c.chosen) << "depth " << c.depth;
     EXPECT_EQ(b.CellAt(0)->LinkedLauncher(), c.chosen ? near : nullptr) << "depth " << c.depth;
   }
+}
+
+// The drag plane carries the rocket at grip height, a step off its slot from the first move: a
+// press that barely moves still chooses nothing, not even the same-level rocket in the row
+// behind, towards which that step goes.
+TEST(CellTest, APressThatBarelyMovesChoosesNothing) {
+  Board b;
+  b.Put(0, 1);
+  b.Put(5, 1);
+  const std::uint64_t since = eng::Log::NextSeq();
+  const glm::vec2 from = b.ScreenOf(b.CellAt(0));
+  b.Drag(from, from + glm::vec2(2.0f, 0.0f), 2);
+  EXPECT_EQ(b.LevelIn(0), 1);
+  EXPECT_EQ(b.LevelIn(5), 1);
+  EXPECT_EQ(b.events->Count(GameEvent::ROCKET_MERGE), 0);
+  EXPECT_EQ(SavesSince(since), 0);
 }
 
 TEST(CellTest, ADragThatNeverLeavesItsSlotChoosesNothing) {
@@ -313,7 +345,7 @@ TEST(CellTest, ADragThatNeverLeavesItsSlotChoosesNothing) {
   const glm::vec2 toward = b.ScreenOf(b.CellAt(1));
   const std::uint64_t since = eng::Log::NextSeq();
   // About 0.8 world units towards the neighbour: inside the 1.2 radius.
-  b.Drag(from, from + (toward - from) * (0.8f / 1.5f));
+  b.Drag(from, from + (toward - from) * (0.8f / scene::layout::kCellSpacing));
   EXPECT_EQ(b.LevelIn(0), 1);
   EXPECT_EQ(b.LevelIn(1), 1);
   EXPECT_EQ(SavesSince(since), 0);
@@ -328,10 +360,12 @@ TEST(CellTest, ATargetChosenOutsideTheRadiusStaysWhenTheDragComesBack) {
   Cell* empty = b.CellAt(1);
   const glm::vec2 from = b.ScreenOf(moved);
   b.Press(from);
-  b.MoveTo(b.ScreenOf(empty));
+  const glm::vec2 onto = moved->PointerShowingAt(moved->SeenPointOver(b.holders[1])).value();
+  b.MoveTo(onto);
   EXPECT_EQ(moved->target(), empty->gameObject());
-  // Back inside the radius, on the far side: a new search there would find nothing.
-  b.MoveTo(from - (b.ScreenOf(empty) - from) * 0.3f);
+  // Back inside the radius (about 0.45 world units from the press), on the far side: a new
+  // search there would find nothing.
+  b.MoveTo(from - (onto - from) * (0.45f / scene::layout::kCellSpacing));
   EXPECT_EQ(moved->target(), empty->gameObject());
   b.Lift(from);
   EXPECT_EQ(b.holders[1]->cell, moved) << "released onto the last target";
@@ -342,12 +376,13 @@ TEST(CellTest, ADragThatLosesTheDragPlaneEndsAsARelease) {
   b.Put(0, 1);
   Cell* moved = b.CellAt(0);
   b.Press(b.ScreenOf(moved));
-  b.MoveTo(b.ScreenOf(b.CellAt(1)));
+  const glm::vec2 onto = moved->PointerShowingAt(moved->SeenPointOver(b.holders[1])).value();
+  b.MoveTo(onto);
   b.plane->SetActive(false);
-  b.MoveTo(b.ScreenOf(b.CellAt(1)) + glm::vec2(5.0f, 0.0f));
+  b.MoveTo(onto + glm::vec2(5.0f, 0.0f));
   EXPECT_FALSE(moved->dragging());
   EXPECT_EQ(b.holders[1]->cell, moved);
-  b.Lift(b.ScreenOf(b.CellAt(1)));  // the release that follows changes nothing more
+  b.Lift(onto);  // the release that follows changes nothing more
   EXPECT_EQ(b.holders[1]->cell, moved);
 }
 
@@ -356,11 +391,11 @@ TEST(CellTest, NothingMovesWhileRocketDragIsOffOrTheCellIsEmpty) {
   b.Put(0, 1);
   b.gc->allowRocketDrag = false;
   const std::uint64_t sounds = b.audio->PlayCount();
-  b.Drag(b.ScreenOf(b.CellAt(0)), b.ScreenOf(b.CellAt(1)));
+  b.Drag(b.CellAt(0), b.CellAt(1));
   EXPECT_EQ(b.holders[0]->cell->rocketData()->ID, 1);
   EXPECT_TRUE(b.PitchesOf("Click", sounds).empty());
   b.gc->allowRocketDrag = true;
-  b.Drag(b.ScreenOf(b.CellAt(2)), b.ScreenOf(b.CellAt(0)));  // an empty cell does not drag
+  b.Drag(b.CellAt(2), b.CellAt(0));  // an empty cell does not drag
   EXPECT_EQ(b.LevelIn(0), 1);
   EXPECT_TRUE(b.CellAt(2)->Empty());
   EXPECT_TRUE(b.PitchesOf("Click", sounds).empty());

@@ -261,7 +261,7 @@ TEST(LauncherTest, ReleasingMidFlightBringsTheRocketHomeIn0Point25SecondsWithout
     return glm::length(r->transform()->position() - cell->transform()->position());
   };
   const float start = away();
-  ASSERT_GT(start, 5.0f);
+  ASSERT_GT(start, 3.0f) << "far enough from its cell for the way home to be measured";
   b.events->Reset();
   b.Tap(b.ScreenOf(cell));
   EXPECT_THAT(b.events->Events(), ElementsAre(GameEvent::ROCKET_RETURNED_FROM_LAUNCHER));
