@@ -4,8 +4,8 @@
 Reads every RUN.csv in the runs folder that has its RUN.summary.json beside it (one per
 policy, as scripts/balance.sh writes them) and writes report.html with its plots: coins and
 damage per second over time (log scale), the level reached over time, the time between new
-levels, the time each castle took, the coins by source, and per policy the time to each of the
-first 12 levels and first 8 castles with the pacing rules checked. With --before DIR, the same
+levels, the time each castle took, the coins by source, and per policy the time to each new
+level and each of the first 8 castles with the pacing rules checked. With --before DIR, the same
 tables of an earlier set of runs are shown beside them.
 
 Usage: /usr/bin/python3 scripts/balance_report.py RUNS_DIR [--out RUNS_DIR/report.html]
@@ -24,7 +24,8 @@ import matplotlib.pyplot as plt  # noqa: E402
 import pandas as pd  # noqa: E402
 
 ORDER = ["buy", "shop", "ads", "away", "crystals"]
-LEVELS_SHOWN = 12
+# The economy is tuned to the rules for these players; the others are shown beside them.
+RULED = ["buy", "shop"]
 CASTLES_SHOWN = 8
 # The pacing rules the economy is tuned to.
 MAX_GAP_RATIO = 1.5
@@ -189,10 +190,10 @@ def draw_all(runs, folder):
     return pics
 
 
-def milestone_table(runs, title):
+def milestone_table(runs, title, levels_shown):
     head = "".join(f"<th>{html.escape(p)}</th>" for p in runs)
     rows = []
-    for level in range(1, LEVELS_SHOWN + 1):
+    for level in range(1, levels_shown + 1):
         cells = []
         for summary, _ in runs.values():
             t = dict(level_times(summary)).get(level)
@@ -233,6 +234,8 @@ def pacing_section(runs):
     for policy, (summary, _) in runs.items():
         problems = pacing_problems(summary)
         verdict = "keeps every pacing rule" if not problems else "breaks a pacing rule"
+        if policy not in RULED:
+            verdict += " (shown for comparison; the rules bind " + " and ".join(RULED) + ")"
         items = "".join(f"<li>{html.escape(p)}</li>" for p in problems)
         out.append(f"<p><b>{html.escape(policy)}</b>: {verdict}</p><ul>{items}</ul>")
     return "".join(out)
@@ -266,11 +269,13 @@ def main(argv):
              f"{MAX_EARLY_GAP_S / 60:.0f} minutes in the first two hours; each of the first "
              f"{CASTLES_SHOWN} castles takes longer than the one before.</p>",
              pacing_section(runs),
-             "<h2>Milestones</h2>", milestone_table(runs, "These runs")]
-    if args.before:
-        before = load_runs(args.before)
-        if before:
-            parts.append(milestone_table(before, "Before (" + args.before + ")"))
+             "<h2>Milestones</h2>"]
+    before = load_runs(args.before) if args.before else {}
+    # Every level any run reached, so a table shows the whole climb.
+    shown = max(l["level"] for r in (runs, before) for s, _ in r.values() for l in s["levels"])
+    parts.append(milestone_table(runs, "These runs", shown))
+    if before:
+        parts.append(milestone_table(before, "Before (" + args.before + ")", shown))
     parts += ["<h2>Runs</h2>", facts_table(runs)]
     for title, name in pics:
         parts.append(f"<h2>{html.escape(title)}</h2><img src='{html.escape(name)}' width='900'>")
