@@ -18,7 +18,8 @@
 #include "engine/ui_rect.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_controller.h"
-#include "game/scene/ad_boost_builder.h"
+#include "game/fixture_resources.h"
+#include "game/scene/game_scene.h"
 #include "game/services/ad_manager.h"
 #include "game/services/ads_test_support.h"
 #include "game/ui/ad_boost_display.h"
@@ -39,14 +40,15 @@ struct BoostWorldOptions {
   bool launchInteractableAtStart = true;
 };
 
-// The bus, the controller (awake only: its timers are set by hand), the ad manager over a
-// scripted SDK, and the two buttons in their places under a canvas.
+// The game scene as the game builds it, with the controller awake only (its timers are set by
+// hand), its ad manager over a scripted SDK, and the two buttons of its heads-up display.
 class BoostWorld {
  public:
   explicit BoostWorld(BoostWorldOptions options = {}) {
     eng::Log::SetStderr(false);
     char pattern[] = "/tmp/tb-boosts-XXXXXX";
     dir = mkdtemp(pattern);
+    test::fixture_resources::CopyGameData(dir);
     std::ofstream(dir + "/gamesettings.json") << R"({
       "ADS_SDK_KEY": "KEY", "ADS_ANDROID_INTERSTITIAL_AD_UNIT_ID": "INT",
       "ADS_ANDROID_REWARD_AD_UNIT_ID": "RWD", "ADS_ANDROID_BANNER_AD_UNIT_ID": "BNR",
@@ -59,18 +61,15 @@ class BoostWorld {
 
     eng::Engine& e = *engine;
     e.BeginBatch();
-    eng::GameObject* root = e.CreateObject("GameController");
-    root->AddComponent<EventManager>();
-    bus = root->AddComponent<BusRecorder>();
-    gc = root->AddComponent<GameController>();
+    const scene::GameScene built = scene::BuildGameScene(e);
+    gc = built.controller;
+    bus = gc->gameObject()->AddComponent<BusRecorder>();
     gc->SetEnabled(false);
-    ads = e.CreateObject("AdManager")->AddComponent<AdManager>();
-    eng::GameObject* ui = eng::CreateUiObject(e, "UI");
-    ui->AddComponent<eng::Canvas>();
-    damage = scene::BuildDamageBoostButton(e, Place("DamageBoostForAd", ui, {-130, 200}));
-    launch = scene::BuildLaunchTimeBoostButton(e, Place("LaunchTimeBoostForAd", ui, {-130, -20}));
+    damage = e.FindObjectOfType<DamageBoostForAd>();
+    launch = e.FindObjectOfType<LaunchTimeBoostForAd>();
     launch->GetComponent<eng::Button>()->interactable = options.launchInteractableAtStart;
     e.EndBatch();
+    ads = AdManager::Instance();
 
     EventManager::TriggerEvent(GameEvent::DATA_LOADED);
     sdk->FinishInit();
@@ -107,15 +106,6 @@ class BoostWorld {
   DamageBoostForAd* damage = nullptr;
   LaunchTimeBoostForAd* launch = nullptr;
 
- private:
-  eng::Transform* Place(const char* name, eng::GameObject* ui, glm::vec2 pos) {
-    eng::GameObject* place = eng::CreateUiObject(*engine, name, &ui->transform());
-    auto* rect = place->GetComponent<eng::RectTransform>();
-    rect->SetAnchors({1, 0.5f}, {1, 0.5f});
-    rect->sizeDelta = {200, 200};
-    rect->anchoredPosition = pos;
-    return &place->transform();
-  }
 };
 
 // One button seen through the parts both share.
