@@ -179,6 +179,15 @@ def upgrade_offer(g):
     g.shot("upgrade_offer")
 
 
+def late_previews(g):
+    # The largest rockets in the windows that show one on its own.
+    g.play()
+    g.send(cmd="drag", **{"from": "cell:0", "to": "cell:1", "frames": 20})
+    g.wait(lambda s: s["state"] == "ShowNewRocketState", 5.0, "the new rocket window")
+    g.advance(1.0)
+    g.shot("new_rocket_late")
+
+
 def offline_earnings(g):
     g.wait(lambda s: s["state"] == "ShowOfflineEarningsState", 20.0, "the offline earnings")
     g.advance(1.5)
@@ -214,6 +223,18 @@ def laser_shot(g):
     g.shot("laser_cooldown")
 
 
+def fleet(g):
+    # Every rocket on the board side by side, so each tier's shape can be told from its
+    # neighbours'; the shop's rows show the first previews whole.
+    g.play()
+    g.advance(1.0)
+    g.shot(g.name)
+    if g.name == "fleet_low":
+        g.click("btnShop")
+        g.advance(1.0)
+        g.shot("rocket_shop_all")
+
+
 def castle_change(g):
     g.play()
     g.advance(2.0)
@@ -239,6 +260,11 @@ for SIZE in os.environ["SHAPES"].split():
     scene("complete", record(**FULL_BOARD), level_complete_and_change)
     scene("merge", record(CellRocket=[2, 2, 1] + [-1] * 12, currLevel=3), merge_burst)
     scene("laser", record(boostersData=[{"BoosterType": 0, "Level": 1}]), laser_shot)
+    scene("new_rocket_late", record(Coins=1.0e9, currLevel=28, CellRocket=[28, 28] + [-1] * 13),
+          late_previews)
+    for name, first in [("fleet_low", 0), ("fleet_high", 15)]:
+        scene(name, record(Coins=1.0e9, currLevel=29, cellsUnlocked=15, launchersUnlocked=10,
+                           CellRocket=list(range(first, first + 15))), fleet)
     scene("change", record(CellRocket=[3, 2] + [-1] * 13, currLevel=3,
                            LauncherCell=[0] + [-1] * 9), castle_change)
 PY

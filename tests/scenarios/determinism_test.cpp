@@ -20,7 +20,7 @@
 namespace tbtest {
 namespace determinism_test {
 
-constexpr std::uint64_t kExpectedHash = 0xef9450686a6d3531ull;
+constexpr std::uint64_t kExpectedHash = 0x54165fdfc3c1095dull;
 
 // Forwards to the game and folds every command and answer into the hash. The data directory
 // is a fresh temporary one, so its path is replaced before hashing.

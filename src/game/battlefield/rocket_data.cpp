@@ -27,13 +27,14 @@ bool Read(const eng::JsonReader& r, RocketLook& out) {
     CheckRange(r, "finCount", out.finCount, 0, 8, defaults.finCount);
   if (r.Field("finSize", out.finSize))
     CheckAtLeast(r, "finSize", out.finSize, 0.0f, defaults.finSize);
+  ReadShapeField(r, "finShape", out.finShape);
   if (r.Field("stripeCount", out.stripeCount))
     CheckRange(r, "stripeCount", out.stripeCount, 0, 6, defaults.stripeCount);
   if (r.Field("boosterCount", out.boosterCount))
     CheckRange(r, "boosterCount", out.boosterCount, 0, 8, defaults.boosterCount);
   WarnUnknownFields(r, {"bodyColor", "stripeColor", "noseColor", "finColor", "flameColor",
                         "emissionColor", "bodyLength", "bodyRadius", "noseLength", "noseShape",
-                        "finCount", "finSize", "stripeCount", "boosterCount"});
+                        "finCount", "finSize", "finShape", "stripeCount", "boosterCount"});
   return true;
 }
 

@@ -7,9 +7,9 @@
 //
 // A level's model and its board and shop materials are built from `RocketLook` by the rocket
 // manager: the body is a Cylinder (diameter 2 × bodyRadius, height bodyLength), the nose a mesh of
-// `noseShape` on top, `finCount` fins around the tail, `stripeCount` bands on the body and
-// `boosterCount` side boosters. The shop preview uses the same colours with `emissionColor`
-// added, so higher levels glow.
+// `noseShape` on top, `finCount` fins of `finShape` around the tail, `stripeCount` bands on the
+// body and `boosterCount` side boosters. The shop preview uses the same colours with
+// `emissionColor` added, so higher levels glow.
 //
 // Reading: wrong fields are logged as "RESOURCES: <file>: field '<path>' ..." and keep their
 // defaults; missing required fields (id, name, startPrice, damage) are logged too. The pricing
@@ -43,8 +43,10 @@ struct RocketLook {
   eng::MeshShape noseShape = eng::MeshShape::Cone;
   int finCount = 3;       // 0..8
   float finSize = 0.35f;  // span beyond the body, world units, >= 0
-  int stripeCount = 1;    // 0..6
-  int boosterCount = 0;   // 0..8
+  // Box: a flat plate; Wedge: a swept fin, tall at the body and sloping to its tip.
+  eng::MeshShape finShape = eng::MeshShape::Box;
+  int stripeCount = 1;   // 0..6
+  int boosterCount = 0;  // 0..8
 };
 
 struct RocketData {

@@ -83,11 +83,18 @@ eng::GameObject* BuildRocketTemplate(eng::Engine& engine, const RocketData& data
   }
 
   const int fins = fin > 0.0f ? std::clamp(look.finCount, 0, 8) : 0;
-  const float finHeight = length * 0.35f;
+  // A swept fin is half a plate: it stands taller to read as much.
+  const bool swept = look.finShape == eng::MeshShape::Wedge;
+  const float finHeight = length * (swept ? 0.5f : 0.35f);
+  // An even number of fins starts at the sides, so a pair reads from the front; an odd one has a
+  // fin straight back and the others in pairs towards the viewer.
+  const float finStart = fins % 2 == 0 ? 0.5f * kPi : 0.0f;
+  const float finStep = fins > 0 ? 2.0f * kPi / static_cast<float>(fins) : 0.0f;
   for (int i = 0; i < fins; ++i) {
-    const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(fins);
+    const float angle = finStart + finStep * static_cast<float>(i);
     const float out = radius + fin * 0.5f;
-    Part(engine, body, "Fin", eng::MeshShape::Box, look.finColor,
+    // A wedge rises towards its local -Z; turned with the fin, that is towards the body.
+    Part(engine, body, "Fin", look.finShape, look.finColor,
          {std::sin(angle) * out, finHeight * 0.5f, std::cos(angle) * out},
          {0.04f + radius * 0.1f, finHeight, fin}, angle * 180.0f / kPi);
   }
@@ -96,8 +103,15 @@ eng::GameObject* BuildRocketTemplate(eng::Engine& engine, const RocketData& data
   const float boosterRadius = radius * 0.4f;
   const float boosterLength = length * 0.5f;
   for (int i = 0; i < boosters; ++i) {
-    // Between the fins, so the two never overlap.
-    const float angle = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(boosters);
+    // Halfway between two fins, spread over the gaps, so the two never overlap; with more
+    // boosters than gaps they simply spread round the body.
+    float angle = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(boosters);
+    if (fins > 0 && boosters <= fins) {
+      const int gap = static_cast<int>(std::lround(static_cast<float>(i * fins) /
+                                                   static_cast<float>(boosters))) %
+                      fins;
+      angle = finStart + finStep * (static_cast<float>(gap) + 0.5f);
+    }
     const float out = radius + boosterRadius;
     const glm::vec3 at{std::sin(angle) * out, 0.0f, std::cos(angle) * out};
     Part(engine, body, "Booster", eng::MeshShape::Cylinder, look.finColor,

@@ -75,7 +75,9 @@ void DestroyFirstChild(eng::GameObject* container) {
   container->engine().Destroy(first);
 }
 
-float ModelHalfHeight(const eng::GameObject* model) {
+namespace {
+
+float ModelHalfExtent(const eng::GameObject* model, int axis) {
   if (!model) return 0.0f;
   float lo = std::numeric_limits<float>::infinity();
   float hi = -std::numeric_limits<float>::infinity();
@@ -84,12 +86,22 @@ float ModelHalfHeight(const eng::GameObject* model) {
     for (int corner = 0; corner < 8; ++corner) {
       const glm::vec4 p(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
                         corner & 4 ? 0.5f : -0.5f, 1.0f);
-      const float y = (m * p).y;
-      lo = std::min(lo, y);
-      hi = std::max(hi, y);
+      const float v = (m * p)[axis];
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
     }
   }
   return hi >= lo ? (hi - lo) * 0.5f : 0.0f;
+}
+
+}  // namespace
+
+float ModelHalfHeight(const eng::GameObject* model) {
+  return ModelHalfExtent(model, 1);
+}
+
+float ModelHalfWidth(const eng::GameObject* model) {
+  return ModelHalfExtent(model, 0);
 }
 
 float UiModelY(const eng::GameObject* object) {

@@ -33,8 +33,10 @@ eng::GameObject* InstantiateRocketPreview(RocketManager* rockets, int index,
                                           eng::GameObject* container);
 // Destroys the first child of `container`, if any (the model of a window's previous showing).
 void DestroyFirstChild(eng::GameObject* container);
-// Half the height of the world bounds of every mesh of `model` (0 when it has none).
+// Half the height (y) and half the width (x) of the world bounds of every mesh of `model` (0 when
+// it has none).
 float ModelHalfHeight(const eng::GameObject* model);
+float ModelHalfWidth(const eng::GameObject* model);
 // Height of a rectangle's pivot above the bottom of the screen, in model units; 0 for an object
 // without a rectangle above it.
 float UiModelY(const eng::GameObject* object);

@@ -152,7 +152,13 @@ void ShopItem::FitModel() {
   const float half = ModelHalfHeight(m_rocketModel.get());
   if (!modelContainer || !topScaler || !bottomScaler || !(half > 0.0f)) return;
   const float span = std::fabs(UiModelY(topScaler.get()) - UiModelY(bottomScaler.get()));
-  const float factor = span / (2.0f * half);
+  float factor = span / (2.0f * half);
+  // A rocket wider than the area's shape is fitted to its width instead, fins and boosters
+  // whole.
+  const std::array<glm::vec3, 4> area = UiModelCorners(topScaler.get());
+  const float width = std::fabs(area[2].x - area[1].x);
+  const float halfWidth = ModelHalfWidth(m_rocketModel.get());
+  if (halfWidth > 0.0f && width > 0.0f) factor = std::min(factor, width / (2.0f * halfWidth));
   if (!std::isfinite(factor)) return;
   modelContainer->transform().localScale *= factor;
 }

@@ -142,14 +142,30 @@ TEST_F(ShopTest, RowPartsCarryTheNamesOfTheirFields) {
   EXPECT_EQ(shop()->content->name, "content");
 }
 
-TEST_F(ShopTest, FittedModelSpansTheHeightBetweenTheTwoScalers) {
-  for (int i : {0, 5, 11}) {
-    SCOPED_TRACE(i);
-    const ShopItem& row = Row(i);
+// The preview is framed whole: it fills the height between the two scalers, or the area's width
+// when the rocket is wider than the area's shape (a row refilled with a rocket of huge fins).
+TEST_F(ShopTest, FittedModelFillsItsAreasHeightOrWidthAndStaysInside) {
+  RocketData wide = w.rm->GetRocketGameData().at(3);
+  wide.look.finSize = 3.0f;
+  w.rm->models.at(3) = BuildRocketTemplate(*w.engine, wide, 3);
+  Row(3).SetData(3, wide);
+  struct Case {
+    int row;
+    bool byWidth;
+  };
+  for (const Case c : {Case{0, false}, Case{5, false}, Case{11, false}, Case{3, true}}) {
+    SCOPED_TRACE(c.row);
+    const ShopItem& row = Row(c.row);
     const float span = std::fabs(UiModelY(row.topScaler.get()) -
                                  UiModelY(row.modelContainer->transform().parent()->gameObject()));
+    const std::array<glm::vec3, 4> area = UiModelCorners(row.topScaler.get());
+    const float width = std::fabs(area[2].x - area[1].x);
     ASSERT_GT(span, 0.0f);
-    EXPECT_NEAR(2.0f * ModelHalfHeight(row.RocketModel()), span, 1e-3f);
+    const float height = 2.0f * ModelHalfHeight(row.RocketModel());
+    const float across = 2.0f * ModelHalfWidth(row.RocketModel());
+    EXPECT_LE(height, span + 1e-3f);
+    EXPECT_LE(across, width + 1e-3f);
+    EXPECT_NEAR(c.byWidth ? across : height, c.byWidth ? width : span, 1e-3f);
   }
 }
 
