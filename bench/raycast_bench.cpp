@@ -23,10 +23,10 @@ struct Scene {
     eng::Random& rnd = engine.random();
     for (int i = 0; i < kColliders; ++i) {
       eng::GameObject* go = engine.CreateObject("C" + std::to_string(i));
-      go->transform().localPosition = {rnd.Range(-10.0f, 10.0f), rnd.Range(-2.0f, 2.0f),
-                                       rnd.Range(5.0f, 60.0f)};
+      go->transform().SetLocalPosition(
+          {rnd.Range(-10.0f, 10.0f), rnd.Range(-2.0f, 2.0f), rnd.Range(5.0f, 60.0f)});
       go->transform().SetLocalEulerAngles({0, rnd.Range(0.0f, 90.0f), 0});
-      go->transform().localScale = glm::vec3(rnd.Range(0.5f, 2.0f));
+      go->transform().SetLocalScale(glm::vec3(rnd.Range(0.5f, 2.0f)));
       go->layer = i % 5 == 0 ? 8 : 0;
       if (i % 3 == 0)
         go->AddComponent<eng::SphereCollider>()->radius = rnd.Range(0.3f, 1.5f);

@@ -38,7 +38,7 @@ void BM_MoveTweens(benchmark::State& state) {
   RunTicks(state, [](eng::Engine& engine, eng::Tweens& tw, int n) {
     for (int i = 0; i < n; ++i) {
       auto& t = engine.CreateObject("Rocket")->transform();
-      t.localPosition = {static_cast<float>(i), 0, 0};
+      t.SetLocalPosition({static_cast<float>(i), 0, 0});
       // Long yoyo loops keep every tween running however long the benchmark lasts.
       tw.Move(&t, {static_cast<float>(i), 10, 5}, 3.0f).SetLoops(-1, eng::LoopType::Yoyo);
     }

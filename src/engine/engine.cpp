@@ -161,9 +161,9 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneMap
   GameObject* dst = CreateObject(src->name, parent);
   dst->layer = src->layer;
   dst->tag = src->tag;
-  dst->transform().localPosition = src->transform().localPosition;
-  dst->transform().localRotation = src->transform().localRotation;
-  dst->transform().localScale = src->transform().localScale;
+  dst->transform().SetLocalPosition(src->transform().localPosition());
+  dst->transform().SetLocalRotation(src->transform().localRotation());
+  dst->transform().SetLocalScale(src->transform().localScale());
   dst->SetActive(src->activeSelf());
   map.Add(src, dst);
   map.Add(&src->transform(), &dst->transform());
@@ -201,7 +201,7 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
   } else if (worldPositionStays) {
     root->transform().SetPosition(original->transform().position());
     root->transform().SetRotation(original->transform().rotation());
-    root->transform().localScale = original->transform().lossyScale();
+    root->transform().SetLocalScale(original->transform().lossyScale());
   }
   for (Component* c : created) c->RemapReferences(map);
   EndBatch();

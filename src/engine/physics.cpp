@@ -148,9 +148,9 @@ void WorldFrame(const Transform& t, glm::vec3 local, glm::vec3& point, glm::quat
   rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   scale = glm::vec3(1.0f);
   for (const Transform* x = &t; x; x = x->parent()) {
-    point = x->localPosition + x->localRotation * (x->localScale * point);
-    rotation = x->localRotation * rotation;
-    scale = x->localScale * scale;
+    point = x->localPosition() + x->localRotation() * (x->localScale() * point);
+    rotation = x->localRotation() * rotation;
+    scale = x->localScale() * scale;
   }
 }
 

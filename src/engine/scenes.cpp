@@ -287,10 +287,12 @@ GameObject* SceneManager::BuildObject(const nlohmann::json& j, Transform* parent
     }
   }
   r.Field("tag", go->tag);
-  r.Field("position", go->transform().localPosition);
+  glm::vec3 position = go->transform().localPosition();
+  if (r.Field("position", position)) go->transform().SetLocalPosition(position);
   glm::vec3 euler{0.0f};
   if (r.Has("rotation") && r.Field("rotation", euler)) go->transform().SetLocalEulerAngles(euler);
-  r.Field("scale", go->transform().localScale);
+  glm::vec3 scale = go->transform().localScale();
+  if (r.Field("scale", scale)) go->transform().SetLocalScale(scale);
   bool active = true;
   r.Field("active", active);
 

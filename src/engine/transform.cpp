@@ -60,21 +60,36 @@ enum : unsigned { kHaveMatrix = 1, kHaveRotation = 2, kHaveScale = 4, kHavePosit
 
 }  // namespace
 
-std::uint64_t Transform::WorldStamp() const {
-  const std::uint64_t parentStamp = parent_ ? parent_->WorldStamp() : 0;
-  WorldCache& c = cache_;
-  if (c.stamp == 0 || parentStamp != c.parentStamp || parent_ != c.parent ||
-      !SameBits(localPosition, c.localPosition) || !SameBits(localRotation, c.localRotation) ||
-      !SameBits(localScale, c.localScale)) {
-    c.localPosition = localPosition;
-    c.localRotation = localRotation;
-    c.localScale = localScale;
-    c.parent = parent_;
-    c.parentStamp = parentStamp;
-    c.stamp = NextStamp();
-    c.have = 0;
-  }
-  return c.stamp;
+void Transform::MarkMoved() {
+  if (moved_) return;
+  moved_ = true;
+  for (Transform* c : children_) c->MarkMoved();
+}
+
+void Transform::Revalidate() const {
+  // The cached values below are built from the parent's, so it must be current first.
+  if (parent_) parent_->WorldStamp();
+  cache_.stamp = NextStamp();
+  cache_.have = 0;
+  moved_ = false;
+}
+
+void Transform::SetLocalPosition(const glm::vec3& local) {
+  if (SameBits(local, localPosition_)) return;
+  localPosition_ = local;
+  MarkMoved();
+}
+
+void Transform::SetLocalRotation(const glm::quat& local) {
+  if (SameBits(local, localRotation_)) return;
+  localRotation_ = local;
+  MarkMoved();
+}
+
+void Transform::SetLocalScale(const glm::vec3& local) {
+  if (SameBits(local, localScale_)) return;
+  localScale_ = local;
+  MarkMoved();
 }
 
 const glm::mat4& Transform::CachedMatrix() const {
@@ -89,7 +104,7 @@ const glm::mat4& Transform::CachedMatrix() const {
 const glm::quat& Transform::CachedRotation() const {
   WorldCache& c = cache_;
   if (!(c.have & kHaveRotation)) {
-    c.rotation = parent_ ? parent_->CachedRotation() * localRotation : localRotation;
+    c.rotation = parent_ ? parent_->CachedRotation() * localRotation_ : localRotation_;
     c.have |= kHaveRotation;
   }
   return c.rotation;
@@ -98,23 +113,23 @@ const glm::quat& Transform::CachedRotation() const {
 const glm::vec3& Transform::CachedScale() const {
   WorldCache& c = cache_;
   if (!(c.have & kHaveScale)) {
-    c.lossyScale = parent_ ? parent_->CachedScale() * localScale : localScale;
+    c.lossyScale = parent_ ? parent_->CachedScale() * localScale_ : localScale_;
     c.have |= kHaveScale;
   }
   return c.lossyScale;
 }
 
 glm::vec3 Transform::localEulerAngles() const {
-  return ToEuler(localRotation);
+  return ToEuler(localRotation_);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-  localRotation = FromEuler(degrees);
+  SetLocalRotation(FromEuler(degrees));
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-  m *= glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
 }
 
 glm::mat4 Transform::LocalToWorld() const {
@@ -127,28 +142,28 @@ glm::mat4 Transform::WorldToLocal() const {
 }
 
 glm::vec3 Transform::position() const {
-  if (!parent_) return localPosition;
+  if (!parent_) return localPosition_;
   WorldStamp();
   WorldCache& c = cache_;
   if (!(c.have & kHavePosition)) {
-    c.position = glm::vec3(parent_->CachedMatrix() * glm::vec4(localPosition, 1.0f));
+    c.position = glm::vec3(parent_->CachedMatrix() * glm::vec4(localPosition_, 1.0f));
     c.have |= kHavePosition;
   }
   return c.position;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
-  if (!parent_) return localRotation;
+  if (!parent_) return localRotation_;
   WorldStamp();
   return CachedRotation();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-  localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -159,7 +174,7 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-  if (!parent_) return localScale;
+  if (!parent_) return localScale_;
   WorldStamp();
   return CachedScale();
 }
@@ -199,6 +214,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  MarkMoved();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -211,12 +227,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  MarkMoved();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-    localScale = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z);
+    SetLocalScale(glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                            ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   owner_->OnHierarchyChanged(wasActive);
 }

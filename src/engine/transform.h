@@ -1,11 +1,12 @@
 // Transform: position, rotation and scale of a GameObject in a parent/child hierarchy.
 //
 // Local values are stored; world values are computed through the parent chain on demand and
-// kept until the local pose of this transform or of a parent changes. The local fields are
-// written directly, so a read checks them against the pose the cached values came from, bit
-// for bit, up the chain: a cached value is always exactly the value a fresh computation would
-// give. Angles given as Euler vectors are degrees, applied Z, then X, then Y (the usual
-// game-engine order). Main thread only (reads fill the cache).
+// kept until the local pose of this transform or of a parent changes. The local pose is written
+// only through its setters, which mark this transform and its descendants moved (a write of the
+// same bits marks nothing), so a read never walks the chain to find out whether anything moved,
+// and a cached value is always exactly the value a fresh computation would give. Angles given
+// as Euler vectors are degrees, applied Z, then X, then Y (the usual game-engine order). Main
+// thread only (reads fill the cache).
 #pragma once
 
 #include <cstdint>
@@ -27,9 +28,12 @@ class Transform {
   GameObject* gameObject() const { return owner_; }
 
   // Local pose.
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
+  const glm::vec3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const glm::vec3& local);
+  const glm::quat& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const glm::quat& local);
+  const glm::vec3& localScale() const { return localScale_; }
+  void SetLocalScale(const glm::vec3& local);
 
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -74,21 +78,23 @@ class Transform {
 
   // Changes whenever the world pose may have changed (this transform's local pose, its parent or
   // a parent's pose); an unchanged stamp means an unchanged world pose. Never 0.
-  std::uint64_t WorldStamp() const;
+  std::uint64_t WorldStamp() const {
+    if (moved_) Revalidate();
+    return cache_.stamp;
+  }
 
  private:
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  // Marks this transform and every descendant not yet marked. A transform that is not marked
+  // has no marked parent, so the walk stops at the first one already marked.
+  void MarkMoved();
+  void Revalidate() const;
 
-  // The world values of the last validated pose; `have` says which of them are filled.
+  // The world values of the validated pose; `have` says which of them are filled.
   struct WorldCache {
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
-    const Transform* parent = nullptr;
-    std::uint64_t parentStamp = 0;
-    std::uint64_t stamp = 0;  // 0: not validated yet
+    std::uint64_t stamp = 0;
     unsigned have = 0;
     glm::mat4 matrix{1.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -102,6 +108,11 @@ class Transform {
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  // Moved since the world values were last worked out (so the cache is not to be trusted).
+  mutable bool moved_ = true;
   mutable WorldCache cache_;
   std::vector<Transform*> children_;
 };

@@ -384,10 +384,10 @@ struct Tweens::State {
       case Kind::LocalJump:
       case Kind::PunchPosition:
       case Kind::ShakePosition:
-        return r.transform->localPosition;
+        return r.transform->localPosition();
       case Kind::LocalScale:
       case Kind::PunchScale:
-        return r.transform->localScale;
+        return r.transform->localScale();
       case Kind::LocalEuler:
         return r.transform->localEulerAngles();
       default:
@@ -405,11 +405,11 @@ struct Tweens::State {
       case Kind::LocalJump:
       case Kind::PunchPosition:
       case Kind::ShakePosition:
-        r.transform->localPosition = v;
+        r.transform->SetLocalPosition(v);
         break;
       case Kind::LocalScale:
       case Kind::PunchScale:
-        r.transform->localScale = v;
+        r.transform->SetLocalScale(v);
         break;
       case Kind::LocalEuler:
         r.transform->SetLocalEulerAngles(v);
@@ -436,7 +436,7 @@ struct Tweens::State {
         break;
       }
       case Kind::LocalEuler: {
-        const glm::quat q = r.transform->localRotation;
+        const glm::quat q = r.transform->localRotation();
         if (r.relative) {
           // Turned about the local axes; start and end hold the turn, not angles.
           const glm::vec3 turn(r.given);
@@ -466,11 +466,11 @@ struct Tweens::State {
         r.start = glm::vec4(ReadVec3(r), 0.0f);
         break;
       case Kind::ShakePosition:
-        r.start = glm::vec4(r.transform->localPosition, 0.0f);
+        r.start = glm::vec4(r.transform->localPosition(), 0.0f);
         MakeShakePoints(r);
         break;
       case Kind::ShakeRotation:
-        r.startRotation = r.transform->localRotation;
+        r.startRotation = r.transform->localRotation();
         MakeShakePoints(r);
         break;
       case Kind::Generic: {
@@ -554,10 +554,10 @@ struct Tweens::State {
       case Kind::LocalEuler:
         if (r.relative) {
           if (inc == 0 && (p == 0.0f || p == 1.0f)) {
-            r.transform->localRotation = p == 0.0f ? r.startRotation : r.endRotation;
+            r.transform->SetLocalRotation(p == 0.0f ? r.startRotation : r.endRotation);
           } else {
             const glm::vec3 turn = glm::vec3(r.end) * (p + static_cast<float>(inc));
-            r.transform->localRotation = r.startRotation * EulerQuat(turn);
+            r.transform->SetLocalRotation(r.startRotation * EulerQuat(turn));
           }
         } else {
           WriteVec3(r, glm::vec3(Lerp(r, p, inc)));
@@ -581,14 +581,14 @@ struct Tweens::State {
       case Kind::ShakePosition: {
         glm::vec3 v = glm::vec3(r.start) + ShakeOffset(r, p);
         if (r.snapping && p > 0.0f && p < 1.0f) v = glm::round(v);
-        r.transform->localPosition = v;
+        r.transform->SetLocalPosition(v);
         break;
       }
       case Kind::ShakeRotation: {
         glm::vec3 off = ShakeOffset(r, p);
         if (r.snapping) off = glm::round(off);
-        r.transform->localRotation =
-            off == glm::vec3(0.0f) ? r.startRotation : r.startRotation * EulerQuat(off);
+        r.transform->SetLocalRotation(off == glm::vec3(0.0f) ? r.startRotation
+                                                             : r.startRotation * EulerQuat(off));
         break;
       }
       case Kind::Generic:

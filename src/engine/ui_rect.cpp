@@ -181,7 +181,7 @@ UiFrame RectTransform::ChildFrame(const UiFrame& parent) const {
   // A size below zero has no sensible area; it collapses to a point at the pivot.
   const glm::vec2 sz = glm::max(refMax - refMin + sizeDelta, glm::vec2(0.0f));
   const glm::vec2 pivotPos = glm::mix(refMin, refMax, pivot) + anchoredPosition;
-  const glm::vec3& ls = transform()->localScale;
+  const glm::vec3& ls = transform()->localScale();
   UiFrame f;
   f.origin = parent.ToScreen(pivotPos);
   f.scale = parent.scale * glm::vec2(ls.x, ls.y);

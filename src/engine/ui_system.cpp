@@ -96,7 +96,7 @@ void DrawNode(const GameObject* go, const Walk& parent, const Canvas* rootCanvas
     item.color.a *= s.alpha;
     item.pixelsPerUnit = s.frame.scale;
     item.pivot = s.frame.origin;
-    const glm::quat& q = go->transform().localRotation;
+    const glm::quat& q = go->transform().localRotation();
     if (q.w < 0.9999999f) item.rotationDegrees = go->transform().localEulerAngles().z;
     item.sortingOrder = sorting;
     out.push_back(item);

@@ -293,7 +293,7 @@ TEST_F(ParticlesTest, ShapesSpawnInsideThemAndGravityPullsDown) {
   for (auto shape : shapes) {
     SCOPED_TRACE(static_cast<int>(shape));
     ParticleSystem* ps = System(engine);
-    ps->transform()->localPosition = {10, 0, 0};
+    ps->transform()->SetLocalPosition({10, 0, 0});
     ps->shape = shape;
     ps->shapeRadius = 2.0f;
     ps->coneAngle = 30.0f;

@@ -88,8 +88,8 @@ TEST_F(CameraPathTest, SmoothPathRunsThroughEveryWaypointAndIsLongerThanItsChord
 
 TEST_F(CameraPathTest, FollowsItsObjectAndMeasuresInWorldUnits) {
   CameraPath* path = MakePath({{0, 0, 0}, {0, 0, 10}});
-  path->transform()->localPosition = {5, 1, 0};
-  path->transform()->localScale = glm::vec3(2.0f);
+  path->transform()->SetLocalPosition({5, 1, 0});
+  path->transform()->SetLocalScale(glm::vec3(2.0f));
   EXPECT_FLOAT_EQ(path->MaxPosition(), 20.0f);
   ExpectNear(path->EvaluatePosition(10.0f), {5, 1, 10});
   // Changing the waypoints after a first use is seen at once.
@@ -99,7 +99,7 @@ TEST_F(CameraPathTest, FollowsItsObjectAndMeasuresInWorldUnits) {
 
 TEST_F(CameraPathTest, EmptyAndSinglePointPathsHaveNoLength) {
   CameraPath* empty = MakePath({});
-  empty->transform()->localPosition = {1, 2, 3};
+  empty->transform()->SetLocalPosition({1, 2, 3});
   EXPECT_EQ(empty->MaxPosition(), 0.0f);
   ExpectNear(empty->EvaluatePosition(4.0f), {1, 2, 3});
   CameraPath* one = MakePath({{7, 0, 0}});
@@ -114,7 +114,7 @@ class CameraRigTest : public ::testing::Test {
   void SetUp() override {
     eng::Log::SetStderr(false);
     GameObject* go = engine.CreateObject("Main Camera");
-    go->transform().localPosition = {100, 100, 100};
+    go->transform().SetLocalPosition({100, 100, 100});
     camera = go->AddComponent<eng::Camera>();
     camera->fieldOfView = 33.0f;
     brain = go->AddComponent<CameraBrain>();
@@ -123,7 +123,7 @@ class CameraRigTest : public ::testing::Test {
 
   VirtualCamera* MakeVcam(const char* name, glm::vec3 position, float fov = 60.0f) {
     GameObject* go = engine.CreateObject(name);
-    go->transform().localPosition = position;
+    go->transform().SetLocalPosition(position);
     auto* vcam = go->AddComponent<VirtualCamera>();
     vcam->fieldOfView = fov;
     return vcam;
@@ -327,7 +327,7 @@ TEST_F(CameraRigTest, SwitchingBetweenTwoCamerasWithTheSamePoseKeepsTheViewExact
 TEST_F(CameraRigTest, WithoutADeadZoneTheCameraLooksStraightAtItsTarget) {
   VirtualCamera* a = MakeVcam("A", {0, 10, 0});
   GameObject* target = engine.CreateObject("Target");
-  target->transform().localPosition = {30, 0, 40};
+  target->transform().SetLocalPosition({30, 0, 40});
   a->SetLookAt(&target->transform());
   Frames(1);
   ExpectNear(camera->transform()->forward(), glm::normalize(glm::vec3(30, -10, 40)));
@@ -338,7 +338,7 @@ TEST_F(CameraRigTest, ATargetInsideTheDeadZoneLeavesTheCameraItsOwnRotation) {
   VirtualCamera* a = MakeVcam("A", {0, 0, 0});
   a->deadZone = {0.5f, 0.5f};
   GameObject* target = engine.CreateObject("Target");
-  target->transform().localPosition = {3, 4, 50};
+  target->transform().SetLocalPosition({3, 4, 50});
   a->SetLookAt(&target->transform());
   Frames(1);
   EXPECT_EQ(camera->transform()->rotation(), a->transform()->rotation());
@@ -362,7 +362,7 @@ TEST_F(CameraRigTest, ATargetOutsideTheDeadZoneIsTurnedOntoItsNearestEdge) {
   a->SetLookAt(&target->transform());
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.target.x << "," << c.target.y);
-    target->transform().localPosition = c.target;
+    target->transform().SetLocalPosition(c.target);
     Frames(1);
     const glm::vec3 v = camera->WorldToViewportPoint(c.target);
     EXPECT_NEAR(v.x, c.viewport.x, 1e-3f);
@@ -375,7 +375,7 @@ TEST_F(CameraRigTest, ATargetBehindTheCameraIsLookedAtAndADestroyedOneIsForgotte
   VirtualCamera* a = MakeVcam("A", {0, 0, 0});
   a->deadZone = {0.5f, 0.5f};
   GameObject* target = engine.CreateObject("Target");
-  target->transform().localPosition = {0, 0, -20};
+  target->transform().SetLocalPosition({0, 0, -20});
   a->SetLookAt(&target->transform());
   Frames(1);
   ExpectNear(camera->transform()->forward(), {0, 0, -1});

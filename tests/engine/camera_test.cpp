@@ -25,7 +25,7 @@ class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GameObject* go = engine.CreateObject("Main Camera");
-    go->transform().localPosition = {0, 8, -12};
+    go->transform().SetLocalPosition({0, 8, -12});
     go->transform().LookAt({0, 0, 4});
     cam = go->AddComponent<Camera>();
   }
@@ -88,8 +88,8 @@ TEST_F(CameraTest, ScreenOriginIsBottomLeftWithRightAndUpIncreasing) {
 
 TEST_F(CameraTest, TheFrustumEdgesFollowTheVerticalFieldOfViewAndTheAspect) {
   // At depth z the top edge is z * tan(30 deg) above the axis; the side edge that times aspect.
-  cam->transform()->localPosition = {0, 0, 0};
-  cam->transform()->localRotation = glm::quat(1, 0, 0, 0);
+  cam->transform()->SetLocalPosition({0, 0, 0});
+  cam->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
   const float z = 10.0f;
   const float halfH = z * std::tan(glm::radians(30.0f));
   for (glm::ivec2 size : {glm::ivec2{1080, 1920}, glm::ivec2{1920, 1080}}) {

@@ -79,7 +79,7 @@ class InputTest : public ::testing::Test {
 
   GameObject* Target(const std::string& name, glm::vec3 pos, glm::vec3 size = glm::vec3(2)) {
     GameObject* go = engine.CreateObject(name);
-    go->transform().localPosition = pos;
+    go->transform().SetLocalPosition(pos);
     go->AddComponent<BoxCollider>()->size = size;
     go->AddComponent<PointerProbe>();
     return go;
@@ -256,7 +256,7 @@ class SelfDestroyer : public eng::Component {
 // for the frame's end, with a warning, and the object's other handlers still hear this frame.
 TEST_F(InputTest, HandlersMayDestroyTheirObjectWhileTheEventIsBeingDelivered) {
   GameObject* go = engine.CreateObject("bomb");
-  go->transform().localPosition = {0, 0, 10};
+  go->transform().SetLocalPosition({0, 0, 10});
   go->AddComponent<BoxCollider>();
   go->AddComponent<SelfDestroyer>();
   go->AddComponent<PointerProbe>();

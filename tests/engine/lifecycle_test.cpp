@@ -203,13 +203,13 @@ TEST_F(LifecycleTest, InstantiateClonesTheTreeAndRemapsInnerReferences) {
   };
   auto* outside = engine.CreateObject("Outside");
   auto* root = engine.CreateObject("Row");
-  root->transform().localPosition = {1, 2, 3};
+  root->transform().SetLocalPosition({1, 2, 3});
   auto* label = engine.CreateObject("Label", &root->transform());
   auto* h = root->AddComponent<Holder>();
   h->inner = &label->transform();
   h->outer = &outside->transform();
   auto* parent = engine.CreateObject("List");
-  parent->transform().localPosition = {10, 0, 0};
+  parent->transform().SetLocalPosition({10, 0, 0});
 
   auto* clone = engine.Instantiate(root, &parent->transform());
   ASSERT_NE(clone, nullptr);
@@ -217,7 +217,7 @@ TEST_F(LifecycleTest, InstantiateClonesTheTreeAndRemapsInnerReferences) {
   ASSERT_NE(hc, nullptr);
   EXPECT_EQ(hc->inner, clone->transform().Find("Label"));
   EXPECT_EQ(hc->outer, &outside->transform());
-  EXPECT_EQ(clone->transform().localPosition, glm::vec3(1, 2, 3));  // local pose kept
+  EXPECT_EQ(clone->transform().localPosition(), glm::vec3(1, 2, 3));  // local pose kept
   EXPECT_EQ(clone->transform().position(), glm::vec3(11, 2, 3));
 
   auto* kept = engine.Instantiate(root, &parent->transform(), true);

@@ -59,13 +59,13 @@ TEST_F(ParticlesIdleTest, AnIdleSystemWakesForEmitAndForPlay) {
 
 TEST_F(ParticlesIdleTest, ANewParticleStartsAtTheEmitterInWorldSpace) {
   eng::GameObject* parent = engine.CreateObject("Pad");
-  parent->transform().localPosition = {5, 1, -2};
-  parent->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-  parent->transform().localScale = {2, 2, 2};
+  parent->transform().SetLocalPosition({5, 1, -2});
+  parent->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  parent->transform().SetLocalScale({2, 2, 2});
   eng::ParticleSystem* ps = System();
   ps->transform()->SetParent(&parent->transform(), false);
-  ps->transform()->localPosition = {1, 0, 0};
-  ps->transform()->localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0));
+  ps->transform()->SetLocalPosition({1, 0, 0});
+  ps->transform()->SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
   ps->shape = eng::ParticleShape::Box;
   ps->boxSize = glm::vec3(0.0f);  // every particle starts at the emitter's origin, along +Z
   ps->startSpeed = 3.0f;

@@ -34,14 +34,14 @@ glm::quat Euler(float x, float y, float z) {
 
 GameObject* Box(Engine& e, const std::string& name, glm::vec3 pos, glm::vec3 size = glm::vec3(2)) {
   GameObject* go = e.CreateObject(name);
-  go->transform().localPosition = pos;
+  go->transform().SetLocalPosition(pos);
   go->AddComponent<BoxCollider>()->size = size;
   return go;
 }
 
 GameObject* Sphere(Engine& e, const std::string& name, glm::vec3 pos, float radius = 1) {
   GameObject* go = e.CreateObject(name);
-  go->transform().localPosition = pos;
+  go->transform().SetLocalPosition(pos);
   go->AddComponent<SphereCollider>()->radius = radius;
   return go;
 }
@@ -207,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"box centre offset is scaled and rotated",
                 [](Engine& e) {
                   GameObject* go = Box(e, "T", {0, 0, 0});
-                  go->transform().localScale = glm::vec3(2);
-                  go->transform().localRotation = Euler(0, 90, 0);  // local +Z -> world +X
+                  go->transform().SetLocalScale(glm::vec3(2));
+                  go->transform().SetLocalRotation(Euler(0, 90, 0));  // local +Z -> world +X
                   go->GetComponent<BoxCollider>()->center = {0, 0, 5};
                   go->GetComponent<BoxCollider>()->size = glm::vec3(1);
                 },
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"long box turned across the ray",
                 [](Engine& e) {
                   GameObject* go = Box(e, "T", {0, 0, 10}, {1, 1, 6});
-                  go->transform().localRotation = Euler(0, 90, 0);  // long side along x
+                  go->transform().SetLocalRotation(Euler(0, 90, 0));  // long side along x
                 },
                 Ray{{2.5f, 0, 0}, {0, 0, 1}},
                 kInf,
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         RayCase{"box turned 45 degrees is hit on its edge",
                 [](Engine& e) {
-                  Box(e, "T", {0, 0, 10})->transform().localRotation = Euler(0, 45, 0);
+                  Box(e, "T", {0, 0, 10})->transform().SetLocalRotation(Euler(0, 45, 0));
                 },
                 Ray{{0, 0.5f, 0}, {0, 0, 1}},
                 kInf,
@@ -248,10 +248,10 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"scaled parent widens the box",
                 [](Engine& e) {
                   GameObject* parent = e.CreateObject("P");
-                  parent->transform().localScale = {3, 1, 1};
+                  parent->transform().SetLocalScale({3, 1, 1});
                   GameObject* go = Box(e, "T", {0, 0, 0}, glm::vec3(1));
                   go->transform().SetParent(&parent->transform(), false);
-                  go->transform().localPosition = {0, 0, 10};  // world z 10 (no z scale)
+                  go->transform().SetLocalPosition({0, 0, 10});  // world z 10 (no z scale)
                 },
                 Ray{{1.4f, 0, 0}, {0, 0, 1}},
                 kInf,
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         RayCase{
             "sphere radius follows the largest scale axis",
-            [](Engine& e) { Sphere(e, "T", {0, 0, 10})->transform().localScale = {1, 2, 0.5f}; },
+            [](Engine& e) { Sphere(e, "T", {0, 0, 10})->transform().SetLocalScale({1, 2, 0.5f}); },
             kForward,
             kInf,
             true,
@@ -384,13 +384,13 @@ TEST_F(PhysicsTest, CollidersFollowTheirTransformAndClonesCollideToo) {
   GameObject* box = Box(engine, "box", {0, 0, 10});
   box->GetComponent<BoxCollider>()->isTrigger = true;
   box->GetComponent<BoxCollider>()->size = {1, 2, 3};
-  box->transform().localPosition = {0, 0, 40};
+  box->transform().SetLocalPosition({0, 0, 40});
   EXPECT_EQ(NearestName(kForward, 30.0f), "none");
   EXPECT_EQ(NearestName(), "box");
 
   GameObject* copy = engine.Instantiate(box);
   copy->name = "copy";
-  copy->transform().localPosition = {0, 0, 5};
+  copy->transform().SetLocalPosition({0, 0, 5});
   auto* cc = copy->GetComponent<BoxCollider>();
   ASSERT_NE(cc, nullptr);
   EXPECT_TRUE(cc->isTrigger);
@@ -443,56 +443,56 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, OverlapTableTest,
     ::testing::Values(OverlapCase{"boxes apart",
                                   [](GameObject*, GameObject* b) {
-                                    b->transform().localPosition = {2.1f, 0, 0};
+                                    b->transform().SetLocalPosition({2.1f, 0, 0});
                                   },
                                   false, false, false},
                       OverlapCase{"boxes touching",
                                   [](GameObject*, GameObject* b) {
-                                    b->transform().localPosition = {2, 0, 0};
+                                    b->transform().SetLocalPosition({2, 0, 0});
                                   },
                                   false, false, true},
                       OverlapCase{"box corner turned into the other",
                                   [](GameObject*, GameObject* b) {
-                                    b->transform().localPosition = {2.3f, 0, 0};
-                                    b->transform().localRotation = Euler(0, 0, 45);
+                                    b->transform().SetLocalPosition({2.3f, 0, 0});
+                                    b->transform().SetLocalRotation(Euler(0, 0, 45));
                                   },
                                   false, false, true},
                       OverlapCase{"turned box just short",
                                   [](GameObject*, GameObject* b) {
-                                    b->transform().localPosition = {2.5f, 0, 0};
-                                    b->transform().localRotation = Euler(0, 0, 45);
+                                    b->transform().SetLocalPosition({2.5f, 0, 0});
+                                    b->transform().SetLocalRotation(Euler(0, 0, 45));
                                   },
                                   false, false, false},
                       // Crossed edges: only the edge-by-edge axis (world y) separates these two.
                       OverlapCase{"crossed edges apart",
                                   [](GameObject* a, GameObject* b) {
-                                    a->transform().localRotation = Euler(0, 0, 45);
-                                    b->transform().localRotation = Euler(45, 0, 0);
-                                    b->transform().localPosition = {0, 2.88f, 0};
+                                    a->transform().SetLocalRotation(Euler(0, 0, 45));
+                                    b->transform().SetLocalRotation(Euler(45, 0, 0));
+                                    b->transform().SetLocalPosition({0, 2.88f, 0});
                                   },
                                   false, false, false},
                       OverlapCase{"crossed edges meeting",
                                   [](GameObject* a, GameObject* b) {
-                                    a->transform().localRotation = Euler(0, 0, 45);
-                                    b->transform().localRotation = Euler(45, 0, 0);
-                                    b->transform().localPosition = {0, 2.7f, 0};
+                                    a->transform().SetLocalRotation(Euler(0, 0, 45));
+                                    b->transform().SetLocalRotation(Euler(45, 0, 0));
+                                    b->transform().SetLocalPosition({0, 2.7f, 0});
                                   },
                                   false, false, true},
                       OverlapCase{"scaled box reaches",
                                   [](GameObject* a, GameObject* b) {
-                                    a->transform().localScale = {3, 1, 1};
-                                    b->transform().localPosition = {3.9f, 0, 0};
+                                    a->transform().SetLocalScale({3, 1, 1});
+                                    b->transform().SetLocalPosition({3.9f, 0, 0});
                                   },
                                   false, false, true},
                       OverlapCase{"sphere near a box corner but outside",
                                   [](GameObject* a, GameObject*) {
-                                    a->transform().localPosition = {1.5f, 1.5f, 0};
+                                    a->transform().SetLocalPosition({1.5f, 1.5f, 0});
                                     a->GetComponent<SphereCollider>()->radius = 0.6f;
                                   },
                                   true, false, false},
                       OverlapCase{"sphere over a box corner",
                                   [](GameObject* a, GameObject*) {
-                                    a->transform().localPosition = {1.5f, 1.5f, 0};
+                                    a->transform().SetLocalPosition({1.5f, 1.5f, 0});
                                     a->GetComponent<SphereCollider>()->radius = 0.75f;
                                   },
                                   true, false, true},
@@ -500,12 +500,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   false, true},
                       OverlapCase{"spheres apart",
                                   [](GameObject*, GameObject* b) {
-                                    b->transform().localPosition = {0, 0, 2.01f};
+                                    b->transform().SetLocalPosition({0, 0, 2.01f});
                                   },
                                   true, true, false},
                       OverlapCase{"spheres touching",
                                   [](GameObject*, GameObject* b) {
-                                    b->transform().localPosition = {0, 0, 2};
+                                    b->transform().SetLocalPosition({0, 0, 2});
                                   },
                                   true, true, true}),
     [](const ::testing::TestParamInfo<OverlapCase>& info) {
@@ -556,21 +556,21 @@ TEST_F(TriggerTest, EnterFiresOnceOnBothSidesPerNewContactOnTheFixedStep) {
   Step();
   EXPECT_TRUE(Take().empty());
 
-  rocket->transform().localPosition = {0, 0, 8.6f};  // touches the castle's face at z 9
+  rocket->transform().SetLocalPosition({0, 0, 8.6f});  // touches the castle's face at z 9
   engine.Frame(0.01f);                               // no fixed step in this frame
   EXPECT_TRUE(Take().empty());
   engine.Frame(0.01f);  // the accumulator reaches one step
   EXPECT_EQ(Take(), (V{"castle<rocket", "rocket<castle"}));
   for (int i = 0; i < 3; ++i) Step();
-  rocket->transform().localPosition = {0, 0, 9.5f};  // deeper in: the same contact
+  rocket->transform().SetLocalPosition({0, 0, 9.5f});  // deeper in: the same contact
   Step();
   EXPECT_TRUE(Take().empty());
   EXPECT_EQ(engine.Sys<Physics>().ContactCount(), 1u);
 
-  rocket->transform().localPosition = {0, 0, 0};
+  rocket->transform().SetLocalPosition({0, 0, 0});
   Step();
   EXPECT_EQ(engine.Sys<Physics>().ContactCount(), 0u);
-  rocket->transform().localPosition = {0, 0, 9};
+  rocket->transform().SetLocalPosition({0, 0, 9});
   Step();
   EXPECT_EQ(Take(), (V{"castle<rocket", "rocket<castle"}));
   (void)castle;

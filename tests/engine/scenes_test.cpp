@@ -173,9 +173,9 @@ TEST_F(ScenesTest, ASceneFileBuildsObjectsTransformsLayersCollidersAndReferences
   GameObject* base = scenes().FindRoot("Level3", "CylinderBase");
   ASSERT_NE(base, nullptr);
   EXPECT_EQ(base->scene(), "Level3");
-  EXPECT_EQ(base->transform().localPosition, glm::vec3(1, 2, 3));
+  EXPECT_EQ(base->transform().localPosition(), glm::vec3(1, 2, 3));
   EXPECT_NEAR(base->transform().localEulerAngles().y, 90.0f, 1e-3f);
-  EXPECT_EQ(base->transform().localScale, glm::vec3(2));
+  EXPECT_EQ(base->transform().localScale(), glm::vec3(2));
 
   eng::Transform* building = base->transform().Find("Building");
   ASSERT_NE(building, nullptr);
@@ -237,7 +237,7 @@ TEST_F(ScenesTest, BadContentIsReportedWithFileAndObjectAndTheRestLoads) {
   GameObject* a = scenes().FindRoot("Bad", "A");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->layer, 0);
-  EXPECT_EQ(a->transform().localPosition, glm::vec3(0));
+  EXPECT_EQ(a->transform().localPosition(), glm::vec3(0));
   EXPECT_EQ(a->GetComponent<eng::BoxCollider>(), nullptr);
   EXPECT_NE(a->GetComponent<eng::SphereCollider>(), nullptr);
   EXPECT_NE(a->GetComponent<Probe>(), nullptr);

@@ -14,13 +14,13 @@ TEST(Transform, WorldPoseComposesThroughParents) {
   eng::Engine e;
   auto* p = e.CreateObject("P");
   auto* c = e.CreateObject("C", &p->transform());
-  p->transform().localPosition = {10, 0, 0};
+  p->transform().SetLocalPosition({10, 0, 0});
   p->transform().SetLocalEulerAngles({0, 90, 0});
-  p->transform().localScale = glm::vec3(2);
-  c->transform().localPosition = {0, 0, 1};
+  p->transform().SetLocalScale(glm::vec3(2));
+  c->transform().SetLocalPosition({0, 0, 1});
   EXPECT_TRUE(Near(c->transform().position(), {12, 0, 0}));  // +Z turned to +X, scaled by 2
   c->transform().SetPosition({10, 4, 0});
-  EXPECT_TRUE(Near(c->transform().localPosition, {0, 2, 0}));
+  EXPECT_TRUE(Near(c->transform().localPosition(), {0, 2, 0}));
 }
 
 TEST(Transform, EulerAnglesRoundTrip) {
@@ -36,9 +36,9 @@ TEST(Transform, EulerAnglesRoundTrip) {
 TEST(Transform, SetParentKeepsWorldPoseOrLocalPose) {
   eng::Engine e;
   auto* p = e.CreateObject("P");
-  p->transform().localPosition = {5, 0, 0};
+  p->transform().SetLocalPosition({5, 0, 0});
   auto* c = e.CreateObject("C");
-  c->transform().localPosition = {1, 1, 1};
+  c->transform().SetLocalPosition({1, 1, 1});
   c->transform().SetParent(&p->transform(), true);
   EXPECT_TRUE(Near(c->transform().position(), {1, 1, 1}));
   c->transform().SetParent(nullptr, true);
@@ -60,7 +60,7 @@ TEST(Transform, ReparentingUnderAnInactiveParentDisablesAndRefusesCycles) {
 TEST(Transform, LookAtPointsForwardAtTheTarget) {
   eng::Engine e;
   auto& t = e.CreateObject("T")->transform();
-  t.localPosition = {0, 0, -10};
+  t.SetLocalPosition({0, 0, -10});
   t.LookAt({0, 0, 0});
   EXPECT_TRUE(Near(t.forward(), {0, 0, 1}));
   t.LookAt({10, 0, -10});

@@ -29,7 +29,7 @@ glm::quat EulerRotation(const glm::vec3& degrees) {
   eng::Engine scratch;
   auto& t = scratch.CreateObject("scratch")->transform();
   t.SetLocalEulerAngles(degrees);
-  return t.localRotation;
+  return t.localRotation();
 }
 
 struct TweenTest : ::testing::Test {
@@ -64,10 +64,10 @@ TEST(TweenTiming, CompletesExactlyOnTheFrameWhereElapsedReachesTheDuration) {
     tw.Move(&t, end, c.duration).SetDelay(c.delay).OnComplete([&] { ++completed; });
     for (int i = 1; i < c.frames; ++i) engine.Frame(c.dt);
     EXPECT_EQ(completed, 0) << c.duration << " s at " << c.dt;
-    EXPECT_NE(t.localPosition, end) << c.duration << " s at " << c.dt;
+    EXPECT_NE(t.localPosition(), end) << c.duration << " s at " << c.dt;
     engine.Frame(c.dt);
     EXPECT_EQ(completed, 1) << c.duration << " s at " << c.dt;
-    EXPECT_EQ(t.localPosition, end) << c.duration << " s at " << c.dt;  // exactly, not nearly
+    EXPECT_EQ(t.localPosition(), end) << c.duration << " s at " << c.dt;  // exactly, not nearly
     EXPECT_EQ(tw.Count(), 0);
     engine.Frame(c.dt);
     EXPECT_EQ(completed, 1);
@@ -76,32 +76,32 @@ TEST(TweenTiming, CompletesExactlyOnTheFrameWhereElapsedReachesTheDuration) {
 
 TEST_F(TweenTest, ZeroDurationWaitsForTheNextTick) {
   tw.LocalMove(t, {1, 2, 3}, 0.0f);
-  EXPECT_EQ(t->localPosition, glm::vec3(0.0f));
+  EXPECT_EQ(t->localPosition(), glm::vec3(0.0f));
   EXPECT_EQ(tw.Count(), 1);
   Frames(1);
-  EXPECT_EQ(t->localPosition, glm::vec3(1, 2, 3));
+  EXPECT_EQ(t->localPosition(), glm::vec3(1, 2, 3));
   EXPECT_EQ(tw.Count(), 0);
 }
 
 TEST_F(TweenTest, StartValuesAreReadWhenTheDelayEnds) {
   tw.LocalMoveX(t, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.2f);
   Frames(1, 0.1f);
-  EXPECT_EQ(t->localPosition.x, 0.0f);
-  t->localPosition.x = 5.0f;  // moved by someone else during the delay
+  EXPECT_EQ(t->localPosition().x, 0.0f);
+  t->SetLocalPosition({5.0f, 0.0f, 0.0f});  // moved by someone else during the delay
   Frames(1, 0.1f);
-  EXPECT_NEAR(t->localPosition.x, 5.0f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().x, 5.0f, 1e-4f);
   Frames(5, 0.1f);  // 0.5 s into the tween
-  EXPECT_NEAR(t->localPosition.x, 7.5f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().x, 7.5f, 1e-4f);
 }
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndOtherAxesAreLeftAlone) {
-  t->localPosition = {0, 4, 0};
+  t->SetLocalPosition({0, 4, 0});
   tw.LocalMoveX(t, 1.0f, 1.0f);
   Frames(5, 0.1f);
-  t->localPosition.y = 9.0f;  // another writer of Y is not overwritten
+  t->SetLocalPosition({t->localPosition().x, 9.0f, 0.0f});  // another writer of Y is kept
   Frames(1, 0.1f);
-  EXPECT_NEAR(t->localPosition.x, 1.0f - 0.4f * 0.4f, 1e-4f);
-  EXPECT_EQ(t->localPosition.y, 9.0f);
+  EXPECT_NEAR(t->localPosition().x, 1.0f - 0.4f * 0.4f, 1e-4f);
+  EXPECT_EQ(t->localPosition().y, 9.0f);
 }
 
 TEST_F(TweenTest, LoopsRestartYoyoAndIncrementalAtKnownTimes) {
@@ -139,7 +139,7 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrementalAtKnownTimes) {
     int frame = 0;
     for (const Sample& s : c.samples) {
       for (; frame < static_cast<int>(std::lround(s.time / 0.25f)); ++frame) engine.Frame(0.25f);
-      EXPECT_NEAR(t.localPosition.x, s.x, 1e-4f) << c.name << " at " << s.time;
+      EXPECT_NEAR(t.localPosition().x, s.x, 1e-4f) << c.name << " at " << s.time;
       EXPECT_EQ(completed, 0) << c.name;
     }
     if (c.endTime < 0) {
@@ -147,7 +147,7 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrementalAtKnownTimes) {
       continue;
     }
     for (; frame < static_cast<int>(std::lround(c.endTime / 0.25f)); ++frame) engine.Frame(0.25f);
-    EXPECT_EQ(t.localPosition.x, c.endX) << c.name;
+    EXPECT_EQ(t.localPosition().x, c.endX) << c.name;
     EXPECT_EQ(completed, 1) << c.name;
     EXPECT_FALSE(h.IsActive()) << c.name;
   }
@@ -167,7 +167,7 @@ TEST_F(TweenTest, TweenStartedInUpdateTakesItsFirstStepThatFrame) {
   auto* go = engine.CreateObject("Starter");
   go->AddComponent<Starter>();
   Frames(1, 0.25f);
-  EXPECT_NEAR(go->transform().localPosition.x, 0.25f, 1e-6f);
+  EXPECT_NEAR(go->transform().localPosition().x, 0.25f, 1e-6f);
 }
 
 TEST_F(TweenTest, OnUpdateFiresOnEveryStepAfterTheDelay) {
@@ -207,16 +207,16 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalsAndCallbacksInTime) {
     }
   };
   step(5);  // 0.25 s
-  EXPECT_NEAR(t->localPosition.x, 0.5f, 1e-4f);
-  EXPECT_NEAR(t->localPosition.y, 1.0f, 1e-4f);
-  EXPECT_NEAR(other->localPosition.z, 3.0f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(other->localPosition().z, 3.0f, 1e-4f);
   step(12);
-  t->localScale = glm::vec3(1.5f);  // the scale tween reads its start when it starts, at 0.7 s
+  t->SetLocalScale(glm::vec3(1.5f));  // the scale tween reads its start when it starts, at 0.7 s
   step(17);                         // 0.85 s
-  EXPECT_NEAR(t->localScale.x, 1.75f, 1e-4f);
+  EXPECT_NEAR(t->localScale().x, 1.75f, 1e-4f);
   step(20);
-  EXPECT_EQ(t->localScale, glm::vec3(2.0f));
-  EXPECT_EQ(t->localPosition, glm::vec3(1.0f, 2.0f, 0.0f));
+  EXPECT_EQ(t->localScale(), glm::vec3(2.0f));
+  EXPECT_EQ(t->localPosition(), glm::vec3(1.0f, 2.0f, 0.0f));
   const std::vector<std::string> expected = {"cb0.25@5", "D@6",  "A@10", "B@10",
                                              "cb0.7@14", "C@20", "S@20", "S killed@20"};
   EXPECT_EQ(log, expected);
@@ -233,7 +233,7 @@ TEST_F(TweenTest, SequenceCompletesOnTheExactFrame) {
   EXPECT_EQ(completed, 0);
   Frames(1);
   EXPECT_EQ(completed, 1);
-  EXPECT_EQ(t->localPosition, glm::vec3(1.0f, 1.0f, 0.0f));
+  EXPECT_EQ(t->localPosition(), glm::vec3(1.0f, 1.0f, 0.0f));
 }
 
 TEST_F(TweenTest, RestartingSequenceGoesBackToItsFirstStartValues) {
@@ -244,13 +244,13 @@ TEST_F(TweenTest, RestartingSequenceGoesBackToItsFirstStartValues) {
       .Append(tw.LocalMove(t, {10, 0, 0}, 0.5f))
       .SetLoops(-1);
   Frames(11, 0.1f);  // 0.6 s into the first move
-  EXPECT_NEAR(t->localPosition.x, 7.5f, 1e-3f);
+  EXPECT_NEAR(t->localPosition().x, 7.5f, 1e-3f);
   Frames(9, 0.1f);  // 2.0 s: holding at the end
-  EXPECT_NEAR(t->localPosition.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().x, 10.0f, 1e-4f);
   Frames(3, 0.1f);  // 2.3 s: the second loop's wait, back at the start
-  EXPECT_EQ(t->localPosition.x, 0.0f);
+  EXPECT_EQ(t->localPosition().x, 0.0f);
   Frames(10, 0.1f);  // 3.3 s: the second loop's move, same as the first's
-  EXPECT_NEAR(t->localPosition.x, 7.5f, 1e-3f);
+  EXPECT_NEAR(t->localPosition().x, 7.5f, 1e-3f);
   EXPECT_TRUE(s.IsActive());
 }
 
@@ -261,20 +261,20 @@ TEST_F(TweenTest, LoopingRotationSequenceRestartsFromTheFirstRotation) {
       .Append(tw.LocalRotate(t, {0, 0, 30}, 1.0f))
       .SetLoops(-1);
   Frames(2, 0.25f);
-  EXPECT_TRUE(QuatNear(t->localRotation, EulerRotation({-30, 0, 30})));
+  EXPECT_TRUE(QuatNear(t->localRotation(), EulerRotation({-30, 0, 30})));
   Frames(3, 0.25f);  // 1.25 s: most of the way back up
-  EXPECT_TRUE(QuatNear(t->localRotation, EulerRotation({-1.875f, 0, 30})));
+  EXPECT_TRUE(QuatNear(t->localRotation(), EulerRotation({-1.875f, 0, 30})));
   Frames(2, 0.25f);  // halfway through the first rotation again, from no rotation
-  EXPECT_TRUE(QuatNear(t->localRotation, EulerRotation({-22.5f, 0, 22.5f})));
+  EXPECT_TRUE(QuatNear(t->localRotation(), EulerRotation({-22.5f, 0, 22.5f})));
 }
 
 TEST_F(TweenTest, YoyoSequencePlaysBackToItsStart) {
   auto s = tw.NewSequence();
   s.Append(tw.LocalMoveX(t, 10.0f, 1.0f).SetEase(Ease::Linear)).SetLoops(2, LoopType::Yoyo);
   Frames(6, 0.25f);
-  EXPECT_NEAR(t->localPosition.x, 5.0f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().x, 5.0f, 1e-4f);
   Frames(2, 0.25f);
-  EXPECT_EQ(t->localPosition.x, 0.0f);
+  EXPECT_EQ(t->localPosition().x, 0.0f);
   EXPECT_FALSE(s.IsActive());
 }
 
@@ -286,12 +286,12 @@ TEST_F(TweenTest, NestedSequencesAndPrependIntervalShiftTheirItems) {
   outer.Append(inner).AppendCallback([&] { log.push_back("after inner"); }).PrependInterval(0.3f);
   EXPECT_NEAR(outer.Duration(), 0.7f, 1e-6f);
   Frames(3, 0.1f);
-  EXPECT_EQ(t->localPosition, glm::vec3(0.0f));  // still in the prepended wait
+  EXPECT_EQ(t->localPosition(), glm::vec3(0.0f));  // still in the prepended wait
   Frames(3, 0.1f);
   EXPECT_TRUE(log.empty());
   Frames(1, 0.1f);
   EXPECT_EQ(log, std::vector<std::string>{"after inner"});
-  EXPECT_EQ(t->localPosition, glm::vec3(1.0f, 1.0f, 0.0f));
+  EXPECT_EQ(t->localPosition(), glm::vec3(1.0f, 1.0f, 0.0f));
 }
 
 TEST_F(TweenTest, NestedSequenceReplaysItsCallbacksOnEveryLoopOfItsParent) {
@@ -316,22 +316,22 @@ TEST_F(TweenTest, NestedDelayShiftsTheTweenInsideItsSlot) {
   auto s = tw.NewSequence();
   s.Append(tw.LocalMoveY(t, 45.0f, 0.5f).SetEase(Ease::OutBounce))
       .Join(tw.ScaleX(t, 1.0f, 0.5f).SetDelay(0.3f).SetEase(Ease::Linear));
-  t->localScale = glm::vec3(0.0f);
+  t->SetLocalScale(glm::vec3(0.0f));
   EXPECT_NEAR(s.Duration(), 0.8f, 1e-6f);
   Frames(3, 0.1f);
-  EXPECT_EQ(t->localScale.x, 0.0f);
+  EXPECT_EQ(t->localScale().x, 0.0f);
   Frames(2, 0.1f);
-  EXPECT_NEAR(t->localScale.x, 0.4f, 1e-4f);
-  EXPECT_EQ(t->localPosition.y, 45.0f);
+  EXPECT_NEAR(t->localScale().x, 0.4f, 1e-4f);
+  EXPECT_EQ(t->localPosition().y, 45.0f);
   Frames(3, 0.1f);
-  EXPECT_EQ(t->localScale, glm::vec3(1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(t->localScale(), glm::vec3(1.0f, 0.0f, 0.0f));
 }
 
 // ------------------------------------------------------------------ kill
 
 TEST_F(TweenTest, KillByHandleStopsOrCompletes) {
   for (const bool complete : {false, true}) {
-    t->localPosition = glm::vec3(0.0f);
+    t->SetLocalPosition(glm::vec3(0.0f));
     std::vector<std::string> log;
     auto h = tw.LocalMoveX(t, 10.0f, 1.0f)
                  .SetEase(Ease::Linear)
@@ -340,9 +340,9 @@ TEST_F(TweenTest, KillByHandleStopsOrCompletes) {
     Frames(5, 0.1f);
     EXPECT_TRUE(tw.Kill(h, complete));
     const float expected = complete ? 10.0f : 5.0f;
-    EXPECT_NEAR(t->localPosition.x, expected, 1e-4f);
+    EXPECT_NEAR(t->localPosition().x, expected, 1e-4f);
     Frames(5, 0.1f);
-    EXPECT_NEAR(t->localPosition.x, expected, 1e-4f);
+    EXPECT_NEAR(t->localPosition().x, expected, 1e-4f);
     const std::vector<std::string> expectedLog =
         complete ? std::vector<std::string>{"complete", "kill"} : std::vector<std::string>{"kill"};
     EXPECT_EQ(log, expectedLog);
@@ -362,8 +362,8 @@ TEST_F(TweenTest, KillByTargetReachesOnlyThatTargetsTopLevelTweens) {
   seq.Append(tw.LocalMoveZ(t, 5.0f, 1.0f));  // inside an untargeted sequence: not reached
   Frames(3, 0.1f);
   EXPECT_EQ(tw.KillTarget(t, /*complete=*/true), 2);
-  EXPECT_EQ(t->localPosition.x, 10.0f);
-  EXPECT_EQ(t->localScale, glm::vec3(3.0f));
+  EXPECT_EQ(t->localPosition().x, 10.0f);
+  EXPECT_EQ(t->localScale(), glm::vec3(3.0f));
   EXPECT_EQ(tw.KillTarget(&value), 1);
   const float frozen = value;
   Frames(3, 0.1f);
@@ -385,8 +385,8 @@ TEST_F(TweenTest, CompletingASequenceJumpsToTheEndWithoutTheCallbacksInBetween) 
       .SetDelay(1.0f)
       .OnComplete([&] { log.push_back("sequence"); });
   s.Kill(/*complete=*/true);  // before it has even started
-  EXPECT_EQ(t->localPosition.x, 1.0f);
-  EXPECT_EQ(t->localScale, glm::vec3(2.0f));
+  EXPECT_EQ(t->localPosition().x, 1.0f);
+  EXPECT_EQ(t->localScale(), glm::vec3(2.0f));
   EXPECT_EQ(log, std::vector<std::string>{"sequence"});
 }
 
@@ -396,8 +396,8 @@ TEST_F(TweenTest, CompletingAnEndlessLoopStopsAtTheEndOfTheCurrentLoop) {
   Frames(6, 0.25f);
   restart.Kill(true);
   yoyo.Kill(true);
-  EXPECT_EQ(t->localPosition.x, 10.0f);
-  EXPECT_EQ(t->localPosition.y, 0.0f);  // an odd loop ends where the tween began
+  EXPECT_EQ(t->localPosition().x, 10.0f);
+  EXPECT_EQ(t->localPosition().y, 0.0f);  // an odd loop ends where the tween began
 }
 
 TEST_F(TweenTest, StaleAndEmptyHandlesAreHarmless) {
@@ -422,19 +422,19 @@ TEST_F(TweenTest, StaleAndEmptyHandlesAreHarmless) {
 
 TEST_F(TweenTest, PunchSpringsOutAndBackToTheStart) {
   // The launch pad's plate: down by 1, one swing, elasticity 0.3.
-  t->localPosition = {2, 3, 4};
+  t->SetLocalPosition({2, 3, 4});
   tw.PunchPosition(t, {0, -1, 0}, 0.6f, 1, 0.3f);
   float lo = 3, hi = 3;
   for (int i = 0; i < 35; ++i) {
     Frames(1);
-    lo = std::min(lo, t->localPosition.y);
-    hi = std::max(hi, t->localPosition.y);
-    EXPECT_EQ(t->localPosition.x, 2.0f);
+    lo = std::min(lo, t->localPosition().y);
+    hi = std::max(hi, t->localPosition().y);
+    EXPECT_EQ(t->localPosition().x, 2.0f);
   }
   EXPECT_NEAR(lo, 2.0f, 0.03f);
   EXPECT_NEAR(hi, 3.15f, 0.01f);  // half the size back past the start, times elasticity
   Frames(1);
-  EXPECT_EQ(t->localPosition, glm::vec3(2, 3, 4));
+  EXPECT_EQ(t->localPosition(), glm::vec3(2, 3, 4));
   EXPECT_EQ(tw.Count(), 0);
 
   // A settings row: the scale shrinks by a tenth and springs back.
@@ -442,23 +442,23 @@ TEST_F(TweenTest, PunchSpringsOutAndBackToTheStart) {
   float smallest = 1;
   for (int i = 0; i < 12; ++i) {
     Frames(1);
-    smallest = std::min(smallest, other->localScale.x);
+    smallest = std::min(smallest, other->localScale().x);
   }
   EXPECT_LT(smallest, 0.92f);
   EXPECT_GE(smallest, 0.9f - 1e-5f);
-  EXPECT_EQ(other->localScale, glm::vec3(1.0f));
+  EXPECT_EQ(other->localScale(), glm::vec3(1.0f));
 }
 
 std::vector<glm::vec3> ShakeRun(std::uint64_t seed, bool snapping = false) {
   eng::Engine engine(std::make_unique<eng::ManualClock>(), seed);
   auto& tw = engine.Sys<eng::Tweens>();
   auto& t = engine.CreateObject("Castle")->transform();
-  t.localPosition = {1, 2, 3};
+  t.SetLocalPosition({1, 2, 3});
   tw.ShakePosition(&t, 1.0f, snapping ? 3.0f : 2.0f, 20, 90.0f, snapping);
   std::vector<glm::vec3> path;
   for (int i = 0; i < 60; ++i) {
     engine.Frame(kFrame);
-    path.push_back(t.localPosition);
+    path.push_back(t.localPosition());
   }
   return path;
 }
@@ -487,69 +487,69 @@ TEST(TweenShake, SameSeedSameShakeAndSnappingGivesWholeUnits) {
 
 TEST_F(TweenTest, ShakeRotationEndsOnTheStartRotation) {
   t->SetLocalEulerAngles({10, 20, 30});
-  const glm::quat start = t->localRotation;
+  const glm::quat start = t->localRotation();
   tw.ShakeRotation(t, 0.5f, 30.0f, 10, 90.0f, false, /*fadeOut=*/false);
   float widest = 0;
   for (int i = 0; i < 29; ++i) {
     Frames(1);
-    widest = std::max(widest, glm::degrees(glm::angle(glm::inverse(start) * t->localRotation)));
+    widest = std::max(widest, glm::degrees(glm::angle(glm::inverse(start) * t->localRotation())));
   }
   EXPECT_GT(widest, 10.0f);
   Frames(1);
-  EXPECT_EQ(t->localRotation, start);
+  EXPECT_EQ(t->localRotation(), start);
 }
 
 TEST_F(TweenTest, JumpArcsRisePowerAboveTheLineAndLandOnTheEnd) {
   tw.LocalJump(t, {10, -2, 0}, 3.0f, 2, 1.0f).SetEase(Ease::Linear);
   Frames(1, 0.25f);  // middle of the first jump
-  EXPECT_NEAR(t->localPosition.x, 2.5f, 1e-4f);
-  EXPECT_NEAR(t->localPosition.y, -0.5f + 3.0f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().x, 2.5f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().y, -0.5f + 3.0f, 1e-4f);
   Frames(1, 0.25f);  // between the jumps: on the line
-  EXPECT_NEAR(t->localPosition.y, -1.0f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().y, -1.0f, 1e-4f);
   Frames(1, 0.25f);
-  EXPECT_NEAR(t->localPosition.y, -1.5f + 3.0f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().y, -1.5f + 3.0f, 1e-4f);
   Frames(1, 0.25f);
-  EXPECT_EQ(t->localPosition, glm::vec3(10, -2, 0));
+  EXPECT_EQ(t->localPosition(), glm::vec3(10, -2, 0));
 
   // The rocket's flight: one jump with the default ease, landing exactly.
-  other->localPosition = {0, 1, 0};
+  other->SetLocalPosition({0, 1, 0});
   float top = 0;
   tw.Jump(other, {4, -35, 125}, 20.0f, 1, 3.0f);
   for (int i = 0; i < 180; ++i) {
     Frames(1);
-    top = std::max(top, other->localPosition.y);
+    top = std::max(top, other->localPosition().y);
   }
   EXPECT_NEAR(top, 7.05f, 0.02f);  // highest where 1 + 44p - 80p^2 peaks
-  EXPECT_EQ(other->localPosition, glm::vec3(4, -35, 125));
+  EXPECT_EQ(other->localPosition(), glm::vec3(4, -35, 125));
 }
 
 TEST_F(TweenTest, LocalRotateTakesTheShortWayAndRelativeTurnsAddUp) {
   t->SetLocalEulerAngles({0, 350, 0});
   tw.LocalRotate(t, {0, 10, 0}, 1.0f).SetEase(Ease::Linear);
   Frames(2, 0.25f);
-  EXPECT_TRUE(QuatNear(t->localRotation, EulerRotation({0, 0, 0})));
+  EXPECT_TRUE(QuatNear(t->localRotation(), EulerRotation({0, 0, 0})));
   Frames(2, 0.25f);
-  EXPECT_TRUE(QuatNear(t->localRotation, EulerRotation({0, 10, 0})));
+  EXPECT_TRUE(QuatNear(t->localRotation(), EulerRotation({0, 10, 0})));
 
   // The environment turns by -90 about its local X at every change of castle.
-  other->localRotation = glm::quat(1, 0, 0, 0);
+  other->SetLocalRotation(glm::quat(1, 0, 0, 0));
   for (int turn = 1; turn <= 4; ++turn) {
     tw.LocalRotate(other, {-90, 0, 0}, 0.5f).SetRelative().SetEase(Ease::InOutExpo);
     Frames(30);
     const glm::quat expected = glm::angleAxis(glm::radians(-90.0f * turn), glm::vec3(1, 0, 0));
-    EXPECT_TRUE(QuatNear(other->localRotation, expected)) << "turn " << turn;
+    EXPECT_TRUE(QuatNear(other->localRotation(), expected)) << "turn " << turn;
   }
 }
 
 TEST_F(TweenTest, RelativeAndFromValues) {
-  t->localPosition = {1, 1, 1};
+  t->SetLocalPosition({1, 1, 1});
   tw.Move(t, {1, 0, 0}, 0.1f).SetRelative();
-  other->localPosition = {0, 0, 0};
+  other->SetLocalPosition({0, 0, 0});
   tw.LocalMoveX(other, 5.0f, 0.1f).From();
-  EXPECT_EQ(other->localPosition.x, 5.0f);  // jumps to the from value at once
+  EXPECT_EQ(other->localPosition().x, 5.0f);  // jumps to the from value at once
   Frames(6);
-  EXPECT_EQ(t->localPosition, glm::vec3(2, 1, 1));
-  EXPECT_EQ(other->localPosition.x, 0.0f);
+  EXPECT_EQ(t->localPosition(), glm::vec3(2, 1, 1));
+  EXPECT_EQ(other->localPosition().x, 0.0f);
 }
 
 TEST_F(TweenTest, GenericTweensDriveTheirSetters) {
@@ -620,7 +620,7 @@ TEST_F(TweenTest, SequenceOutlivesTheTargetOfOneOfItsItems) {
   engine.DestroyImmediate(doomed);
   Frames(20);
   EXPECT_EQ(completed, 1);
-  EXPECT_EQ(t->localPosition.x, 1.0f);
+  EXPECT_EQ(t->localPosition().x, 1.0f);
 }
 
 // ------------------------------------------------------------------ callbacks while ticking
@@ -630,13 +630,13 @@ TEST_F(TweenTest, TweenStartedByACallbackBeginsOnTheNextTick) {
     tw.LocalMoveY(t, 1.0f, 0.1f).SetEase(Ease::Linear);
   });
   Frames(2, 0.05f);
-  EXPECT_EQ(t->localPosition.x, 1.0f);
-  EXPECT_EQ(t->localPosition.y, 0.0f);
+  EXPECT_EQ(t->localPosition().x, 1.0f);
+  EXPECT_EQ(t->localPosition().y, 0.0f);
   EXPECT_EQ(tw.Count(), 1);
   Frames(1, 0.05f);
-  EXPECT_NEAR(t->localPosition.y, 0.5f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().y, 0.5f, 1e-4f);
   Frames(1, 0.05f);
-  EXPECT_EQ(t->localPosition.y, 1.0f);
+  EXPECT_EQ(t->localPosition().y, 1.0f);
 }
 
 TEST_F(TweenTest, CallbacksMayKillThemselvesAndOthersMidTick) {
@@ -657,15 +657,15 @@ TEST_F(TweenTest, CallbacksMayKillThemselvesAndOthersMidTick) {
   Frames(10, 0.1f);
   EXPECT_EQ(updates, 3);
   EXPECT_EQ(kills, 1);
-  EXPECT_NEAR(t->localPosition.x, 3.0f, 1e-4f);
-  EXPECT_NEAR(t->localPosition.y, 2.0f, 1e-4f);      // killed before its third step
-  EXPECT_NEAR(other->localPosition.z, 3.0f, 1e-4f);  // had already taken its third step
+  EXPECT_NEAR(t->localPosition().x, 3.0f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().y, 2.0f, 1e-4f);      // killed before its third step
+  EXPECT_NEAR(other->localPosition().z, 3.0f, 1e-4f);  // had already taken its third step
   EXPECT_EQ(tw.Count(), 0);
 }
 
 TEST_F(TweenTest, SequenceCallbackKillingItsOwnSequence) {
   for (const bool complete : {false, true}) {
-    t->localPosition = glm::vec3(0.0f);
+    t->SetLocalPosition(glm::vec3(0.0f));
     int completed = 0, kills = 0;
     eng::Sequence s = tw.NewSequence();
     s.Append(tw.LocalMoveX(t, 1.0f, 0.1f))
@@ -674,8 +674,8 @@ TEST_F(TweenTest, SequenceCallbackKillingItsOwnSequence) {
         .OnComplete([&] { ++completed; })
         .OnKill([&] { ++kills; });
     Frames(20);
-    EXPECT_EQ(t->localPosition.x, 1.0f);
-    EXPECT_EQ(t->localPosition.y, complete ? 1.0f : 0.0f);
+    EXPECT_EQ(t->localPosition().x, 1.0f);
+    EXPECT_EQ(t->localPosition().y, complete ? 1.0f : 0.0f);
     EXPECT_EQ(completed, complete ? 1 : 0);
     EXPECT_EQ(kills, 1);
     EXPECT_FALSE(s.IsActive());
@@ -689,8 +689,8 @@ TEST_F(TweenTest, KillAllFromACallbackSparesTweensItStarts) {
     tw.LocalMoveY(t, 1.0f, 0.1f);
   });
   Frames(20);
-  EXPECT_EQ(t->localPosition.y, 1.0f);
-  EXPECT_LT(other->localPosition.z, 1.0f);
+  EXPECT_EQ(t->localPosition().y, 1.0f);
+  EXPECT_LT(other->localPosition().z, 1.0f);
   EXPECT_EQ(tw.Count(), 0);
 }
 
@@ -713,7 +713,7 @@ TEST_F(TweenTest, BadArgumentsAreLoggedAndNeverCrash) {
   EXPECT_TRUE(eng::Log::Contains(eng::TweensLog::DurationInvalid));
   EXPECT_TRUE(eng::Log::Contains(eng::TweensLog::LoopsInvalid));
   Frames(1);
-  EXPECT_EQ(t->localPosition.x, 2.0f);
+  EXPECT_EQ(t->localPosition().x, 2.0f);
 
   // A running tween cannot be moved into a sequence; a started sequence cannot change.
   auto running = tw.LocalMoveY(t, 1.0f, 1.0f);

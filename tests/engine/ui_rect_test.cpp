@@ -118,7 +118,7 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeGiveTheScreenRectOnTwoScreens) {
 TEST_F(RectTransformTest, LocalScaleScalesAroundThePivotAndCarriesToChildren) {
   RectTransform* centred = Element();
   centred->sizeDelta = {400, 400};
-  centred->transform()->localScale = {0.5f, 0.5f, 1.0f};
+  centred->transform()->SetLocalScale({0.5f, 0.5f, 1.0f});
   ExpectRect(centred->ScreenRect(), {440, 860, 200, 200});
   RectTransform* filler = Element(centred->transform());
   filler->Stretch();
@@ -129,7 +129,7 @@ TEST_F(RectTransformTest, LocalScaleScalesAroundThePivotAndCarriesToChildren) {
   corner->anchorMin = corner->anchorMax = corner->pivot = glm::vec2(0.0f);
   corner->anchoredPosition = {100, 100};
   corner->sizeDelta = {200, 100};
-  corner->transform()->localScale = {2, 2, 1};
+  corner->transform()->SetLocalScale({2, 2, 1});
   ExpectRect(corner->ScreenRect(), {100, 100, 400, 200});
   RectTransform* inner = Element(corner->transform());
   inner->anchorMin = inner->anchorMax = inner->pivot = glm::vec2(0.0f);
@@ -138,7 +138,7 @@ TEST_F(RectTransformTest, LocalScaleScalesAroundThePivotAndCarriesToChildren) {
   ExpectRect(inner->ScreenRect(), {120, 120, 100, 100});
 
   // A mirrored element still covers a box of positive size.
-  corner->transform()->localScale = {-1, 1, 1};
+  corner->transform()->SetLocalScale({-1, 1, 1});
   ExpectRect(corner->ScreenRect(), {-100, 100, 200, 100});
 }
 
@@ -180,7 +180,7 @@ TEST_F(RectTransformTest, SetSizeWithCurrentAnchorsAccountsForStretching) {
 TEST_F(RectTransformTest, SetScreenPositionPutsThePivotThereUnderAScaledParent) {
   RectTransform* parent = Element();
   parent->sizeDelta = {300, 300};
-  parent->transform()->localScale = {2, 2, 1};
+  parent->transform()->SetLocalScale({2, 2, 1});
   RectTransform* child = Element(parent->transform());
   child->sizeDelta = {10, 20};
   child->SetScreenPosition({700, 1200});

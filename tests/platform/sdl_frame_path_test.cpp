@@ -80,13 +80,13 @@ std::unique_ptr<eng::Engine> MakeScene() {
   sky.skyTop = glm::vec4(0.2f, 0.4f, 0.8f, 1.0f);
   sky.skyBottom = glm::vec4(0.9f, 0.8f, 0.6f, 1.0f);
   eng::GameObject* cam = engine->CreateObject("Main Camera");
-  cam->transform().localPosition = {0, 1, -7};
+  cam->transform().SetLocalPosition({0, 1, -7});
   cam->AddComponent<eng::Camera>();
   auto mesh = [&](const char* name, eng::MeshShape shape, glm::vec4 color, glm::vec3 at,
                   glm::vec3 scale) {
     eng::GameObject* go = engine->CreateObject(name);
-    go->transform().localPosition = at;
-    go->transform().localScale = scale;
+    go->transform().SetLocalPosition(at);
+    go->transform().SetLocalScale(scale);
     return go->AddComponent<eng::MeshRenderer>(shape, color);
   };
   mesh("box", eng::MeshShape::Box, {0.8f, 0.2f, 0.1f, 1}, {-1, 0, 0}, {1.5f, 1.5f, 1.5f});

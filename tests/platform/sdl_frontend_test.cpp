@@ -50,7 +50,7 @@ TEST_F(FrontendTest, KeepsTheEngineScreenAtTheDrawableSizeAndDrawsFrames) {
   EXPECT_EQ(engine.screen.height, d.y);
   EXPECT_EQ(d.x * 16, d.y * 9) << "portrait 540 x 960 by default";
 
-  engine.CreateObject("Main Camera")->transform().localPosition = {0, 0, -4};
+  engine.CreateObject("Main Camera")->transform().SetLocalPosition({0, 0, -4});
   engine.FindAnyByName("Main Camera")->AddComponent<eng::Camera>();
   engine.CreateObject("box")->AddComponent<eng::MeshRenderer>(eng::MeshShape::Box,
                                                               glm::vec4(0, 0, 1, 1));

@@ -73,14 +73,14 @@ class RenderTest : public ::testing::Test {
 
   eng::Camera* AddCamera() {
     eng::GameObject* go = engine_->CreateObject("Main Camera");
-    go->transform().localPosition = {0, 0, -5};
+    go->transform().SetLocalPosition({0, 0, -5});
     return go->AddComponent<eng::Camera>();
   }
   eng::MeshRenderer* AddMesh(eng::MeshShape shape, glm::vec4 color, glm::vec3 pos = {0, 0, 0},
                              glm::vec3 scale = {2, 2, 2}) {
     eng::GameObject* go = engine_->CreateObject("mesh");
-    go->transform().localPosition = pos;
-    go->transform().localScale = scale;
+    go->transform().SetLocalPosition(pos);
+    go->transform().SetLocalScale(scale);
     return go->AddComponent<eng::MeshRenderer>(shape, color);
   }
   // The frame in engine screen pixels (origin bottom-left).
@@ -340,7 +340,7 @@ TEST_F(RenderTest, UiModelsAreDrawnInHierarchyOrderAtTheirRectangle) {
   eng::GameObject* container = AddUi(background, {10, 10}, {-200, 0});
   eng::GameObject* model = engine_->CreateObject("rocket", &container->transform());
   model->layer = eng::Layers::kUI;
-  model->transform().localScale = {2, 2, 2};  // 200 canvas units = 50 pixels
+  model->transform().SetLocalScale({2, 2, 2});  // 200 canvas units = 50 pixels
   model->AddComponent<eng::MeshRenderer>(eng::MeshShape::Box, glm::vec4(0, 0, 1, 1));
   RgbaImage img = Frame();
   EXPECT_EQ(renderer_->stats().ui.models, 1);

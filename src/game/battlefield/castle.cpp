@@ -68,7 +68,7 @@ void Castle::SetPhase(int n) {
   }
   if (m_phase && m_phase->IsAlive()) m_phase->gameObject()->SetActive(false);
   m_phase = phases[n];
-  m_phase->transform()->localPosition = glm::vec3(0.0f);
+  m_phase->transform()->SetLocalPosition(glm::vec3(0.0f));
   m_phase->gameObject()->SetActive(true);
   m_phase->HP = m_phase->maxHP;
   currentPhase = n;
@@ -130,9 +130,9 @@ void Castle::PlayPhaseFall() {
   auto& tweens = engine().Sys<eng::Tweens>();
   if (tweens.IsActive(m_shake)) {
     tweens.Kill(m_shake);
-    transform()->localPosition = m_restPosition;
+    transform()->SetLocalPosition(m_restPosition);
   } else {
-    m_restPosition = transform()->localPosition;
+    m_restPosition = transform()->localPosition();
   }
   m_shake = tweens.ShakePosition(transform(), kShakeSeconds, kShakeStrength, kShakeVibrato,
                                  kShakeRandomness, /*snapping=*/false, /*fadeOut=*/true);

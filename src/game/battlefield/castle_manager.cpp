@@ -201,8 +201,8 @@ void CastleManager::PopUpMonument(Castle* castle) {
   if (!castle || !castle->monument) return;
   eng::Transform* t = &castle->monument->transform();
   castle->monument->SetActive(true);
-  t->localPosition = glm::vec3(0.0f);
-  t->localScale = glm::vec3(0.0f);
+  t->SetLocalPosition(glm::vec3(0.0f));
+  t->SetLocalScale(glm::vec3(0.0f));
   auto& tw = engine().Sys<eng::Tweens>();
   tw.NewSequence()
       .Append(tw.MoveY(t, kMonumentHeight, kMonumentRise).SetEase(eng::Ease::OutBounce))

@@ -54,9 +54,9 @@ void BuildModel(eng::Engine& engine, eng::Transform& parent, const std::vector<C
     const CastlePart& part = parts[i];
     eng::GameObject* go = NewChild(engine, "Part" + std::to_string(i), parent, layer);
     eng::Transform& t = go->transform();
-    t.localPosition = part.position;
+    t.SetLocalPosition(part.position);
     t.SetLocalEulerAngles(part.rotation);
-    t.localScale = part.scale;
+    t.SetLocalScale(part.scale);
     auto* renderer = go->AddComponent<eng::MeshRenderer>(part.shape, part.color1);
     if (part.color2 != part.color1)
       renderer->material.SetColor(eng::Material::kColor2, part.color2);
@@ -77,7 +77,7 @@ void BuildExplosion(eng::Engine& engine, Castle& castle, eng::Transform& buildin
   eng::GameObject* go = NewChild(engine, "PSExplode", building, layer);
   const glm::vec3 size = firstPhase.empty ? glm::vec3(10.0f) : firstPhase.size();
   const float width = std::max({size.x, size.z, 1.0f});
-  go->transform().localPosition = firstPhase.empty ? glm::vec3(0.0f) : firstPhase.center();
+  go->transform().SetLocalPosition(firstPhase.empty ? glm::vec3(0.0f) : firstPhase.center());
   auto* ps = go->AddComponent<eng::ParticleSystem>();
   ps->playOnAwake = false;
   ps->loop = false;
@@ -112,7 +112,7 @@ bool ReadCastle(eng::GameObject& go, const nlohmann::json& json, eng::SceneReadC
     eng::GameObject* phaseObject =
         NewChild(engine, "Phase" + std::to_string(i), building, go.layer);
     eng::GameObject* model = NewChild(engine, "Model", phaseObject->transform(), go.layer);
-    model->transform().localScale = glm::vec3(data.modelScale);
+    model->transform().SetLocalScale(glm::vec3(data.modelScale));
     BuildModel(engine, model->transform(), data.phases[i].parts, go.layer, phaseBounds[i]);
     auto* phase = phaseObject->AddComponent<CastlePhase>();
     phase->maxHP = data.phases[i].maxHP;

@@ -178,7 +178,7 @@ void Cell::PutToLauncher(Launcher* pad) {
     eng::Transform* cap = &capsule->transform();
     tweens.KillTarget(cap);
     capsule->SetActive(true);
-    cap->localPosition.y = kCapLowered;
+    cap->SetLocalPosition({cap->localPosition().x, kCapLowered, cap->localPosition().z});
     tweens.LocalMoveY(cap, 0.0f, kCapTime).SetEase(eng::Ease::OutBack);
   }
   if (PSEmpty) PSEmpty->Stop();
@@ -417,7 +417,7 @@ void Cell::DropOnCell(Cell* other) {
       SetRocketData(nullptr);
       if (PSMerge) {
         PSMerge->transform()->SetParent(other->transform(), false);
-        PSMerge->transform()->localPosition = kMergeEffectOffset;
+        PSMerge->transform()->SetLocalPosition(kMergeEffectOffset);
         PSMerge->Play();
         EffectPulse::PlayAll(PSMerge->gameObject());
       }
@@ -449,8 +449,8 @@ void Cell::DropOnCell(Cell* other) {
       return;
     }
     eng::Tweens& tweens = engine().Sys<eng::Tweens>();
-    mineHolder->transform()->localScale = glm::vec3(1.0f);
-    theirHolder->transform()->localScale = glm::vec3(1.0f);
+    mineHolder->transform()->SetLocalScale(glm::vec3(1.0f));
+    theirHolder->transform()->SetLocalScale(glm::vec3(1.0f));
     std::swap(mineHolder->cell, theirHolder->cell);
     tweens.LocalMove(transform(), glm::vec3(0.0f), kMoveBackTime).SetEase(eng::Ease::OutBack);
     tweens.KillTarget(other->transform());

@@ -62,7 +62,7 @@ void DropHighlight::Apply() {
     SetShown(ring, true);
     eng::Transform* t = ring->transform();
     t->SetPosition(foot_ + glm::vec3(0.0f, kRingLift, 0.0f));
-    t->localScale = glm::vec3(width * breath, width * kRingHeight, width * breath);
+    t->SetLocalScale(glm::vec3(width * breath, width * kRingHeight, width * breath));
     ring->material = Lit(color);
   }
   if (glow) {
@@ -72,7 +72,7 @@ void DropHighlight::Apply() {
       eng::Transform* t = glow->transform();
       t->SetPosition(foot_ + glm::vec3(0.0f, 0.5f * height_, 0.0f));
       const float across = width * kGlowWidening * breath;
-      t->localScale = glm::vec3(across, height_, across);
+      t->SetLocalScale(glm::vec3(across, height_, across));
       glm::vec4 c = color;
       c.a *= 0.35f + 0.15f * std::sin(kTwoPi * phase_);
       glow->material = Lit(c);

@@ -78,7 +78,7 @@ void EffectPulse::TakeLooks() {
 
 void EffectPulse::Apply() {
   if (!looksTaken_.value) TakeLooks();
-  transform()->localScale = ScaleAt(elapsed_.value);
+  transform()->SetLocalScale(ScaleAt(elapsed_.value));
   const float a = std::clamp(AlphaAt(elapsed_.value), 0.0f, 1.0f);
   for (const Look& look : looks_.value) {
     if (!look.mesh) continue;

@@ -87,7 +87,7 @@ void LaserStrike::Shoot() {
 
   if (eng::GameObject* beam = fxPool ? fxPool->GetObject() : nullptr) {
     fxPos.x = engine().random().Range(-kBeamSpread, kBeamSpread);
-    beam->transform().localPosition = fxPos;
+    beam->transform().SetLocalPosition(fxPos);
     beam->transform().LookAt(hit.point, kBeamUp);
     if (eng::Animator* animator = beam->GetComponentInChildren<eng::Animator>())
       animator->SetTrigger(kFireTrigger);

@@ -104,9 +104,9 @@ void Rocket::OnDestroy() {
 
 void Rocket::Return() {
   eng::Transform* t = transform();
-  t->localPosition = kPadPose;
-  t->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-  t->localScale = glm::vec3(1.0f);
+  t->SetLocalPosition(kPadPose);
+  t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  t->SetLocalScale(glm::vec3(1.0f));
   StopEffect(PSExplode);
   StopEffect(PSLaunch);
   StopEffect(PSTrace);
@@ -118,7 +118,7 @@ void Rocket::StartLaunch(bool instant) {
   Return();
   if (body) body->SetActive(true);
   eng::Transform* t = transform();
-  t->localPosition = kBodyStart;
+  t->SetLocalPosition(kBodyStart);
   eng::Tweens& tw = tweens();
   tw.KillTarget(t);
   tw.Kill(seqStart);
@@ -146,7 +146,7 @@ void Rocket::Launch() {
   eng::Tweens& tw = tweens();
   Launcher* pad = launcher_.get();
   if (pad && pad->plate) {
-    pad->plate->localPosition = glm::vec3(0.0f);
+    pad->plate->SetLocalPosition(glm::vec3(0.0f));
     tw.KillTarget(pad->plate);
     tw.PunchPosition(pad->plate, kPlateRecoil, kPlateRecoilTime, 1, 0.3f);
   }
@@ -206,7 +206,7 @@ void Rocket::Clear() {
     tw->KillTarget(transform());
     if (Launcher* pad = launcher_.get(); pad && pad->plate) {
       tw->KillTarget(pad->plate);
-      pad->plate->localPosition = glm::vec3(0.0f);
+      pad->plate->SetLocalPosition(glm::vec3(0.0f));
     }
   }
   CancelInvoke();

@@ -35,7 +35,7 @@ eng::GameObject* RocketPool::GetRocket() {
   }
   eng::GameObject* obj = engine().Instantiate(model, transform(), false);
   if (!obj) return nullptr;
-  obj->transform().localScale = glm::vec3(1.0f);
+  obj->transform().SetLocalScale(glm::vec3(1.0f));
   obj->SetActive(true);  // the templates wait inactive in the scene
   Rocket* rocket = obj->GetComponent<Rocket>();
   if (!rocket) {

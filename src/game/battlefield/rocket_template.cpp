@@ -25,8 +25,8 @@ eng::GameObject* Part(eng::Engine& engine, eng::GameObject* parent, const char* 
                       eng::MeshShape shape, const glm::vec4& color, const glm::vec3& position,
                       const glm::vec3& scale, float yawDegrees = 0.0f) {
   eng::GameObject* go = engine.CreateObject(name, &parent->transform());
-  go->transform().localPosition = position;
-  go->transform().localScale = scale;
+  go->transform().SetLocalPosition(position);
+  go->transform().SetLocalScale(scale);
   if (yawDegrees != 0.0f) go->transform().SetLocalEulerAngles(glm::vec3(0.0f, yawDegrees, 0.0f));
   go->AddComponent<eng::MeshRenderer>(shape, color);
   return go;
@@ -68,7 +68,7 @@ eng::GameObject* BuildRocketTemplate(eng::Engine& engine, const RocketData& data
   rocket->body = body;
   // The body stands on its origin, the rocket's tail, so it grows upwards from the slot and pad.
   const float scale = BodyScale(diameter + 2.0f * fin);
-  body->transform().localScale = glm::vec3(scale);
+  body->transform().SetLocalScale(glm::vec3(scale));
   Part(engine, body, "Hull", eng::MeshShape::Cylinder, look.bodyColor, {0.0f, length * 0.5f, 0.0f},
        {diameter, length, diameter});
   Part(engine, body, "Nose", look.noseShape, look.noseColor, {0.0f, length + nose * 0.5f, 0.0f},

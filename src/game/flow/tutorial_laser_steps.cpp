@@ -103,7 +103,7 @@ void TutorialUpgradeLaser::Execute() {
   if (!parent || !rect || !at) return;  // not built yet: try again next frame
   if (finger->transform().parent() != parent) finger->transform().SetParent(parent, false);
   rect->SetScreenPosition(at->ScreenPosition());
-  finger->transform().localScale = glm::vec3(kShopFingerScale);
+  finger->transform().SetLocalScale(glm::vec3(kShopFingerScale));
   if (t->Pointing() == Tutorial::FingerMode::Push)
     t->SetPointing(t->Pointing(), LaserRowName(*shop));
 }

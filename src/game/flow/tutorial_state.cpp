@@ -146,7 +146,7 @@ void TutorialState::UndoLocks() {
     if (eng::GameObject* finger = t->Finger()) {
       if (finger->transform().parent() != &t->gameObject()->transform())
         finger->transform().SetParent(&t->gameObject()->transform(), false);
-      finger->transform().localScale = glm::vec3(1.0f);
+      finger->transform().SetLocalScale(glm::vec3(1.0f));
     }
     t->ShowBuyButton(true);
     t->ShowShopButton(true);

@@ -154,7 +154,7 @@ constexpr std::array<int, 10> kPadSlots{2, 3, 4, 5, 6, 7, 1, 8, 0, 9};
 GameObject* Make(eng::Engine& engine, const std::string& name, eng::Transform* parent,
                  const glm::vec3& localPosition = glm::vec3(0.0f)) {
   GameObject* go = engine.CreateObject(name, parent);
-  go->transform().localPosition = localPosition;
+  go->transform().SetLocalPosition(localPosition);
   return go;
 }
 
@@ -170,7 +170,7 @@ GameObject* Part(eng::Engine& engine, const std::string& name, eng::Transform* p
                  MeshShape shape, const glm::vec3& localPosition, const glm::vec3& scale,
                  const glm::vec4& top, const glm::vec4& bottom) {
   GameObject* go = Make(engine, name, parent, localPosition);
-  go->transform().localScale = scale;
+  go->transform().SetLocalScale(scale);
   Mesh(go, shape, top, bottom);
   return go;
 }
@@ -304,8 +304,8 @@ void BuildEnviro(eng::Engine& engine, Battlefield& field) {
   // colour: the renderer's gradient runs along the cylinder's own axis, across the screen here.
   GameObject* drum = Make(engine, "Drum", field.enviro);
   drum->transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 90.0f));
-  drum->transform().localScale =
-      glm::vec3(2.0f * layout::kDrumRadius, 260.0f, 2.0f * layout::kDrumRadius);
+  drum->transform().SetLocalScale(
+      glm::vec3(2.0f * layout::kDrumRadius, 260.0f, 2.0f * layout::kDrumRadius));
   auto* mesh = Mesh(drum, MeshShape::Cylinder, colors::kGrass, colors::kGrass);
   mesh->segments = 64;
 
@@ -343,10 +343,10 @@ void BuildEnviro(eng::Engine& engine, Battlefield& field) {
     const float x = side * (34.0f + 9.0f * static_cast<float>((i * 7) % 5));
     GameObject* prop =
         Make(engine, (i % 3 == 2 ? "Rock" : "Tree") + std::to_string(i), field.enviro);
-    prop->transform().localPosition =
-        glm::vec3(x, std::cos(angle) * layout::kDrumRadius, std::sin(angle) * layout::kDrumRadius);
+    prop->transform().SetLocalPosition(
+        glm::vec3(x, std::cos(angle) * layout::kDrumRadius, std::sin(angle) * layout::kDrumRadius));
     // Stand upright on the surface: the prop's up is the drum's outward normal.
-    prop->transform().localRotation = glm::angleAxis(angle, glm::vec3(1.0f, 0.0f, 0.0f));
+    prop->transform().SetLocalRotation(glm::angleAxis(angle, glm::vec3(1.0f, 0.0f, 0.0f)));
     GameObject* model = Make(engine, "Model", &prop->transform());
     eng::Transform* m = &model->transform();
     if (i % 3 == 2) {
@@ -506,7 +506,7 @@ Launcher* BuildLauncher(eng::Engine& engine, int index, const GameLayers& layers
   GameObject* poolObject = Make(engine, "Pool", l);
   const glm::vec3 toCastle = layout::kCastleAim - position;
   const float yaw = std::atan2(toCastle.x, toCastle.z);
-  poolObject->transform().localRotation = glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
+  poolObject->transform().SetLocalRotation(glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
   auto* pool = poolObject->AddComponent<RocketPool>();
 
   auto* launcher = launcherObject->AddComponent<Launcher>();

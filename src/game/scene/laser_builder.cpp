@@ -36,9 +36,10 @@ constexpr float kBeamSheathThickness = 1.6f;
 eng::GameObject* Rod(eng::Engine& engine, eng::Transform* beam, const char* name, float thickness,
                      const glm::vec4& color, const glm::vec4& glow) {
   eng::GameObject* rod = engine.CreateObject(name, beam);
-  rod->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-  rod->transform().localPosition = {0.0f, 0.0f, kLaserBeamLength * 0.5f};
-  rod->transform().localScale = {thickness, kLaserBeamLength, thickness};
+  rod->transform().SetLocalRotation(
+      glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+  rod->transform().SetLocalPosition({0.0f, 0.0f, kLaserBeamLength * 0.5f});
+  rod->transform().SetLocalScale({thickness, kLaserBeamLength, thickness});
   auto* mesh = rod->AddComponent<eng::MeshRenderer>();
   mesh->shape = eng::MeshShape::Cylinder;
   mesh->segments = 8;
@@ -74,7 +75,7 @@ eng::GameObject* BuildBeam(eng::Engine& engine, eng::Transform* pool, int index)
 eng::GameObject* BuildHitFlash(eng::Engine& engine, eng::Transform* parent) {
   eng::GameObject* flash = engine.CreateObject("LaserHitFlash", parent);
   eng::GameObject* ball = engine.CreateObject("ball", &flash->transform());
-  ball->transform().localPosition = kFlashOut;
+  ball->transform().SetLocalPosition(kFlashOut);
   auto* ballMesh = ball->AddComponent<eng::MeshRenderer>(eng::MeshShape::Sphere, kFlash);
   ballMesh->castShadows = false;
   ballMesh->material.SetColor(eng::Material::kEmission, kFlashGlow);
@@ -85,9 +86,9 @@ eng::GameObject* BuildHitFlash(eng::Engine& engine, eng::Transform* parent) {
   ball->SetActive(false);
 
   eng::GameObject* ring = engine.CreateObject("ring", &flash->transform());
-  ring->transform().localPosition = kFlashOut;
-  ring->transform().localRotation =
-      glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+  ring->transform().SetLocalPosition(kFlashOut);
+  ring->transform().SetLocalRotation(
+      glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
   auto* ringMesh = ring->AddComponent<eng::MeshRenderer>(eng::MeshShape::Torus, kSpark);
   ringMesh->tubeRadius = 0.05f;
   ringMesh->segments = 32;

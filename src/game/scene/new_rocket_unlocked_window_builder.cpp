@@ -37,7 +37,7 @@ void BuildNewRocketUnlockedWindow(eng::Engine& engine, eng::Transform* uiRoot) {
   // The model stands on its base: its foot goes low enough that the enlarged model is centred.
   eng::GameObject* container = ui::Group(engine, stage->transform(), "modelContainer", {10, 10});
   ui::Place(RectOf(container), {0.5f, 0.5f}, {10, 10}, {0, -130});
-  container->transform().localScale = glm::vec3(ui::kPreviewScale);
+  container->transform().SetLocalScale(glm::vec3(ui::kPreviewScale));
 
   ui::BarStyle damageStyle;
   damageStyle.size = kDamageSize;

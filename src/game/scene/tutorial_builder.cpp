@@ -67,8 +67,8 @@ void HandPart(eng::Engine& engine, Transform* hand, const std::string& name, glm
   GameObject* part = Shape(engine, hand, name, color, sprite, size);
   // Measured from the fingertip: the hand's pivot is its top middle.
   ui::Place(RectOf(part), {0.5f, 1.0f}, {0.5f, 0.5f}, size, turned);
-  part->transform().localRotation =
-      glm::quat(glm::vec3(0.0f, 0.0f, glm::radians(kLeanDegrees + uprightDegrees)));
+  part->transform().SetLocalRotation(
+      glm::quat(glm::vec3(0.0f, 0.0f, glm::radians(kLeanDegrees + uprightDegrees))));
 }
 
 // The pointing hand: the index finger is the object itself (pivot on its tip), the palm, the
@@ -77,7 +77,8 @@ GameObject* BuildFinger(eng::Engine& engine, Transform* overlay) {
   const glm::vec2 fingerSize{64, 190};
   GameObject* finger = Shape(engine, overlay, "finger", kSkin, "pill", fingerSize);
   ui::Place(RectOf(finger), {0.5f, 0.5f}, {0.5f, 1.0f}, fingerSize, {0, 0});
-  finger->transform().localRotation = glm::quat(glm::vec3(0.0f, 0.0f, glm::radians(kLeanDegrees)));
+  finger->transform().SetLocalRotation(
+      glm::quat(glm::vec3(0.0f, 0.0f, glm::radians(kLeanDegrees))));
   Transform* f = &finger->transform();
   HandPart(engine, f, "palm", kSkin, "rounded:56", {170, 180}, {30, -230}, 0.0f);
   HandPart(engine, f, "knuckles", kSkinShade, "pill", {130, 56}, {58, -160}, 0.0f);

@@ -43,7 +43,7 @@ RocketCard Card(eng::Engine& engine, Transform* body, const std::string& name,
   // between the caption and the name.
   card.modelContainer = ui::Group(engine, t, containerName, {10, 10});
   ui::Place(RectOf(card.modelContainer), {0.5f, 0.5f}, {10, 10}, {0, -130});
-  card.modelContainer->transform().localScale = glm::vec3(ui::kPreviewScale);
+  card.modelContainer->transform().SetLocalScale(glm::vec3(ui::kPreviewScale));
   card.name = ui::OneLineLabel(engine, t, textName, "", font::kBody, palette::kText);
   ui::BottomStrip(RectOf(card.name->gameObject()), kNameBand, 20.0f);
   return card;

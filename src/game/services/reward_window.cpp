@@ -122,7 +122,7 @@ eng::Routine RewardWindow::animateUIObject(float startAlpha, float endAlpha, flo
     sprite = copy->GetComponent<eng::Image>();
     const int r = engine().random().Range(0, 3);
     if (sprite && r < static_cast<int>(crystalFly.size())) sprite->sprite = crystalFly[r];
-    copy->transform().localScale = {0.5f, 0.5f, 0.0f};
+    copy->transform().SetLocalScale({0.5f, 0.5f, 0.0f});
   }
   const float d = engine().random().Range(-kSpread, kSpread);
 

@@ -55,8 +55,8 @@ void BoostersShopWindow::Show() {
   const BoosterUserList records = *bm->BoostersData();
   for (const BoosterUserData& record : records) {
     eng::GameObject* row = engine().Instantiate(itemTemplate.get(), &content->transform(), false);
-    row->transform().localPosition = glm::vec3(0.0f);
-    row->transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    row->transform().SetLocalPosition(glm::vec3(0.0f));
+    row->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     row->name = "row";  // the automation driver reaches rows as BoostersShopWindow/row:N
     tmpContainer.emplace_back(row);
     row->SetActive(true);

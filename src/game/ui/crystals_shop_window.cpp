@@ -69,14 +69,14 @@ void CrystalsShopWindow::fill() {
     rect->sizeDelta = {0.0f, totalHeight()};
     rect->anchoredPosition = {0.0f, 0.0f};
   }
-  content->transform().localPosition = glm::vec3(0.0f);
+  content->transform().SetLocalPosition(glm::vec3(0.0f));
 }
 
 void CrystalsShopWindow::addItem(const InAppData& inapp) {
   if (!itemTemplate) return;
   eng::GameObject* row = engine().Instantiate(itemTemplate.get(), &content->transform(), false);
-  row->transform().localPosition = glm::vec3(0.0f);
-  row->transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  row->transform().SetLocalPosition(glm::vec3(0.0f));
+  row->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   row->name = "row";  // the automation driver reaches rows as CrystalsShopWindow/row:N
   row->SetActive(true);
   auto* item = row->GetComponent<CrystalsShopItem>();

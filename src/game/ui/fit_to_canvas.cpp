@@ -30,7 +30,7 @@ void FitToCanvas::Update() {
   if (!canvas || !rect) return;
   const glm::vec2 size = canvas->canvasSize();
   const float s = ScaleFor(size, rect->rect().height);
-  if (transform()->localScale.x != s) transform()->localScale = glm::vec3(s, s, 1.0f);
+  if (transform()->localScale().x != s) transform()->SetLocalScale(glm::vec3(s, s, 1.0f));
 }
 
 }  // namespace game

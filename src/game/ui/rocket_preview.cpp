@@ -59,8 +59,8 @@ eng::GameObject* InstantiateRocketPreview(RocketManager* rockets, int index,
   // on its old layer would be drawn by the world camera instead.
   SetLayerRecursively(model, eng::Layers::NameToLayer("UI"));
   model->SetActive(true);
-  model->transform().localPosition = glm::vec3(0.0f);
-  model->transform().localScale = glm::vec3(1.0f);
+  model->transform().SetLocalPosition(glm::vec3(0.0f));
+  model->transform().SetLocalScale(glm::vec3(1.0f));
   if (const eng::Material* mat = rockets->ShopMat(index)) RocketManager::SetMaterial(model, *mat);
   return model;
 }

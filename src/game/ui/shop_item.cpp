@@ -160,7 +160,7 @@ void ShopItem::FitModel() {
   const float halfWidth = ModelHalfWidth(m_rocketModel.get());
   if (halfWidth > 0.0f && width > 0.0f) factor = std::min(factor, width / (2.0f * halfWidth));
   if (!std::isfinite(factor)) return;
-  modelContainer->transform().localScale *= factor;
+  modelContainer->transform().SetLocalScale(modelContainer->transform().localScale() * factor);
 }
 
 float ShopItem::RowY() {
@@ -224,8 +224,8 @@ void ShopItem::UpdateScale() {
   bottom = (rowY - corners[0].y) + offsetBottom;
   topFactor = std::clamp(std::tanh(top), 0.0f, 1.0f);
   bottomFactor = std::clamp(std::tanh(bottom), 0.0f, 1.0f);
-  topScaler->transform().localScale = glm::vec3(topFactor);
-  bottomScaler->transform().localScale = glm::vec3(bottomFactor);
+  topScaler->transform().SetLocalScale(glm::vec3(topFactor));
+  bottomScaler->transform().SetLocalScale(glm::vec3(bottomFactor));
 }
 
 // ---------------------------------------------------------------- offers

@@ -41,8 +41,8 @@ void ShopWindow::OnDataLoaded() {
     const RocketData* entry = rockets->CatalogEntry(i);
     if (!entry) continue;
     eng::GameObject* row = engine().Instantiate(itemTemplate.get(), &content->transform(), false);
-    row->transform().localPosition = glm::vec3(0.0f);
-    row->transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    row->transform().SetLocalPosition(glm::vec3(0.0f));
+    row->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     row->name = "row";  // the automation driver reaches rows as ShopWindow/row:N
     ShopItem* item = row->GetComponent<ShopItem>();
     item->SetData(i, *entry);

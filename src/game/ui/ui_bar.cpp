@@ -23,8 +23,8 @@ void UIBar::Update() {
     if (eng::RectTransform* rect = label->rectTransform()) {
       rect->anchoredPosition = target->anchoredPosition;
     }
-    glm::vec3 p = label->transform()->localPosition;
-    label->transform()->localPosition = {p.x, p.y, 0.0f};
+    glm::vec3 p = label->transform()->localPosition();
+    label->transform()->SetLocalPosition({p.x, p.y, 0.0f});
   }
   if (progressBar) progressBar->SetFillAmount(value / maxValue);
   if (label) RefreshLabel();

@@ -39,16 +39,16 @@ void UIBarAnim::OnDisable() {
   // Switching the counter off ends the pulse routine before it can undo itself; undo it here so
   // the counter is not left enlarged and the next pulse is not refused forever.
   if (anim) {
-    transform()->localScale = {1.0f, 1.0f, 0.0f};
+    transform()->SetLocalScale({1.0f, 1.0f, 0.0f});
     anim = false;
   }
 }
 
 eng::Routine UIBarAnim::Pulse() {
   anim = true;
-  transform()->localScale = {kPulseScale, kPulseScale, 0.0f};
+  transform()->SetLocalScale({kPulseScale, kPulseScale, 0.0f});
   co_await eng::WaitForSeconds{kPulseSeconds};
-  transform()->localScale = {1.0f, 1.0f, 0.0f};
+  transform()->SetLocalScale({1.0f, 1.0f, 0.0f});
   anim = false;
 }
 

@@ -249,12 +249,12 @@ class Board {
         "Level" + std::to_string(level), [collider](eng::Engine& e) {
           // Where the level scenes stand theirs: on the drum's axis, the castle 60 up from it.
           eng::GameObject* base = e.CreateObject("CylinderBase");
-          base->transform().localPosition = scene::layout::kEnviroPivot;
+          base->transform().SetLocalPosition(scene::layout::kEnviroPivot);
           eng::GameObject* building = e.CreateObject("Building", &base->transform());
           building->layer = eng::Layers::NameToLayer(scene::kLayerBuilding);
-          building->transform().localPosition = {0.0f, 60.0f, 0.0f};
-          e.CreateObject("CameraTarget", &building->transform())->transform().localPosition = {
-              0.0f, 12.0f, 0.0f};
+          building->transform().SetLocalPosition({0.0f, 60.0f, 0.0f});
+          e.CreateObject("CameraTarget", &building->transform())->transform().SetLocalPosition({
+              0.0f, 12.0f, 0.0f});
           if (collider) {
             auto* box = building->AddComponent<eng::BoxCollider>();
             box->center = {0.0f, 17.4f, 0.0f};
@@ -293,7 +293,7 @@ class Board {
     if (opt.killZone) {
       // Across the flight path, before the castle.
       killZone = engine.CreateObject("KillZone");
-      killZone->transform().localPosition = {0.0f, scene::layout::kFloorHeight, 60.0f};
+      killZone->transform().SetLocalPosition({0.0f, scene::layout::kFloorHeight, 60.0f});
       auto* box = killZone->AddComponent<eng::BoxCollider>();
       box->size = {300.0f, 300.0f, 2.0f};
       box->isTrigger = true;
@@ -320,7 +320,7 @@ class Board {
   // A pad (its parent object, the Launcher with its collider, pool, plate and idle effect).
   Launcher* MakePad(glm::vec3 at, int index) {
     eng::GameObject* parent = engine.CreateObject("Pad" + std::to_string(index));
-    parent->transform().localPosition = at;
+    parent->transform().SetLocalPosition(at);
     eng::GameObject* p = engine.CreateObject("Launcher", &parent->transform());
     auto* pad = p->AddComponent<Launcher>();
     p->AddComponent<eng::BoxCollider>()->size = {1.2f, 0.4f, 1.2f};

@@ -83,7 +83,7 @@ TEST_F(CameraWorld, AtRestTheRigShowsTheBoardsFixedFramingExactly) {
   eng::Camera& cam = MainCamera();
   EXPECT_EQ(cam.transform()->position(), layout::kCameraPosition);
   eng::GameObject* probe = world.engine().CreateObject("Probe", nullptr);
-  probe->transform().localPosition = layout::kCameraPosition;
+  probe->transform().SetLocalPosition(layout::kCameraPosition);
   probe->transform().LookAt(layout::kCameraLookAt);
   EXPECT_EQ(cam.transform()->rotation(), probe->transform().rotation());
   EXPECT_EQ(cam.fieldOfView, layout::kCameraFieldOfView);

@@ -211,7 +211,7 @@ TEST_F(CastleManagerTest, TheChangeOverRunsItsEventsInOrderAndKeepsIsChangingFor
   EXPECT_NEAR(glm::dot(next->transform()->up(), glm::vec3(0, 1, 0)), 1.0f, 1e-4f);
   EXPECT_NEAR(next->transform()->position().y, CastleManager::kMonumentHeight, 1e-3f);
   const glm::quat quarter = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
-  EXPECT_NEAR(std::abs(glm::dot(enviro->localRotation, quarter)), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::abs(glm::dot(enviro->localRotation(), quarter)), 1.0f, 1e-5f);
 }
 
 TEST_F(CastleManagerTest, TheOldCastlesMonumentPopsUpToTheCastleGround) {
@@ -224,7 +224,7 @@ TEST_F(CastleManagerTest, TheOldCastlesMonumentPopsUpToTheCastleGround) {
   EXPECT_LT(monument->transform().position().y, CastleManager::kMonumentHeight);
   StepSeconds(0.9f);  // rise 0.5 s, the widest scale ends 0.8 s in; the turn has not begun
   EXPECT_NEAR(monument->transform().position().y, CastleManager::kMonumentHeight, 1e-3f);
-  EXPECT_EQ(monument->transform().localScale, glm::vec3(1.0f));
+  EXPECT_EQ(monument->transform().localScale(), glm::vec3(1.0f));
 }
 
 TEST_F(CastleManagerTest, AfterSceneSevenComesSceneZeroAndEachSceneComesBack) {

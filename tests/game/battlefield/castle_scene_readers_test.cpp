@@ -79,7 +79,7 @@ TEST_F(CastleReaderTest, BuildsPhasesModelsExplosionAndMonumentOnTheBuildingLaye
   auto parts = castle->phases[0]->model->GetComponentsInChildren<eng::MeshRenderer>(true);
   ASSERT_EQ(parts.size(), 2u);
   EXPECT_EQ(parts[0]->shape, eng::MeshShape::Box);
-  EXPECT_EQ(parts[0]->transform()->localScale, glm::vec3(4, 10, 4));
+  EXPECT_EQ(parts[0]->transform()->localScale(), glm::vec3(4, 10, 4));
   EXPECT_EQ(parts[0]->material.color1(), glm::vec4(1, 0, 0, 1));
   EXPECT_TRUE(parts[0]->material.hasGradient());
   EXPECT_FALSE(parts[1]->material.hasGradient());
@@ -134,12 +134,12 @@ TEST_F(CastleReaderTest, AModelScaleDrawsThePhasesLargerAndLeavesTheCollidersAlo
   Castle* castle = building->GetComponent<Castle>();
   ASSERT_NE(castle, nullptr);
   for (CastlePhase* phase : castle->phases) {
-    EXPECT_EQ(phase->model->transform().localScale, glm::vec3(1.5f));
-    EXPECT_EQ(phase->transform()->localPosition, glm::vec3(0.0f));
+    EXPECT_EQ(phase->model->transform().localScale(), glm::vec3(1.5f));
+    EXPECT_EQ(phase->transform()->localPosition(), glm::vec3(0.0f));
   }
   auto parts = castle->phases[0]->model->GetComponentsInChildren<eng::MeshRenderer>(true);
   ASSERT_FALSE(parts.empty());
-  EXPECT_EQ(parts[0]->transform()->localScale, glm::vec3(4, 10, 4));  // as the data gives it
+  EXPECT_EQ(parts[0]->transform()->localScale(), glm::vec3(4, 10, 4));  // as the data gives it
   EXPECT_NEAR(parts[0]->transform()->position().y - building->transform().position().y, 7.5f,
               1e-4f);  // 5 up in the data, drawn 1.5 times as far from the ground
   auto* box = building->GetComponent<eng::BoxCollider>();

@@ -125,9 +125,9 @@ TEST_F(CastleTest, InitPutsTheCastleIntoTheSavedPhaseAndTotalsCountEveryPhase) {
   EXPECT_FALSE(castle->phases[2]->gameObject()->activeSelf());
 
   // SetPhase shows the phase fresh at the castle's origin, whatever moved it.
-  castle->phases[2]->transform()->localPosition = {3, 4, 5};
+  castle->phases[2]->transform()->SetLocalPosition({3, 4, 5});
   castle->SetPhase(2);
-  EXPECT_EQ(castle->phases[2]->transform()->localPosition, glm::vec3(0.0f));
+  EXPECT_EQ(castle->phases[2]->transform()->localPosition(), glm::vec3(0.0f));
   EXPECT_FLOAT_EQ(castle->Phase()->HP, 300.0f);
   EXPECT_FALSE(castle->phases[1]->gameObject()->activeSelf());
 }
@@ -170,15 +170,15 @@ TEST_F(CastleTest, BadHitsAndPhaseNumbersAreLoggedAndChangeNothing) {
 
 TEST_F(CastleTest, PhasesFallingInQuickSuccessionLeaveTheCastleWhereItStood) {
   Castle* castle = MakeCastle({10, 10, 10, 10});
-  castle->transform()->localPosition = {0, 60, 0};
+  castle->transform()->SetLocalPosition({0, 60, 0});
   castle->Hit(10);
   StepSeconds(0.5f);
-  EXPECT_NE(castle->transform()->localPosition, glm::vec3(0, 60, 0)) << "it shakes";
+  EXPECT_NE(castle->transform()->localPosition(), glm::vec3(0, 60, 0)) << "it shakes";
   castle->Hit(10);  // the next phase falls while the first shake still has the castle aside
   StepSeconds(0.7f);
   castle->Hit(20);  // two phases in one hit
   StepSeconds(2.2f);
-  const glm::vec3 p = castle->transform()->localPosition;
+  const glm::vec3 p = castle->transform()->localPosition();
   EXPECT_NEAR(p.x, 0.0f, 1e-4f);
   EXPECT_NEAR(p.y, 60.0f, 1e-4f);
   EXPECT_NEAR(p.z, 0.0f, 1e-4f);

@@ -64,7 +64,7 @@ TEST(CellTest, DroppingOnTheSameLevelMergesIntoTheNextAndRaisesTheLevel) {
     // The merge effect plays over the cell that now holds the merged rocket.
     eng::ParticleSystem* fx = b.CellAt(0)->PSMerge;
     EXPECT_EQ(fx->transform()->parent(), b.CellAt(1)->transform());
-    EXPECT_EQ(fx->transform()->localPosition, glm::vec3(0.0f, 1.0f, 0.25f));
+    EXPECT_EQ(fx->transform()->localPosition(), glm::vec3(0.0f, 1.0f, 0.25f));
     EXPECT_TRUE(fx->isPlaying());
     b.Advance(0.3f);
     ExpectHome(b, 0);

@@ -70,7 +70,7 @@ void ResetSlots(GameWorld& w, std::initializer_list<int> holders) {
     if (cell->LinkedLauncher()) cell->SetLinkedLauncher(nullptr);
     if (!cell->rocketData() || cell->rocketData()->ID != LevelOf(i)) cell->PlaceRocket(LevelOf(i));
     w.engine().Sys<eng::Tweens>().KillTarget(cell->transform());
-    cell->transform()->localPosition = glm::vec3(0.0f);
+    cell->transform()->SetLocalPosition(glm::vec3(0.0f));
   }
   w.Step();
 }

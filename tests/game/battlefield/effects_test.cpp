@@ -104,8 +104,8 @@ TEST(PlatformPositionCorrectorTest, NarrowScreensLowerThePlatformAndWiderOnesLea
     engine.screen.SetSize(c.width, c.height);
     // Under a moved, scaled parent, so the move is checked in the world, not in local units.
     eng::GameObject* parent = engine.CreateObject("Board");
-    parent->transform().localPosition = {3.0f, 10.0f, -2.0f};
-    parent->transform().localScale = glm::vec3(2.0f);
+    parent->transform().SetLocalPosition({3.0f, 10.0f, -2.0f});
+    parent->transform().SetLocalScale(glm::vec3(2.0f));
     eng::GameObject* platform = engine.CreateObject("Platform", &parent->transform());
     platform->transform().SetPosition({1.0f, 79.0f, -7.5f});
     platform->AddComponent<PlatformPositionCorrector>();
@@ -122,9 +122,9 @@ TEST(PlatformPositionCorrectorTest, AnEmptyScreenIsLoggedAndMovesNothing) {
   engine.screen.SetSize(1080, 0);
   LogWatch log;
   eng::GameObject* platform = engine.CreateObject("Platform");
-  platform->transform().localPosition = {0.0f, 79.0f, 0.0f};
+  platform->transform().SetLocalPosition({0.0f, 79.0f, 0.0f});
   platform->AddComponent<PlatformPositionCorrector>();
-  EXPECT_EQ(platform->transform().localPosition, glm::vec3(0.0f, 79.0f, 0.0f));
+  EXPECT_EQ(platform->transform().localPosition(), glm::vec3(0.0f, 79.0f, 0.0f));
   EXPECT_EQ(log.Count(EffectsLog::CorrectorScreenHasNoAspect), 1);
 }
 
@@ -134,8 +134,8 @@ TEST(ShakePlatformTest, BobsAQuarterUnitUpAndBackEveryThreeSecondsForEver) {
   eng::Log::SetStderr(false);
   eng::Engine engine;
   eng::GameObject* platform = engine.CreateObject("Platform");
-  platform->transform().localPosition = {2.0f, 79.0f, -7.5f};
-  const glm::quat rest = platform->transform().localRotation;
+  platform->transform().SetLocalPosition({2.0f, 79.0f, -7.5f});
+  const glm::quat rest = platform->transform().localRotation();
   platform->AddComponent<ShakePlatform>();
 
   struct Mark {
@@ -153,14 +153,14 @@ TEST(ShakePlatformTest, BobsAQuarterUnitUpAndBackEveryThreeSecondsForEver) {
     EXPECT_FLOAT_EQ(t.position().x, 2.0f);
     EXPECT_FLOAT_EQ(t.position().z, -7.5f);
     // Each half ends its shake on the rotation it started from.
-    EXPECT_GT(std::abs(glm::dot(t.localRotation, rest)), 1.0f - 1e-6f);
+    EXPECT_GT(std::abs(glm::dot(t.localRotation(), rest)), 1.0f - 1e-6f);
   }
   // Half way up it is in between, and the shake has tilted it a little, never much.
   Step(engine, 90);
   const eng::Transform& t = platform->transform();
   EXPECT_GT(t.position().y, 79.05f);
   EXPECT_LT(t.position().y, 79.2f);
-  const float tilt = glm::degrees(glm::angle(glm::inverse(rest) * t.localRotation));
+  const float tilt = glm::degrees(glm::angle(glm::inverse(rest) * t.localRotation()));
   EXPECT_LT(tilt, 1.0f);
 }
 
@@ -196,7 +196,7 @@ TEST(ModelHiderTest, TheModelIsOnExactlyWhileItStandsAboveTheTopBorder) {
   eng::Engine engine;
   eng::GameObject* hiderObject = engine.CreateObject("Hider");
   eng::GameObject* border = engine.CreateObject("TopBorder");
-  border->transform().localPosition = {0.0f, 10.0f, 0.0f};
+  border->transform().SetLocalPosition({0.0f, 10.0f, 0.0f});
   eng::GameObject* model = engine.CreateObject("Model");
   auto* hider = hiderObject->AddComponent<ModelHider>();
   hider->model = model;
@@ -210,15 +210,15 @@ TEST(ModelHiderTest, TheModelIsOnExactlyWhileItStandsAboveTheTopBorder) {
   for (const Case c : {Case{12.0f, true}, Case{10.0f, false}, Case{9.0f, false},
                        Case{10.001f, true}, Case{-5.0f, false}}) {
     SCOPED_TRACE("model at " + std::to_string(c.y));
-    model->transform().localPosition.y = c.y;
+    model->transform().SetLocalPosition({0.0f, c.y, 0.0f});
     Step(engine, 1);
     EXPECT_EQ(model->activeSelf(), c.active);
   }
   // The border's world height counts, not its local one.
   eng::GameObject* lift = engine.CreateObject("Lift");
-  lift->transform().localPosition.y = -20.0f;
+  lift->transform().SetLocalPosition({0.0f, -20.0f, 0.0f});
   border->transform().SetParent(&lift->transform(), false);  // now at world height -10
-  model->transform().localPosition.y = -5.0f;
+  model->transform().SetLocalPosition({0.0f, -5.0f, 0.0f});
   Step(engine, 1);
   EXPECT_TRUE(model->activeSelf());
 }
@@ -280,11 +280,11 @@ TEST(DisablerTest, SwitchingOnAgainBeforeTheEndRestartsTheCount) {
 TEST(PEDestoryTimedTest, DoesNothingToItsObject) {
   eng::Engine engine;
   eng::GameObject* effect = engine.CreateObject("Effect");
-  effect->transform().localPosition = {1.0f, 2.0f, 3.0f};
+  effect->transform().SetLocalPosition({1.0f, 2.0f, 3.0f});
   effect->AddComponent<PEDestoryTimed>();
   Step(engine, 600);
   EXPECT_TRUE(effect->activeSelf());
-  EXPECT_EQ(effect->transform().localPosition, glm::vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(effect->transform().localPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
 }
 
 // ---- damage numbers ----
@@ -436,7 +436,7 @@ TEST(FollowObjectTest, TheStepFactorIsDampTimesFrameTimeWithinZeroAndOne) {
 struct FollowScene : ScreenScene {
   FollowScene() {
     target = engine.CreateObject("Castle");
-    target->transform().localPosition = AtViewport(0.75f, 0.5f);
+    target->transform().SetLocalPosition(AtViewport(0.75f, 0.5f));
     follower = Element("hpBar");
     follow = follower->gameObject()->AddComponent<FollowObject>();
     follow->target = target;
@@ -467,14 +467,14 @@ TEST(FollowObjectTest, EasesTowardsTheTargetOnScreenAndSnapsWithoutOvershoot) {
 TEST(FollowObjectTest, TheLimiterCapsTheHeightAndAMissingTargetStopsIt) {
   FollowScene s;
   s.follow->damp = 1000.0f;
-  s.target->transform().localPosition = s.AtViewport(0.5f, 0.9f);
+  s.target->transform().SetLocalPosition(s.AtViewport(0.5f, 0.9f));
   eng::RectTransform* limiter = s.Element("topLimit");
   limiter->anchoredPosition = {0.0f, 500.0f};  // 960 + 500 on a 1080 × 1920 screen
   s.follow->topPosLimiter = limiter->gameObject();
   Step(s.engine, 1);
   ExpectNear(s.Where(), {540.0f, 1460.0f}, 0.05f, "held under the limiter");
 
-  s.target->transform().localPosition = s.AtViewport(0.5f, 0.2f);
+  s.target->transform().SetLocalPosition(s.AtViewport(0.5f, 0.2f));
   Step(s.engine, 1);
   ExpectNear(s.Where(), {540.0f, 0.2f * 1920.0f}, 0.05f, "below the limiter it follows freely");
 

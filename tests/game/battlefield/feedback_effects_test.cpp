@@ -54,7 +54,7 @@ TEST(EffectPulseTest, SwellsAndFadesFromItsStartToItsEndAndThenSwitchesOff) {
   PulseScene s;
   s.pulse->Play();
   ASSERT_TRUE(s.object->activeSelf());
-  EXPECT_EQ(s.object->transform().localScale, glm::vec3(1.0f)) << "drawn at its start at once";
+  EXPECT_EQ(s.object->transform().localScale(), glm::vec3(1.0f)) << "drawn at its start at once";
   EXPECT_FLOAT_EQ(s.mesh->material.color1().a, PulseScene::kColor.a);
   EXPECT_EQ(glm::vec3(s.mesh->material.emission()), glm::vec3(PulseScene::kGlow));
 
@@ -63,7 +63,7 @@ TEST(EffectPulseTest, SwellsAndFadesFromItsStartToItsEndAndThenSwitchesOff) {
     s.Step(1);
     SCOPED_TRACE(frame);
     ASSERT_TRUE(s.object->activeSelf()) << "still showing before its time is up";
-    const float scale = s.object->transform().localScale.x;
+    const float scale = s.object->transform().localScale().x;
     const float alpha = s.mesh->material.color1().a;
     EXPECT_GT(scale, lastScale);
     EXPECT_LT(alpha, lastAlpha);
@@ -75,7 +75,7 @@ TEST(EffectPulseTest, SwellsAndFadesFromItsStartToItsEndAndThenSwitchesOff) {
   s.Step(1);
   EXPECT_FALSE(s.object->activeSelf()) << "off on the frame that completes its time";
   EXPECT_FALSE(s.pulse->playing());
-  EXPECT_EQ(s.object->transform().localScale, glm::vec3(4.0f));
+  EXPECT_EQ(s.object->transform().localScale(), glm::vec3(4.0f));
   EXPECT_FLOAT_EQ(s.mesh->material.color1().a, 0.0f);
   EXPECT_EQ(glm::vec3(s.mesh->material.emission()), glm::vec3(0.0f)) << "its glow goes with it";
 
@@ -84,7 +84,7 @@ TEST(EffectPulseTest, SwellsAndFadesFromItsStartToItsEndAndThenSwitchesOff) {
   EXPECT_FLOAT_EQ(s.mesh->material.color1().a, PulseScene::kColor.a);
   s.Step(6);
   s.pulse->Play();  // a second merge on the same spot restarts it
-  EXPECT_EQ(s.object->transform().localScale, glm::vec3(1.0f));
+  EXPECT_EQ(s.object->transform().localScale(), glm::vec3(1.0f));
   EXPECT_FLOAT_EQ(s.pulse->elapsed(), 0.0f);
 }
 
@@ -181,9 +181,9 @@ TEST(LaserFeedbackTest, AShotDrawsAThickBeamThatThinsAwayAndAFlashAtTheHit) {
   for (const eng::Ref<eng::GameObject>& b : laser->fxPool->objects)
     if (b && b->activeSelf()) beam = b.get();
   ASSERT_NE(beam, nullptr);
-  const float thick = beam->transform().localScale.x;
+  const float thick = beam->transform().localScale().x;
   EXPECT_GT(thick, 1.0f) << "the beam has body at the shot";
-  EXPECT_FLOAT_EQ(beam->transform().localScale.z, 1.0f) << "it keeps its length";
+  EXPECT_FLOAT_EQ(beam->transform().localScale().z, 1.0f) << "it keeps its length";
   EXPECT_LT(glm::distance(laser->hitFlash->transform().position(), laser->hit.point), 1e-3f);
   for (const char* part : {"ball", "ring"}) {
     SCOPED_TRACE(part);
@@ -194,7 +194,7 @@ TEST(LaserFeedbackTest, AShotDrawsAThickBeamThatThinsAwayAndAFlashAtTheHit) {
 
   w.StepSeconds(scene::kLaserFlashSeconds + 0.02f);
   EXPECT_TRUE(beam->activeSelf());
-  EXPECT_LT(beam->transform().localScale.x, 0.5f * thick) << "thinning away";
+  EXPECT_LT(beam->transform().localScale().x, 0.5f * thick) << "thinning away";
   EXPECT_FALSE(Child(laser->hitFlash.get(), "ball")->activeSelf()) << "the flash is short";
   w.StepSeconds(scene::kLaserBeamSeconds);
   EXPECT_FALSE(beam->activeSelf()) << "back in the pool";

@@ -109,10 +109,10 @@ TEST_F(LaserStrikeTest, AShotTurnsABeamAtTheHitAndBurstsThere) {
     if (beam && beam->activeSelf()) shown.push_back(beam.get());
   ASSERT_EQ(shown.size(), 1u);
   eng::Transform& beam = shown[0]->transform();
-  EXPECT_GE(beam.localPosition.x, -LaserStrike::kBeamSpread);
-  EXPECT_LE(beam.localPosition.x, LaserStrike::kBeamSpread);
-  EXPECT_FLOAT_EQ(beam.localPosition.y, laser->fxPos.y);
-  EXPECT_FLOAT_EQ(beam.localPosition.z, laser->fxPos.z);
+  EXPECT_GE(beam.localPosition().x, -LaserStrike::kBeamSpread);
+  EXPECT_LE(beam.localPosition().x, LaserStrike::kBeamSpread);
+  EXPECT_FLOAT_EQ(beam.localPosition().y, laser->fxPos.y);
+  EXPECT_FLOAT_EQ(beam.localPosition().z, laser->fxPos.z);
   const glm::vec3 towards = glm::normalize(point - beam.position());
   EXPECT_GT(glm::dot(beam.forward(), towards), 0.9999f);
   auto* animator = shown[0]->GetComponentInChildren<eng::Animator>();

@@ -228,9 +228,9 @@ TEST(LauncherTest, TheSpreadIsNarrowForTheFirstCastleAndWideForTheOthers) {
           if (!r) continue;
           const bool up = r->body->activeSelf() && !r->onPod;
           if (flying[r.get()] && !r->body->activeSelf()) {
-            xs.push_back(r->transform()->localPosition.x);
-            EXPECT_NEAR(r->transform()->localPosition.y, -35.0f, 1e-3f);
-            EXPECT_NEAR(r->transform()->localPosition.z, 125.0f, 1e-3f);
+            xs.push_back(r->transform()->localPosition().x);
+            EXPECT_NEAR(r->transform()->localPosition().y, -35.0f, 1e-3f);
+            EXPECT_NEAR(r->transform()->localPosition().z, 125.0f, 1e-3f);
           }
           flying[r.get()] = up;
         }

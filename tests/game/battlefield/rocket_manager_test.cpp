@@ -333,7 +333,7 @@ TEST(RocketTemplateTest, TheBodyIsDrawnLargerThanTheCatalogWithinItsSlot) {
     auto* rocket = root->GetComponent<Rocket>();
     ASSERT_NE(rocket, nullptr);
     const float catalogWidth = 2.0f * (c.radius + c.fin);
-    const float drawn = rocket->body->transform().localScale.x;
+    const float drawn = rocket->body->transform().localScale().x;
     EXPECT_GT(drawn, 1.0f);
     EXPECT_LE(drawn, kRocketBodyScale + 1e-5f);
     EXPECT_LT(2.0f * halfWidth(rocket->body), kRocketMaxBodyWidth + 0.1f);  // fins are thin boxes
@@ -343,15 +343,15 @@ TEST(RocketTemplateTest, TheBodyIsDrawnLargerThanTheCatalogWithinItsSlot) {
     ASSERT_NE(col, nullptr);
     EXPECT_NEAR(col->size.x, catalogWidth, 1e-5f);
     EXPECT_NEAR(col->size.y, c.length + c.nose, 1e-5f);
-    EXPECT_EQ(root->transform().localScale, glm::vec3(1.0f));
+    EXPECT_EQ(root->transform().localScale(), glm::vec3(1.0f));
   }
 
   // The cell's copy keeps the drawn size.
   Board b;
   b.Put(0, 1);
   ASSERT_NE(b.CellAt(0)->model(), nullptr);
-  EXPECT_EQ(b.CellAt(0)->model()->transform().localScale,
-            b.rm->GetModelBody(1)->transform().localScale);
+  EXPECT_EQ(b.CellAt(0)->model()->transform().localScale(),
+            b.rm->GetModelBody(1)->transform().localScale());
   EXPECT_GT(b.CellAt(0)->model()->transform().lossyScale().x, 1.0f);
 }
 

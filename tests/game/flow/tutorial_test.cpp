@@ -318,7 +318,7 @@ TEST(TutorialTest, LevelTwoLeadsThroughTheBoostersShopAndTheLaserShotToTheEnd) {
   BoostersShopWindow* shop = Shop(w);
   ASSERT_TRUE(shop->IsShown());
   EXPECT_EQ(w.overlay().Finger()->transform().parent(), shop->getLaserTutorialParent());
-  EXPECT_FLOAT_EQ(w.overlay().Finger()->transform().localScale.x, 0.7f);
+  EXPECT_FLOAT_EQ(w.overlay().Finger()->transform().localScale().x, 0.7f);
   const glm::vec2 anchor =
       shop->getLaserTutorialPos()->GetComponent<eng::RectTransform>()->ScreenPosition();
   EXPECT_NEAR(

@@ -245,7 +245,7 @@ TEST_F(GameSceneTest, BoardHoldsFifteenCellsAndTenPadsInOrderOnTheirLayers) {
     EXPECT_NE(pad->PSIdle, nullptr);
     EXPECT_NE(pad->platform, nullptr);
     ASSERT_NE(pad->plate, nullptr);
-    EXPECT_EQ(pad->plate->localPosition, glm::vec3(0.0f));  // the recoil returns it there
+    EXPECT_EQ(pad->plate->localPosition(), glm::vec3(0.0f));  // the recoil returns it there
   }
 
   eng::GameObject* plane = engine().FindAnyByName("DragPlane");
@@ -569,8 +569,8 @@ TEST_F(GameSceneTest, DrumPropsShowOnlyWhileTheyStandUp) {
   Step(1);
   check("at rest");
   for (float degrees : {-30.0f, -40.0f}) {
-    enviro->localRotation =
-        glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)) * enviro->localRotation;
+    enviro->SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)) *
+                             enviro->localRotation());
     Step(1);
     check("during a turn");
   }

@@ -398,10 +398,10 @@ TEST_F(ShopTest, ModelsShrinkAsTheirRowsLeaveTheViewport) {
   const ShopItem& first = Row(0);
   EXPECT_GT(first.topFactor, 0.95f);
   EXPECT_GT(first.bottomFactor, 0.95f);
-  EXPECT_FLOAT_EQ(first.topScaler->transform().localScale.y, first.topFactor);
+  EXPECT_FLOAT_EQ(first.topScaler->transform().localScale().y, first.topFactor);
   const ShopItem& last = Row(kCatalogSize - 1);  // far below the viewport's bottom edge
   EXPECT_EQ(last.bottomFactor, 0.0f);
-  EXPECT_EQ(last.modelContainer->transform().parent()->localScale.y, 0.0f);
+  EXPECT_EQ(last.modelContainer->transform().parent()->localScale().y, 0.0f);
   // A row whose origin lies exactly on the top edge keeps tanh(0.4) of its model's top half.
   ShopItem& probe = Row(1);
   probe.corners = {};

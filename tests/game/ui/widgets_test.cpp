@@ -103,7 +103,7 @@ TEST(BarBoostTest, LabelMovesToTheBoostAnchorWhileTheDamageBoostRuns) {
   w.gc()->ActivateDPSBoost();
   w.engine().Frame(kFrame);
   EXPECT_EQ(labelRect->anchoredPosition, dps->posBoosterOn->anchoredPosition);
-  EXPECT_EQ(dps->label->transform()->localPosition.z, 0.0f);
+  EXPECT_EQ(dps->label->transform()->localPosition().z, 0.0f);
   w.gc()->DeactivateDamageBoost();
   w.engine().Frame(kFrame);
   EXPECT_EQ(labelRect->anchoredPosition, dps->posBoosterOff->anchoredPosition);
@@ -119,7 +119,7 @@ class CounterTest : public WidgetTest {
     counter->value = 300;
     Frames(1);  // first frame: snaps to the value
   }
-  float Scale() const { return object->transform().localScale.x; }
+  float Scale() const { return object->transform().localScale().x; }
 
   UIBarAnim* counter = nullptr;
 };
