@@ -32,6 +32,7 @@
 #include "game/ui/shop_window.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/upgrade_rocket_window.h"
+#include "game/ui/window_transition.h"
 #include "platform/sdl/text_raster.h"
 #include "support/automation_client.h"
 #include "support/scenario_helpers.h"
@@ -239,6 +240,10 @@ class WindowLayoutTest : public ::testing::Test {
     EXPECT_NE(window, nullptr);
     ui().ShowWindow<W>();
     Step(3);  // first frames of the window's parts: rows fill, a dropped row goes
+    // Its look once it is drawn whole (the level-complete window holds back its opening).
+    const auto* opening =
+        window ? window->template GetComponent<game::WindowTransition>() : nullptr;
+    for (int i = 0; i < 120 && opening && opening->opening(); ++i) Step(1);
     return *window;
   }
   template <class W>

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/battlefield/battlefield_log_ids.h"
+#include "game/battlefield/castle_collapse.h"
 #include "game/battlefield/castle_manager.h"
 #include "game/core/constants.h"
 #include "game/core/currency.h"
@@ -103,6 +104,7 @@ void Castle::Hit(float dmg) {
         if (!destroyed) {
           // Set first: a listener of what ShowWinDialog starts must already see the castle down.
           destroyed = true;
+          Collapse();
           if (CastleManager* cm = gc ? gc->GetCastleManager() : nullptr)
             cm->ShowWinDialog();
           else
@@ -139,6 +141,12 @@ void Castle::PlayPhaseFall() {
   if (PSExplode) PSExplode->Play();
   if (AudioManager* am = AudioManager::Instance()) am->Play(Constants::SOUND_BIG_EXPLOSION, 0.0f);
   Vibrate(GameController::eVibroType::Heavy);
+}
+
+void Castle::Collapse() {
+  auto* fall = GetComponent<CastleCollapse>();
+  if (!fall) fall = gameObject()->AddComponent<CastleCollapse>();
+  fall->Play(m_phase->transform());
 }
 
 float Castle::GetHP() const {

@@ -5,8 +5,8 @@
 // damage from the current phase and carries what is left over into the next phases; a phase
 // that falls shakes the castle, plays `PSExplode`, the "BigExplosion" sound and a heavy
 // vibration, and the next one appears (CASTLE_NEW_PHASE [castle index, new phase]). When the last
-// phase falls the castle is `destroyed` and the castle manager ends the level, once. Every hit
-// ends with ROCKET_IMPACT, then CASTLE_IMPACT.
+// phase falls the castle is `destroyed`, that phase sinks into its base (CastleCollapse) and the
+// castle manager ends the level, once. Every hit ends with ROCKET_IMPACT, then CASTLE_IMPACT.
 //
 // The colours are what the board's platform takes on while this castle stands; `monument`
 // (inactive until shown) pops up in the castle's place when the next castle arrives;
@@ -60,6 +60,8 @@ class Castle : public eng::Cloneable<Castle> {
  private:
   // The feedback of a falling phase: shake, explosion, sound, heavy vibration.
   void PlayPhaseFall();
+  // The last phase sinks into its base (CastleCollapse), once, when the castle is brought down.
+  void Collapse();
 
   CastlePhase* m_phase = nullptr;
   eng::TweenHandle m_shake;

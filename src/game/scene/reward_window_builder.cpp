@@ -11,6 +11,7 @@
 #include "game/services/reward_window.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/ui_bar_anim.h"
+#include "game/ui/window_transition.h"
 
 namespace game::scene {
 
@@ -78,8 +79,14 @@ W* BuildRewardWindow(eng::Engine& engine, Transform* uiRoot, const char* name,
 }  // namespace
 
 void BuildLevelCompleteWindow(eng::Engine& engine, eng::Transform* uiRoot) {
-  BuildRewardWindow<LevelCompleteWindow>(engine, uiRoot, LevelCompleteWindow::kName,
-                                         "Level complete !");
+  LevelCompleteWindow* window = BuildRewardWindow<LevelCompleteWindow>(
+      engine, uiRoot, LevelCompleteWindow::kName, "Level complete !");
+  // The window opens when the castle falls, but the player first sees it fall: nothing of the
+  // window is drawn while the castle sinks, and it is whole before the first crystal flies.
+  if (WindowTransition* transition = window->GetComponent<WindowTransition>()) {
+    transition->holdSeconds = kLevelCompleteHoldSeconds;
+    transition->openSeconds = kLevelCompleteOpenSeconds;
+  }
 }
 
 void BuildInAppPurchaseResultWindow(eng::Engine& engine, eng::Transform* uiRoot) {

@@ -7,6 +7,7 @@
 #include "game/ui/fit_to_canvas.h"
 #include "game/ui/ui_bar.h"
 #include "game/ui/ui_bar_anim.h"
+#include "game/ui/window_transition.h"
 
 namespace game::scene::ui {
 
@@ -223,6 +224,38 @@ BarParts MakeBar(eng::Engine& engine, eng::Transform* parent, std::string name,
   return parts;
 }
 
+namespace {
+// The opening and closing of a window as drawn: alpha on the dim and the panel, and beside the
+// container the plain shape that shrinks away when it closes.
+WindowTransition* AddWindowTransition(eng::Engine& engine, const WindowParts& parts,
+                                      eng::GameObject* dim, const WindowStyle& style) {
+  eng::GameObject* ghost = eng::CreateUiObject(engine, "closing", &parts.root->transform());
+  Stretch(RectOf(ghost));
+  auto* ghostGroup = ghost->AddComponent<eng::CanvasGroup>();
+  ghostGroup->interactable = false;
+  ghostGroup->blocksRaycasts = false;
+  eng::GameObject* ghostDim = Panel(engine, &ghost->transform(), "closingDim", palette::kDim, "");
+  Stretch(RectOf(ghostDim), eng::Padding{0, 0, kHeaderBand, 0});
+  eng::GameObject* ghostPanel = Panel(engine, &ghost->transform(), "closingPanel",
+                                      palette::kPanel, "rounded:48", style.panelSize);
+  eng::GameObject* ghostBand = Panel(engine, &ghostPanel->transform(), "closingBand",
+                                     palette::kPanelHeader, "rounded:48", {0, style.titleBand});
+  TopStrip(RectOf(ghostBand), style.titleBand);
+  for (eng::GameObject* go : {ghostDim, ghostPanel, ghostBand})
+    go->GetComponent<eng::Image>()->raycastTarget = false;
+  ghost->SetActive(false);
+
+  auto* transition = parts.root->AddComponent<WindowTransition>();
+  transition->container = parts.container;
+  transition->dim = dim->AddComponent<eng::CanvasGroup>();
+  transition->panel = parts.panel->AddComponent<eng::CanvasGroup>();
+  transition->ghost = ghost;
+  transition->ghostGroup = ghostGroup;
+  transition->ghostPanel = RectOf(ghostPanel);
+  return transition;
+}
+}  // namespace
+
 WindowParts MakeWindowSkeleton(eng::Engine& engine, eng::Transform* uiRoot, std::string name,
                                std::string title, const WindowStyle& style) {
   WindowParts parts;
@@ -288,6 +321,7 @@ WindowParts MakeWindowSkeleton(eng::Engine& engine, eng::Transform* uiRoot, std:
   }
 
   if (!style.startShown) parts.container->SetActive(false);
+  parts.transition = AddWindowTransition(engine, parts, dim, style);
   return parts;
 }
 

@@ -32,6 +32,7 @@
 namespace game {
 class UIBar;
 class UIBarAnim;
+class WindowTransition;
 }  // namespace game
 
 namespace game::scene::ui {
@@ -220,6 +221,8 @@ struct WindowParts {
   eng::Text* title = nullptr;            // panel/"title" in the top band
   eng::Button* btnClose = nullptr;       // panel/"btnClose" at the top-right; null if none
   eng::RectTransform* body = nullptr;    // panel/"body": the area below the title band
+  WindowTransition* transition = nullptr;  // on root: the opening and closing as drawn, with
+                                           // root/"closing", the shape left while it closes
 };
 // Canvas units at the top of the screen that the heads-up display's header fills, and the part
 // of it that its counters (crystals, coins, level, settings) take: a window's panel stays below

@@ -12,6 +12,12 @@
 
 namespace game::scene {
 
+// The level-complete window's opening: drawn from nothing after the hold, whole at hold + open,
+// which is while the castle has just finished its fall (Castle::kCollapseSeconds) and before the
+// first crystal flies (a second after the window opens).
+inline constexpr float kLevelCompleteHoldSeconds = 0.6f;
+inline constexpr float kLevelCompleteOpenSeconds = 0.3f;
+
 void BuildShopWindow(eng::Engine& engine, eng::Transform* uiRoot);
 void BuildUpgradeRocketWindow(eng::Engine& engine, eng::Transform* uiRoot);
 void BuildNewRocketUnlockedWindow(eng::Engine& engine, eng::Transform* uiRoot);

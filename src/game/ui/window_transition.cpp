@@ -1,0 +1,92 @@
+#include "game/ui/window_transition.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+
+namespace game {
+
+namespace {
+float EaseOut(float p) {
+  const float u = 1.0f - p;
+  return 1.0f - u * u * u;
+}
+}  // namespace
+
+float WindowTransition::OpenProgress() const {
+  if (!opening_) return 1.0f;
+  if (!(openSeconds > 0.0f)) return openElapsed_ >= holdSeconds ? 1.0f : 0.0f;
+  return std::clamp((openElapsed_ - holdSeconds) / openSeconds, 0.0f, 1.0f);
+}
+
+void WindowTransition::Start() {
+  // A window already up when the game starts needs no opening.
+  wasShown_ = container && container->activeSelf();
+}
+
+void WindowTransition::LateUpdate() {
+  const bool shown = container && container->activeSelf();
+  const float dt = engine().time().deltaTime;
+  if (shown && !wasShown_) {
+    EndGhost();
+    opening_ = true;
+    openElapsed_ = 0.0f;
+  } else if (shown && opening_) {
+    openElapsed_ += dt;
+  }
+  if (!shown && wasShown_) {
+    StartGhost();
+  } else if (closing_) {
+    closeElapsed_ += dt;
+  }
+  wasShown_ = shown;
+
+  if (opening_) {
+    if (!shown || openElapsed_ >= holdSeconds + openSeconds) opening_ = false;
+    ApplyOpen();  // once more after the end: the window is left whole
+  }
+  if (closing_) ApplyGhost();
+}
+
+void WindowTransition::ApplyOpen() {
+  const float p = OpenProgress();
+  if (dim) dim->alpha = p;
+  if (panel) panel->alpha = p;
+}
+
+void WindowTransition::StartGhost() {
+  if (!ghost || !ghostPanel || !panel) return;
+  auto* from = panel->GetComponent<eng::RectTransform>();
+  if (!from) return;
+  // The window may close part way through its opening: the shape leaves from what was drawn.
+  ghostAlpha_ = OpenProgress();
+  ghostScale_ = panel->transform()->localScale.x;
+  opening_ = false;
+  ApplyOpen();
+  if (!(ghostAlpha_ > 0.0f) || !(closeSeconds > 0.0f)) return;
+  ghostPanel->anchorMin = from->anchorMin;
+  ghostPanel->anchorMax = from->anchorMax;
+  ghostPanel->pivot = from->pivot;
+  ghostPanel->sizeDelta = from->sizeDelta;
+  ghostPanel->anchoredPosition = from->anchoredPosition;
+  closing_ = true;
+  closeElapsed_ = 0.0f;
+  ghost->SetActive(true);
+  ApplyGhost();
+}
+
+void WindowTransition::ApplyGhost() {
+  const float q = std::clamp(closeElapsed_ / closeSeconds, 0.0f, 1.0f);
+  if (ghostGroup) ghostGroup->alpha = ghostAlpha_ * (1.0f - q);
+  const float s = ghostScale_ * (1.0f - (1.0f - kCloseScale) * EaseOut(q));
+  if (ghostPanel) ghostPanel->transform()->localScale = glm::vec3(s, s, 1.0f);
+  if (q >= 1.0f) EndGhost();
+}
+
+void WindowTransition::EndGhost() {
+  closing_ = false;
+  if (ghost && ghost->activeSelf()) ghost->SetActive(false);
+}
+
+}  // namespace game
