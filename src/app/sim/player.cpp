@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "app/sim/ledger.h"
 
@@ -21,7 +22,9 @@ json Player::Send(const json& command) {
 }
 
 const json& Player::Look() {
-  seen_ = Send({{"cmd", "state"}})["state"];
+  // Moved out of the answer: a copy of the snapshot cost a third as much as making it.
+  json answer = Send({{"cmd", "state"}});
+  seen_ = std::move(answer["state"]);
   seen_["advertShowing"] = !Send({{"cmd", "ads"}, {"action", "status"}})["showing"].is_null();
   const json& castle = seen_.contains("castle") ? seen_["castle"] : json();
   if (castle.is_object()) {
