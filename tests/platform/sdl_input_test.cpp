@@ -129,6 +129,29 @@ TEST_F(EventTranslatorTest, InAFramedWindowPointersAreTheFramesAndTheBackdropTak
   EXPECT_FALSE(s.up);
 }
 
+// The mouse hovers where it rests over the frame; leaving the window, or resting on the backdrop
+// beside the frame, hovers nothing; a finger never hovers.
+TEST_F(EventTranslatorTest, TheMouseHoversOverTheFrameOnlyAndAFingerNever) {
+  tr.SetGeometry({640, 360}, {1280, 720}, platform::sdl::FitFrame({1280, 720}));
+  auto& in = engine.Sys<eng::Input>();
+  Send(Mouse(SDL_MOUSEMOTION, 320, 180));
+  Step();
+  ASSERT_TRUE(in.HoverPosition().has_value());
+  EXPECT_EQ(*in.HoverPosition(), glm::vec2(270.0f, 360.0f));
+  Send(Window(SDL_WINDOWEVENT_LEAVE));
+  Step();
+  EXPECT_FALSE(in.HoverPosition().has_value());
+  Send(Mouse(SDL_MOUSEMOTION, 320, 180));
+  Send(Mouse(SDL_MOUSEMOTION, 20, 180));  // onto the left band
+  Step();
+  EXPECT_FALSE(in.HoverPosition().has_value());
+  Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+  Send(Finger(SDL_FINGERMOTION, 5, 0.55f, 0.5f));
+  Send(Finger(SDL_FINGERUP, 5, 0.55f, 0.5f));
+  Step();
+  EXPECT_FALSE(in.HoverPosition().has_value());
+}
+
 TEST_F(EventTranslatorTest, TouchesUseTheDrawableSizeAndTheirSynthesisedMiceAreDropped) {
   Send(Finger(SDL_FINGERDOWN, 77, 0.25f, 0.75f));
   Send(Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));  // SDL's copy of the same touch

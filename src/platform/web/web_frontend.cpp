@@ -85,6 +85,9 @@ bool WebFrontend::PumpEvents(eng::Engine& engine) {
         if (!overlays_.PointerUp(e.pointer, e.position, engine))
           in.PushPointerUp(e.pointer, e.position);
         break;
+      case Kind::PointerLeave:
+        in.PushPointerLeave();
+        break;
       case Kind::BackDown:
       case Kind::BackUp:
         // A full-screen advert or sheet owns the back key as it owns presses.

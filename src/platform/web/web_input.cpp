@@ -122,6 +122,8 @@ void WebInput::OnMouse(int type, int button, double x, double y) {
     case EMSCRIPTEN_EVENT_MOUSELEAVE:
       if (mouseHeld_) queue_.push_back({Kind::PointerUp, 0, mousePos_, 0});
       mouseHeld_ = false;
+      if (type == EMSCRIPTEN_EVENT_MOUSELEAVE)
+        queue_.push_back({Kind::PointerLeave, 0, mousePos_, 0});
       break;
     default:
       queue_.push_back({Kind::PointerMove, 0, mousePos_, 0});
@@ -152,7 +154,8 @@ void WebInput::PushBack() {
 void WebInput::Release() {
   if (mouseHeld_) queue_.push_back({Kind::PointerUp, 0, mousePos_, 0});
   mouseHeld_ = false;
-  for (const auto& [touch, id] : fingers_) queue_.push_back({Kind::PointerUp, id, fingerPos_[id], 0});
+  for (const auto& [touch, id] : fingers_)
+    queue_.push_back({Kind::PointerUp, id, fingerPos_[id], 0});
   fingers_.clear();
   fingerPos_.clear();
 }

@@ -20,7 +20,8 @@
 namespace platform::web {
 
 struct WebInputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, BackDown, BackUp, Letter };
+  // PointerLeave: the mouse left the canvas (nothing stays hovered).
+  enum class Kind { PointerDown, PointerMove, PointerUp, PointerLeave, BackDown, BackUp, Letter };
   Kind kind = Kind::PointerMove;
   int pointer = 0;
   glm::vec2 position{0.0f};
