@@ -163,8 +163,7 @@ class WindowLayoutTest : public ::testing::Test {
     for (const eng::UiDrawItem& item : engine().Sys<eng::UiSystem>().BuildDrawList()) {
       const eng::GameObject* object = item.graphic->gameObject();
       if (!IsWithin(object, window.gameObject()) || object == window.container.get()) continue;
-      if ((object->name == "dim" || object->name == "dimBand") &&
-          object->transform().parent() == &window.container->transform())
+      if (object->name == "dim" && object->transform().parent() == &window.container->transform())
         continue;
       if (item.color.a <= 0.01f) continue;
       Drawn d{object, item.rect, item.rect, false};

@@ -152,11 +152,16 @@ eng::GameObject* BuildUiRoot(eng::Engine& engine) {
   BuildRateMeWindow(engine, t);
   BuildDebugCheats(engine, t);
 
-  // Every window's dim over the header band follows the one header.
+  // Every window's dim follows the one header.
   if (hud && hud->HeaderPanel) {
     auto* cover = hud->HeaderPanel->AddComponent<HeaderBandCover>();
-    for (eng::Image* image : root->GetComponentsInChildren<eng::Image>(true))
-      if (image->gameObject()->name == "dimBand") cover->bands.emplace_back(image);
+    cover->band = ui::kHeaderBand;
+    for (eng::Image* image : root->GetComponentsInChildren<eng::Image>(true)) {
+      const eng::GameObject* go = image->gameObject();
+      const eng::Transform* up = go->transform().parent();
+      if (go->name == "dim" && up && up->gameObject()->name == "container")
+        cover->dims.emplace_back(ui::RectOf(image->gameObject()));
+    }
   }
 
   engine.EndBatch();

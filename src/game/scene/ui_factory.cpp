@@ -263,17 +263,13 @@ WindowParts MakeWindowSkeleton(eng::Engine& engine, eng::Transform* uiRoot, std:
   Stretch(RectOf(parts.root));
 
   // The container takes every press (the window is modal); the dim it shows stops below the
-  // header's band, so the counters shown over a shop stay as legible as in play. Its "dimBand"
-  // covers the band; the header switches it off while it is shown (HeaderBandCover).
+  // header's band, so the counters shown over a shop stay as legible as in play; while the header
+  // is hidden it covers the band too (HeaderBandCover).
   parts.container = Panel(engine, &parts.root->transform(), "container", glm::vec4(0.0f), "");
   Stretch(RectOf(parts.container));
   eng::GameObject* dim = Panel(engine, &parts.container->transform(), "dim", palette::kDim, "");
   Stretch(RectOf(dim), eng::Padding{0, 0, kHeaderBand, 0});
   dim->GetComponent<eng::Image>()->raycastTarget = false;
-  eng::GameObject* dimBand =
-      Panel(engine, &parts.container->transform(), "dimBand", palette::kDim, "");
-  TopStrip(RectOf(dimBand), kHeaderBand);
-  dimBand->GetComponent<eng::Image>()->raycastTarget = false;
 
   parts.panel = Panel(engine, &parts.container->transform(), "panel", palette::kPanel, "rounded:48",
                       style.panelSize);

@@ -215,8 +215,8 @@ BarParts MakeBar(eng::Engine& engine, eng::Transform* parent, std::string name,
 struct WindowParts {
   eng::GameObject* root = nullptr;       // named as asked, fills the canvas; add the window here
   eng::GameObject* container = nullptr;  // child "container": full screen, takes every press; its
-                                         // "dim" child shades all below the header band, its
-                                         // "dimBand" child the band (while the header is hidden)
+                                         // "dim" child shades all below the header band (all
+                                         // of the screen while the header is hidden)
   eng::GameObject* panel = nullptr;      // container/"panel": the centred cream body
   eng::Text* title = nullptr;            // panel/"title" in the top band
   eng::Button* btnClose = nullptr;       // panel/"btnClose" at the top-right; null if none

@@ -3,8 +3,8 @@
 namespace game {
 
 void HeaderBandCover::Cover(bool covered) {
-  for (const eng::Ref<eng::Graphic>& band : bands)
-    if (band && band->enabled() != covered) band->SetEnabled(covered);
+  for (const eng::Ref<eng::RectTransform>& dim : dims)
+    if (dim) dim->SetOffsetMax({dim->offsetMax().x, covered ? 0.0f : -band});
 }
 
 }  // namespace game

@@ -546,10 +546,11 @@ TEST(GameStatesWholeGameTest, TheUpgradeOfferSkipsTheInterstitialAndHidesTheHead
 // empty bright strip at the top and none dims the counters it keeps up.
 TEST(GameStatesWholeGameTest, AWindowThatHidesTheHeaderDimsItsBandAndOneThatKeepsItDoesNot) {
   WholeGame g;
-  auto bandDimmed = [](const UIBaseWindow* w) {
-    const eng::Transform* band = w->container->transform().Find("dimBand");
-    return band && band->gameObject()->activeInHierarchy() &&
-           band->gameObject()->GetComponent<eng::Image>()->enabled();
+  auto bandDimmed = [&g](const UIBaseWindow* w) {
+    const eng::Transform* dim = w->container->transform().Find("dim");
+    if (!dim || !dim->gameObject()->activeInHierarchy()) return false;
+    const eng::Rect r = dim->gameObject()->GetComponent<eng::RectTransform>()->ScreenRect();
+    return r.y + r.height >= static_cast<float>(g.engine.screen.height) - 0.5f;
   };
   g.gc->GoToShop();
   g.Step();
