@@ -16,16 +16,21 @@ enum class AppLog {
   ScreenshotIgnored,
   OffscreenDriver,
   ScreenshotWritten,
-  ScreenshotFailed
+  ScreenshotFailed,
+  PageGameQuit,
+  PageGameCouldNotStart,
+  PageGameRuns,
+  SeedNotANumber
 };
 enum class AutomationLog { ScreenshotNotTaken };
 enum class StoreAdapterLog { CatalogUnreadable, ProductNotInStore, ProductTypeDiffers };
 
 constexpr eng::LogId ToLogId(AppLog e) {
-  constexpr std::string_view names[] = {"APP.DATA_DIR_LOCKED",    "APP.CANNOT_CREATE_DATA_DIR",
-                                        "APP.NOW_NOT_A_TIME",     "APP.NOW_OUT_OF_RANGE",
-                                        "APP.SCREENSHOT_IGNORED", "APP.OFFSCREEN_DRIVER",
-                                        "APP.SCREENSHOT_WRITTEN", "APP.SCREENSHOT_FAILED"};
+  constexpr std::string_view names[] = {
+      "APP.DATA_DIR_LOCKED",           "APP.CANNOT_CREATE_DATA_DIR", "APP.NOW_NOT_A_TIME",
+      "APP.NOW_OUT_OF_RANGE",          "APP.SCREENSHOT_IGNORED",     "APP.OFFSCREEN_DRIVER",
+      "APP.SCREENSHOT_WRITTEN",        "APP.SCREENSHOT_FAILED",      "APP.PAGE_GAME_QUIT",
+      "APP.PAGE_GAME_COULD_NOT_START", "APP.PAGE_GAME_RUNS",         "APP.SEED_NOT_A_NUMBER"};
   return eng::LogId{names[static_cast<int>(e)]};
 }
 constexpr eng::LogId ToLogId(AutomationLog e) {

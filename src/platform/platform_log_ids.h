@@ -42,6 +42,7 @@ enum class RendererLog {
   NoFrameToRead
 };
 enum class FrontendLog { Paused, Resumed, PacingFrames };
+enum class WebLog { NoWebGl2, CanvasMade, ContextLost, ContextRestored, RendererNotRemade };
 enum class SoundDeviceLog {
   NoSoundDevice,
   DeviceOpened,
@@ -132,6 +133,11 @@ constexpr eng::LogId ToLogId(RendererLog e) {
 constexpr eng::LogId ToLogId(FrontendLog e) {
   constexpr std::string_view names[] = {"FRONTEND.PAUSED", "FRONTEND.RESUMED",
                                         "FRONTEND.PACING_FRAMES"};
+  return eng::LogId{names[static_cast<int>(e)]};
+}
+constexpr eng::LogId ToLogId(WebLog e) {
+  constexpr std::string_view names[] = {"WEB.NO_WEB_GL2", "WEB.CANVAS_MADE", "WEB.CONTEXT_LOST",
+                                        "WEB.CONTEXT_RESTORED", "WEB.RENDERER_NOT_REMADE"};
   return eng::LogId{names[static_cast<int>(e)]};
 }
 constexpr eng::LogId ToLogId(SoundDeviceLog e) {

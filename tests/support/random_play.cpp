@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -24,6 +23,7 @@
 #include "game/battlefield/launcher.h"
 #include "game/battlefield/rocket_data.h"
 #include "game/core/game_controller.h"
+#include "game/services/services_log_ids.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/ui_bar.h"
 #include "game/ui/ui_bar_anim.h"
@@ -35,25 +35,21 @@ namespace tbtest {
 
 namespace {
 
-// Error lines a run may meet without a fault, each with why it is not one.
+// Error lines a run may meet without a fault, by id, each with why it is not one. Failed
+// advert loads and purchases the driver asks for are information lines, not errors.
 struct AllowedError {
-  const char* pattern;  // a regular expression, searched in the line
+  eng::LogId id;
   const char* why;
 };
-const AllowedError kAllowedErrors[] = {
+constexpr AllowedError kAllowedErrors[] = {
     // The banner is asked for while its unit has not loaded (the driver fails loads at will);
     // the ad manager reports that as an error by design and shows nothing.
-    {"^ADS MANAGER: Banner isn't loaded!$", "a banner asked for before its unit loaded"},
-    // The simulated advert service fails loads when told to ("ads fail"); the ad manager logs
-    // the failure as the SDK reports it.
-    {"^ADS MANAGER: .*(failed|fail)", "advert loads fail when the driver says so"},
-    // The simulated store refuses what the driver makes it refuse.
-    {"^(InAppManager|IN APP|SHOP ITEM).*(fail|Fail)", "purchases fail when the driver says so"},
+    {ToLogId(game::AdsLog::BannerNotLoaded), "a banner asked for before its unit loaded"},
 };
 
-bool Allowed(const std::string& line) {
+bool Allowed(const eng::LogEntry& e) {
   for (const AllowedError& a : kAllowedErrors)
-    if (std::regex_search(line, std::regex(a.pattern))) return true;
+    if (e.id == a.id) return true;
   return false;
 }
 
@@ -187,7 +183,7 @@ class Session {
 
     for (const eng::LogEntry& e : eng::Log::Since(mark_)) {
       if (std::getenv("TB_RANDOM_PLAY_TRACE")) std::fprintf(stderr, "log: %s\n", e.text.c_str());
-      if (e.level == eng::LogLevel::Error && !Allowed(e.text)) return fail("error log", e.text);
+      if (e.level == eng::LogLevel::Error && !Allowed(e)) return fail("error log", e.text);
     }
     mark_ = eng::Log::NextSeq();
 

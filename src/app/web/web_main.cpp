@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/app_log_ids.h"
 #include "app/automation_driver.h"
 #include "app/game_app.h"
 #include "app/haptics_nudge.h"
@@ -118,7 +119,7 @@ void EndGame() {
   run.over = true;
   if (run.game && run.game->running()) run.game->Quit();  // it saves
   FlushIfWritten();
-  eng::Log::Info("APP: the game has quit");
+  eng::Log::Info(AppLog::PageGameQuit, "APP: the game has quit");
 }
 
 void StartGame() {
@@ -136,7 +137,7 @@ void StartGame() {
   });
   if (!game.Start()) {
     run.failed = true;
-    eng::Log::Error("APP: the game could not start");
+    eng::Log::Error(AppLog::PageGameCouldNotStart, "APP: the game could not start");
     return;
   }
   if (run.options.automation) {
@@ -171,8 +172,9 @@ void StartGame() {
     // As in the desktop window: an advert ends by itself as watched unless closed first.
     game.services().ads().SetAutoFinish(5.0);
   }
-  eng::Log::Info(std::string("APP: the game runs in the page") +
-                 (run.options.automation ? ", steered through Module.automation" : ""));
+  eng::Log::Info(AppLog::PageGameRuns,
+                 std::string("APP: the game runs in the page") +
+                     (run.options.automation ? ", steered through Module.automation" : ""));
 }
 
 void Frame() {
@@ -268,7 +270,8 @@ int main() {
       o.seed = value;
       o.seedGiven = true;
     } else {
-      eng::Log::Error("APP: ?seed= expects a whole number, not '" + *seed + "'");
+      eng::Log::Error(app::AppLog::SeedNotANumber,
+                      "APP: ?seed= expects a whole number, not '" + *seed + "'");
     }
   }
   if (auto now = WebPage::QueryParameter("now")) o.now = *now;

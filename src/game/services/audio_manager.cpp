@@ -53,7 +53,7 @@ void AudioManager::Play(const std::string& sound, float pitch) {
       break;
     }
   if (!found || !found->source) {
-    eng::Log::Warning(SoundsLog::SoundNotFound, "Sound: " + sound + " not found!");
+    eng::Log::Warning(GameSoundsLog::SoundNotFound, "Sound: " + sound + " not found!");
     return;
   }
   eng::Random& rnd = engine().random();

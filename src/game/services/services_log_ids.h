@@ -37,7 +37,7 @@ enum class AdsLog {
   NoSdk
 };
 enum class AnalyticsLog { NoService, ParametersMissing, PhaseWithoutCastle };
-enum class SoundsLog { SoundNotFound };
+enum class GameSoundsLog { SoundNotFound };
 enum class StoreLog {
   ProductWithoutId,
   ProductIdWithoutPrefix,
@@ -99,7 +99,7 @@ constexpr eng::LogId ToLogId(AnalyticsLog e) {
                                         "ANALYTICS.PHASE_WITHOUT_CASTLE"};
   return eng::LogId{names[static_cast<int>(e)]};
 }
-constexpr eng::LogId ToLogId(SoundsLog e) {
+constexpr eng::LogId ToLogId(GameSoundsLog e) {
   constexpr std::string_view names[] = {"GAME_SOUNDS.SOUND_NOT_FOUND"};
   return eng::LogId{names[static_cast<int>(e)]};
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 // clang-format off
 // The insets of index.html's #safe-area probe, whose padding is env(safe-area-inset-*).
@@ -38,8 +39,8 @@ bool WebCanvas::Open(const std::string& selector) {
   attributes.enableExtensionsByDefault = true;
   context_ = emscripten_webgl_create_context(selector_.c_str(), &attributes);
   if (context_ <= 0) {
-    eng::Log::Error("WEB: this browser gives no WebGL 2 context (error " +
-                    std::to_string(static_cast<long>(context_)) + ")");
+    eng::Log::Error(WebLog::NoWebGl2, "WEB: this browser gives no WebGL 2 context (error " +
+                                          std::to_string(static_cast<long>(context_)) + ")");
     context_ = 0;
     return false;
   }
@@ -53,8 +54,8 @@ bool WebCanvas::Open(const std::string& selector) {
                                                  return OnRestored(t, r, s);
                                                });
   Follow();
-  eng::Log::Info("WEB: WebGL 2 canvas of " + std::to_string(pixels_.x) + "x" +
-                 std::to_string(pixels_.y) + " pixels");
+  eng::Log::Info(WebLog::CanvasMade, "WEB: WebGL 2 canvas of " + std::to_string(pixels_.x) + "x" +
+                                         std::to_string(pixels_.y) + " pixels");
   return true;
 }
 
@@ -91,7 +92,8 @@ bool WebCanvas::lost() const {
 bool WebCanvas::OnLost(int, const void*, void* self) {
   auto* canvas = static_cast<WebCanvas*>(self);
   canvas->lost_ = true;
-  eng::Log::Warning("WEB: the WebGL context was lost; drawing stops until it is restored");
+  eng::Log::Warning(WebLog::ContextLost,
+                    "WEB: the WebGL context was lost; drawing stops until it is restored");
   if (canvas->onLost) canvas->onLost();
   return true;  // asks the browser to restore it
 }
@@ -99,7 +101,7 @@ bool WebCanvas::OnLost(int, const void*, void* self) {
 bool WebCanvas::OnRestored(int, const void*, void* self) {
   auto* canvas = static_cast<WebCanvas*>(self);
   canvas->lost_ = false;
-  eng::Log::Info("WEB: the WebGL context is back; drawing resumes");
+  eng::Log::Info(WebLog::ContextRestored, "WEB: the WebGL context is back; drawing resumes");
   emscripten_webgl_make_context_current(canvas->context_);
   if (canvas->onRestored) canvas->onRestored();
   return true;

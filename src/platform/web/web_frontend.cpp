@@ -4,6 +4,7 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 #include "platform/sdl/openal_audio.h"
 
 namespace platform::web {
@@ -19,7 +20,8 @@ bool WebFrontend::Init(const WebFrontendOptions& options) {
   canvas_.onLost = [this] { renderer_.Shutdown(); };
   canvas_.onRestored = [this] {
     if (!renderer_.Init(options_.renderer))
-      eng::Log::Error("WEB: the renderer could not be made again on the restored context");
+      eng::Log::Error(WebLog::RendererNotRemade,
+                      "WEB: the renderer could not be made again on the restored context");
   };
   input_.Install(options.canvas);
   input_.SetGeometry(canvas_.cssSize(), canvas_.drawableSize());
@@ -63,7 +65,8 @@ void WebFrontend::SetHidden(bool hidden) {
   if (hidden == hidden_) return;
   hidden_ = hidden;
   input_.Release();
-  eng::Log::Info(hidden ? "FRONTEND: application paused" : "FRONTEND: application resumed");
+  eng::Log::Info(hidden ? FrontendLog::Paused : FrontendLog::Resumed,
+                 hidden ? "FRONTEND: application paused" : "FRONTEND: application resumed");
   if (onPause) onPause(hidden);
 }
 

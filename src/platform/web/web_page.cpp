@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/log.h"
+#include "platform/platform_log_ids.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ std::optional<std::string> WebPage::QueryParameter(const std::string& name) {
 
 bool WebPage::OpenUrl(const std::string& url) {
   if (tb_web_open_url(url.c_str())) return true;
-  eng::Log::Error("WEB: the browser would not open the address");
+  eng::Log::Error(UrlLog::SystemCouldNotOpen, "WEB: the browser would not open the address");
   return false;
 }
 
