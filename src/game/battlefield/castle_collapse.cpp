@@ -16,8 +16,8 @@ float CastleCollapse::Progress() const {
 void CastleCollapse::Play(eng::Transform* phase) {
   if (!phase) return;
   phase_ = phase->gameObject();
-  start_ = phase->localPosition;
-  startRotation_ = phase->localRotation;
+  start_ = phase->localPosition();
+  startRotation_ = phase->localRotation();
   depth_ = 0.0f;
   if (const std::optional<eng::Bounds> drawn = ModelWorldBounds(phase->gameObject())) {
     const eng::Transform* parent = phase->parent();
@@ -47,9 +47,9 @@ void CastleCollapse::Apply() {
   const float p = Progress();
   const float fall = p * p;  // gathers speed as it goes
   eng::Transform& t = phase_->transform();
-  t.localPosition = start_ - glm::vec3(0.0f, depth_ * fall, 0.0f);
-  t.localRotation =
-      startRotation_ * glm::angleAxis(glm::radians(-kLeanDegrees * fall), glm::vec3(1, 0, 0));
+  t.SetLocalPosition(start_ - glm::vec3(0.0f, depth_ * fall, 0.0f));
+  t.SetLocalRotation(startRotation_ *
+                     glm::angleAxis(glm::radians(-kLeanDegrees * fall), glm::vec3(1, 0, 0)));
 }
 
 }  // namespace game

@@ -61,7 +61,7 @@ void WindowTransition::StartGhost() {
   if (!from) return;
   // The window may close part way through its opening: the shape leaves from what was drawn.
   ghostAlpha_ = OpenProgress();
-  ghostScale_ = panel->transform()->localScale.x;
+  ghostScale_ = panel->transform()->localScale().x;
   opening_ = false;
   ApplyOpen();
   if (!(ghostAlpha_ > 0.0f) || !(closeSeconds > 0.0f)) return;
@@ -80,7 +80,7 @@ void WindowTransition::ApplyGhost() {
   const float q = std::clamp(closeElapsed_ / closeSeconds, 0.0f, 1.0f);
   if (ghostGroup) ghostGroup->alpha = ghostAlpha_ * (1.0f - q);
   const float s = ghostScale_ * (1.0f - (1.0f - kCloseScale) * EaseOut(q));
-  if (ghostPanel) ghostPanel->transform()->localScale = glm::vec3(s, s, 1.0f);
+  if (ghostPanel) ghostPanel->transform()->SetLocalScale(glm::vec3(s, s, 1.0f));
   if (q >= 1.0f) EndGhost();
 }
 

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowTransitionTest,
 
 // Where the shown phase stands on the castle (the castle itself shakes as it falls).
 float PhaseHeight(Castle* castle) {
-  return castle->Phase()->transform()->localPosition.y;
+  return castle->Phase()->transform()->localPosition().y;
 }
 
 TEST(LevelCompleteOpeningTest, TheCastleIsSeenToFallBeforeTheWindowCoversItAndTheStateComesOnTime) {
