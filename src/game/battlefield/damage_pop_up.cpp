@@ -41,8 +41,9 @@ void DamagePopUp::FixedUpdate() {
 
 void DamagePopUp::Update() {
   if (!(fadeTime > 0.0f) || !m_txt) return;
-  if (const Disabler* life = GetComponent<Disabler>())
-    m_txt->color.a = std::clamp(life->timer / fadeTime, 0.0f, 1.0f);
+  // Looked up once: a search of the object's components every frame was a tenth of the frame.
+  if (!m_life) m_life = GetComponent<Disabler>();
+  if (m_life) m_txt->color.a = std::clamp(m_life->timer / fadeTime, 0.0f, 1.0f);
 }
 
 bool DamagePopUp::Place() {

@@ -15,6 +15,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ui_widgets.h"
+#include "game/battlefield/disabler.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ class DamagePopUp : public eng::Cloneable<DamagePopUp> {
   glm::vec3 m_pos{0.0f};        // the number's current world position
   eng::Ref<eng::Text> m_txt;    // the label on this object, cached
   eng::Ref<eng::Camera> m_cam;  // the main camera, cached
+  eng::Ref<Disabler> m_life;    // the Disabler on this object, cached
 
   void Show(const glm::vec3& pos, const std::string& msg);
 
@@ -37,6 +39,7 @@ class DamagePopUp : public eng::Cloneable<DamagePopUp> {
   void RemapReferences(const eng::CloneMap& map) override {
     map.Remap(m_txt);
     map.Remap(m_cam);
+    map.Remap(m_life);
   }
 
  private:
