@@ -175,6 +175,7 @@ const Collider::ShapeCache& Collider::Cached() const {
     cache_.key = key;
     cache_.shape = BuildShape();
     cache_.box = ShapeBounds(cache_.shape);
+    ++cache_.builds;
   }
   return cache_;
 }
@@ -295,6 +296,7 @@ Physics::Pair Physics::MakePair(const Collider* a, const Collider* b) {
 }
 
 void Physics::Add(Collider* c) {
+  c->stepLive_ = false;  // its contacts start afresh
   if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
     colliders_.push_back(c);
 }
@@ -312,11 +314,19 @@ void Physics::OnObjectDestroyed(GameObject* object) {
 
 void Physics::FixedStep(float /*step*/) {
   live_.clear();
-  for (Collider* c : colliders_)
-    if (c->IsLive()) {
-      const Collider::ShapeCache& cached = c->Cached();
-      live_.push_back({c, &cached.shape, cached.box});
+  for (Collider* c : colliders_) {
+    if (!c->IsLive()) {
+      c->stepLive_ = false;
+      continue;
     }
+    const Collider::ShapeCache& cached = c->Cached();
+    const bool moved =
+        !c->stepLive_ || c->stepBuilds_ != cached.builds || c->stepTrigger_ != c->isTrigger;
+    c->stepLive_ = true;
+    c->stepBuilds_ = cached.builds;
+    c->stepTrigger_ = c->isTrigger;
+    live_.push_back({c, &cached.shape, cached.box, moved});
+  }
 
   // Sweep along the axis the colliders are most spread over (rockets in flight line up along
   // the way they fly), then the exact test; only pairs with a trigger matter.
@@ -345,10 +355,13 @@ void Physics::FixedStep(float /*step*/) {
     const Entry& a = live_[order_[oi]];
     const Entry& b = live_[order_[oj]];
     if (a.collider->gameObject() == b.collider->gameObject()) return;
-    if (!a.box.Intersects(b.box) || !Overlap(*a.shape, *b.shape)) return;
+    if (!a.box.Intersects(b.box)) return;
     const Pair p = MakePair(a.collider, b.collider);
+    const bool was = std::binary_search(contacts_.begin(), contacts_.end(), p);
+    // Two colliders that stayed as they were overlap as they did: no exact test needed.
+    if (a.moved || b.moved ? !Overlap(*a.shape, *b.shape) : !was) return;
     now_.push_back(p);
-    if (!std::binary_search(contacts_.begin(), contacts_.end(), p))
+    if (!was)
       entered_.emplace_back(std::min(order_[oi], order_[oj]), std::max(order_[oi], order_[oj]));
   };
   std::size_t nextTrigger = 0;  // first entry of triggerAt_ after oi

@@ -101,12 +101,18 @@ class Collider : public Component {
   friend class Physics;
   struct ShapeCache {
     std::uint64_t stamp = 0;  // the transform's WorldStamp the shape was built at; 0: never
+    std::uint64_t builds = 0;  // how many times the shape was built
     ShapeKey key;
     WorldShape shape;
     Bounds box;
   };
   const ShapeCache& Cached() const;
   mutable ShapeCache cache_;
+  // What the last fixed step saw: a collider that took part then with the same shape and the
+  // same trigger flag overlaps exactly what it overlapped then.
+  std::uint64_t stepBuilds_ = 0;
+  bool stepTrigger_ = false;
+  bool stepLive_ = false;
 };
 
 class BoxCollider final : public Cloneable<BoxCollider, Collider> {
@@ -171,6 +177,7 @@ class Physics final : public System {
     Collider* collider;
     const WorldShape* shape;
     Bounds box;
+    bool moved;  // shape, trigger flag or taking part changed since the last fixed step
   };
 
   std::vector<Collider*> colliders_;  // in the order they were enabled

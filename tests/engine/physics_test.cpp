@@ -615,6 +615,40 @@ TEST_F(TriggerTest, SwitchingAColliderOffLeavesTheContactAndBackOnEntersAgain) {
   EXPECT_EQ(Take().size(), 2u);
 }
 
+// Colliders at rest are not tested again, so what changes without a move must still count.
+TEST_F(TriggerTest, RestingCollidersNoticeATriggerFlagASizeAndAParentThatMoves) {
+  GameObject* holder = engine.CreateObject("holder");
+  GameObject* wall = Probe(Box(engine, "wall", {0, 0, 0}));
+  wall->transform().SetParent(&holder->transform(), false);
+  GameObject* crate = Probe(Box(engine, "crate", {0.5f, 0, 0}));
+  auto* crateBox = crate->GetComponent<BoxCollider>();
+  Physics& physics = engine.Sys<Physics>();
+  Step();
+  EXPECT_TRUE(Take().empty()) << "two solid boxes make no contact";
+
+  crateBox->isTrigger = true;
+  Step();
+  EXPECT_EQ(Take(), (V{"wall<crate", "crate<wall"})) << "turned into a trigger, it enters";
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_TRUE(Take().empty()) << "at rest: the same contact";
+  EXPECT_EQ(physics.ContactCount(), 1u);
+
+  crateBox->isTrigger = false;
+  Step();
+  EXPECT_EQ(physics.ContactCount(), 0u) << "solid again: the contact ends";
+  crateBox->isTrigger = true;
+  Step();
+  EXPECT_EQ(Take().size(), 2u);
+
+  holder->transform().SetLocalPosition({5, 0, 0});  // the wall's parent takes it away
+  Step();
+  EXPECT_EQ(physics.ContactCount(), 0u);
+  crateBox->size = glm::vec3(8.0f);  // the crate grows into the wall where it stands
+  Step();
+  EXPECT_EQ(Take(), (V{"wall<crate", "crate<wall"}));
+  EXPECT_EQ(physics.ContactCount(), 1u);
+}
+
 TEST_F(TriggerTest, ContactsOfDestroyedObjectsAreForgotten) {
   Probe(Box(engine, "castle", {0, 0, 0}));
   GameObject* rocket = Probe(Sphere(engine, "rocket", {0, 0, 0}, 0.5f));
