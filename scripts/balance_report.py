@@ -4,8 +4,9 @@
 Reads every RUN.csv in the runs folder that has its RUN.summary.json beside it (one per
 policy, as scripts/balance.sh writes them) and writes report.html with its plots: coins and
 damage per second over time (log scale), the level reached over time, the time between new
-levels, the time each castle took, the coins by source, and per policy the time to each new
-level and each of the first 8 castles with the pacing rules checked. With --before DIR, the same
+levels, the time each castle took, the coins by source, per policy the time to each new level
+and each of the first 8 castles with the pacing rules checked, and each offline reward taken
+against the play before it. With --before DIR, the same
 tables of an earlier set of runs are shown beside them.
 
 Usage: /usr/bin/python3 scripts/balance_report.py RUNS_DIR [--out RUNS_DIR/report.html]
@@ -209,6 +210,28 @@ def milestone_table(runs, title, levels_shown):
             + "".join(rows) + "</table>")
 
 
+def offline_table(runs):
+    """Per offline reward taken: what it paid against what the session before it earned."""
+    rows = []
+    for policy, (_, df) in runs.items():
+        taken = df["offline_taken"].diff().fillna(df["offline_taken"]) > 0
+        start = 0
+        for i in df.index[taken]:
+            paid = df.at[i, "income_offline"] - (df.at[start, "income_offline"] if start else 0.0)
+            earned = df.at[i - 1, "income_rockets"] - df.at[start, "income_rockets"] if i > start else 0.0
+            ratio = f"{paid / earned:.1f}×" if earned > 0 else "—"
+            rows.append(f"<tr><th>{html.escape(policy)}</th><td>{clock(df.at[i, 'timeline_s'])}</td>"
+                        f"<td>{df.at[i, 'level']}</td><td>{paid:.3g}</td><td>{earned:.3g}</td>"
+                        f"<td>{ratio}</td></tr>")
+            start = i
+    if not rows:
+        return ""
+    return ("<h2>Offline rewards</h2><p>Each reward taken, against the coins the launch pads "
+            "earned in the play since the one before.</p><table><tr><th></th><th>taken at</th>"
+            "<th>level</th><th>paid</th><th>session before</th><th>reward / session</th></tr>"
+            + "".join(rows) + "</table>")
+
+
 def facts_table(runs):
     head = "".join(f"<th>{html.escape(p)}</th>" for p in runs)
     def row(label, fn):
@@ -276,7 +299,7 @@ def main(argv):
     parts.append(milestone_table(runs, "These runs", shown))
     if before:
         parts.append(milestone_table(before, "Before (" + args.before + ")", shown))
-    parts += ["<h2>Runs</h2>", facts_table(runs)]
+    parts += ["<h2>Runs</h2>", facts_table(runs), offline_table(runs)]
     for title, name in pics:
         parts.append(f"<h2>{html.escape(title)}</h2><img src='{html.escape(name)}' width='900'>")
     with open(out, "w") as f:
