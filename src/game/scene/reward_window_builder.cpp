@@ -62,8 +62,11 @@ W* BuildRewardWindow(eng::Engine& engine, Transform* uiRoot, const char* name,
     ui::Place(RectOf(target), {1, 1}, {10, 10}, {-150, -80});
   }
 
-  w.root->AddComponent<eng::Animator>();
+  auto* animator = w.root->AddComponent<eng::Animator>();
   auto* window = ui::AddWindow<W>(w);
+  // Its closing animation, drawn: the window fades out while the last crystals fly.
+  w.transition->animator = animator;
+  w.transition->closingAnimationSeconds = window->closeAnimationSeconds;
   window->title = w.title;
   window->rewardIcon = icon;
   window->target = target;

@@ -252,6 +252,7 @@ WindowTransition* AddWindowTransition(eng::Engine& engine, const WindowParts& pa
   transition->ghost = ghost;
   transition->ghostGroup = ghostGroup;
   transition->ghostPanel = RectOf(ghostPanel);
+  transition->ghostDim = RectOf(ghostDim);
   return transition;
 }
 }  // namespace

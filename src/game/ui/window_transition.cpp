@@ -8,6 +8,8 @@
 namespace game {
 
 namespace {
+constexpr const char* kOpen = "open";
+
 float EaseOut(float p) {
   const float u = 1.0f - p;
   return 1.0f - u * u * u;
@@ -18,6 +20,13 @@ float WindowTransition::OpenProgress() const {
   if (!opening_) return 1.0f;
   if (!(openSeconds > 0.0f)) return openElapsed_ >= holdSeconds ? 1.0f : 0.0f;
   return std::clamp((openElapsed_ - holdSeconds) / openSeconds, 0.0f, 1.0f);
+}
+
+float WindowTransition::DrawnAlpha() const {
+  float fade = 1.0f;
+  if (sawOpen_ && animator && !animator->GetBool(kOpen) && closingAnimationSeconds > 0.0f)
+    fade = 1.0f - std::clamp(fadeElapsed_ / closingAnimationSeconds, 0.0f, 1.0f);
+  return OpenProgress() * fade;
 }
 
 void WindowTransition::Start() {
@@ -32,8 +41,16 @@ void WindowTransition::LateUpdate() {
     EndGhost();
     opening_ = true;
     openElapsed_ = 0.0f;
+    sawOpen_ = false;
   } else if (shown && opening_) {
     openElapsed_ += dt;
+  }
+  const bool fading = shown && animator && sawOpen_ && !animator->GetBool(kOpen);
+  if (shown && animator && animator->GetBool(kOpen)) {
+    sawOpen_ = true;
+    fadeElapsed_ = 0.0f;
+  } else if (fading) {
+    fadeElapsed_ += dt;
   }
   if (!shown && wasShown_) {
     StartGhost();
@@ -45,12 +62,14 @@ void WindowTransition::LateUpdate() {
   if (opening_) {
     if (!shown || openElapsed_ >= holdSeconds + openSeconds) opening_ = false;
     ApplyOpen();  // once more after the end: the window is left whole
+  } else if (fading) {
+    ApplyOpen();
   }
   if (closing_) ApplyGhost();
 }
 
 void WindowTransition::ApplyOpen() {
-  const float p = OpenProgress();
+  const float p = wasShown_ ? DrawnAlpha() : 1.0f;
   if (dim) dim->alpha = p;
   if (panel) panel->alpha = p;
 }
@@ -60,9 +79,10 @@ void WindowTransition::StartGhost() {
   auto* from = panel->GetComponent<eng::RectTransform>();
   if (!from) return;
   // The window may close part way through its opening: the shape leaves from what was drawn.
-  ghostAlpha_ = OpenProgress();
+  ghostAlpha_ = DrawnAlpha();
   ghostScale_ = panel->transform()->localScale().x;
   opening_ = false;
+  sawOpen_ = false;
   ApplyOpen();
   if (!(ghostAlpha_ > 0.0f) || !(closeSeconds > 0.0f)) return;
   ghostPanel->anchorMin = from->anchorMin;
@@ -70,6 +90,13 @@ void WindowTransition::StartGhost() {
   ghostPanel->pivot = from->pivot;
   ghostPanel->sizeDelta = from->sizeDelta;
   ghostPanel->anchoredPosition = from->anchoredPosition;
+  // The dim may reach over the header band or stop below it (HeaderBandCover).
+  if (ghostDim && dim) {
+    if (const auto* dimRect = dim->GetComponent<eng::RectTransform>()) {
+      ghostDim->SetOffsetMin(dimRect->offsetMin());
+      ghostDim->SetOffsetMax(dimRect->offsetMax());
+    }
+  }
   closing_ = true;
   closeElapsed_ = 0.0f;
   ghost->SetActive(true);

@@ -10,8 +10,13 @@
 // newly off, a plain shape of the panel ("closing": its cream body and title band over the dim)
 // shrinks and fades over `closeSeconds` where the panel was; it takes no press and goes away by
 // itself, and a window opened again meanwhile ends it at once.
+//
+// A window with an `animator` (the reward windows) also has a closing animation of its own: once
+// its "open" turns false the window fades out over `closingAnimationSeconds`, the time it takes
+// before it closes itself; its buttons still take presses while it fades.
 #pragma once
 
+#include "engine/animator.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ui_canvas_group.h"
@@ -29,6 +34,9 @@ class WindowTransition : public eng::Cloneable<WindowTransition> {
   eng::Ref<eng::GameObject> ghost;      // "closing", beside the container
   eng::Ref<eng::CanvasGroup> ghostGroup;
   eng::Ref<eng::RectTransform> ghostPanel;
+  eng::Ref<eng::RectTransform> ghostDim;
+  eng::Ref<eng::Animator> animator;  // may be absent
+  float closingAnimationSeconds = 0.0f;
 
   float holdSeconds = 0.0f;
   float openSeconds = 0.2f;
@@ -36,6 +44,8 @@ class WindowTransition : public eng::Cloneable<WindowTransition> {
 
   // How far the opening has come, 0 (nothing drawn) to 1 (the window whole); 1 while closed.
   float OpenProgress() const;
+  // How much of the window is drawn now: its opening times its own closing animation.
+  float DrawnAlpha() const;
   bool opening() const { return opening_; }
   bool closing() const { return closing_; }
 
@@ -49,6 +59,8 @@ class WindowTransition : public eng::Cloneable<WindowTransition> {
   void EndGhost();
 
   bool wasShown_ = false;
+  bool sawOpen_ = false;      // the animator's "open" was true in this showing
+  float fadeElapsed_ = 0.0f;  // since "open" turned false
   bool opening_ = false;
   bool closing_ = false;
   float openElapsed_ = 0.0f;

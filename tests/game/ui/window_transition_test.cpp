@@ -155,6 +155,43 @@ TEST(LevelCompleteOpeningTest, TheCastleIsSeenToFallBeforeTheWindowCoversItAndTh
   EXPECT_EQ(reward.value("inFlight", -1), 20) << "the crystals' own timeline is untouched";
 }
 
+TEST(LevelCompleteOpeningTest, ItsClosingAnimationFadesItOutAndItClosesWhenItAlwaysDid) {
+  test::GameWorld w;
+  app::AutomationDriver driver(*w.app);
+  Castle* castle = w.castle();
+  ASSERT_NE(castle, nullptr);
+  auto* transition = WindowRoot(w, "LevelCompleteWindow")->GetComponent<WindowTransition>();
+  ASSERT_NE(transition, nullptr);
+  castle->Hit(castle->GetHP() + 1.0f);
+  w.Step();
+  ASSERT_EQ(w.State(), "LevelCompleteState");
+  auto open = [&] { return driver.Handle({{"cmd", "state"}})["state"]["reward"]["open"]; };
+  int frames = 0;
+  while (open() == true && frames < 600) {
+    w.Step();
+    ++frames;
+  }
+  ASSERT_EQ(open(), false) << "the 15th crystal's arrival starts the closing animation";
+  EXPECT_NEAR(frames * kFrame, 3.65f, 0.1f) << "when it always did";
+  EXPECT_GT(transition->panel->alpha, 0.9f) << "whole until its closing animation starts";
+  const UIBaseWindow* window = WindowRoot(w, "LevelCompleteWindow")->GetComponent<UIBaseWindow>();
+  float last = transition->panel->alpha;
+  int fading = 0;
+  while (fading < 120) {
+    w.Step();
+    ++fading;
+    if (!window->IsShown()) break;
+    EXPECT_LT(transition->panel->alpha, last) << fading;
+    last = transition->panel->alpha;
+  }
+  EXPECT_LT(last, 0.1f) << "all but gone when it closes";
+  EXPECT_NEAR(fading * kFrame, 0.6f, 3 * kFrame) << "it closes itself after its animation";
+  w.Step();
+  EXPECT_EQ(w.State(), "GamePlayState");
+  EXPECT_FLOAT_EQ(transition->panel->alpha, 1.0f) << "whole again for the next level";
+  EXPECT_FALSE(transition->ghost->activeSelf()) << "nothing left to shrink away";
+}
+
 TEST(LevelCompleteOpeningTest, ThePlayerCanCloseTheWindowWhileItsOpeningHoldsBack) {
   test::GameWorld w;
   app::AutomationDriver driver(*w.app);
