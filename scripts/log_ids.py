@@ -2,9 +2,9 @@
 """Lists every stable log id (docs/log_ids.md) from the *_log_ids.h headers under src/.
 
   scripts/log_ids.py           rewrite docs/log_ids.md
-  scripts/log_ids.py --check   fail if the list is stale, an id repeats, or an enum and its
+  scripts/log_ids.py --check   fail if the list is stale, an id repeats, an enum and its
                                names table differ in length (a case without a name would read
-                               past the table)
+                               past the table), or a warning or error under src/ has no id
 """
 import pathlib
 import re
@@ -42,6 +42,48 @@ def read_headers():
     return problems, sections
 
 
+CALL = re.compile(r"\bLog::(Warning|Error)\(")
+# The log's own definitions take the text alone.
+NOT_CALLS = {"src/engine/log.h", "src/engine/log.cpp"}
+
+
+def first_argument(text, start):
+    depth, i = 0, start
+    while i < len(text):
+        c = text[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            if depth == 0:
+                break
+            depth -= 1
+        elif c == "," and depth == 0:
+            break
+        elif c == '"':
+            i += 1
+            while i < len(text) and text[i] != '"':
+                i += 2 if text[i] == "\\" else 1
+        i += 1
+    return text[start:i].strip()
+
+
+def lines_without_ids():
+    problems = []
+    for path in sorted(ROOT.glob("src/**/*")):
+        rel = path.relative_to(ROOT).as_posix()
+        if path.suffix not in (".cpp", ".h") or rel in NOT_CALLS:
+            continue
+        text = path.read_text()
+        for m in CALL.finditer(text):
+            arg = first_argument(text, m.end())
+            # An id is an enum case, a choice between two, or one passed on by a helper.
+            if "Log::" in arg or arg == "id":
+                continue
+            line = text.count("\n", 0, m.start()) + 1
+            problems.append(f"{rel}:{line}: Log::{m[1]} without an id")
+    return problems
+
+
 def render(sections):
     out = ["# Log ids", "",
            "Every log line that tests or tools look for carries one of these ids; the automation",
@@ -57,6 +99,7 @@ def render(sections):
 
 def main():
     problems, sections = read_headers()
+    problems += lines_without_ids()
     text = render(sections)
     if "--check" in sys.argv:
         if not DOC.exists() or DOC.read_text() != text:

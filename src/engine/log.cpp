@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log_file_sink.h"
+#include "engine/log_ids.h"
 
 namespace eng {
 namespace {
@@ -99,7 +100,7 @@ bool Log::OpenFile(const std::string& path, LogFileLimits limits) {
   CloseFile();
   std::string error;
   if (!Sinks().file.Open(path, limits, error)) {
-    Error("LOG: cannot open log file " + path + ": " + error);
+    Error(EngineLog::LogFileUnopenable, "LOG: cannot open log file " + path + ": " + error);
     return false;
   }
   return true;

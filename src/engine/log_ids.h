@@ -13,7 +13,8 @@ enum class EngineLog {
   AssertFailed,
   CloneLeftOut,
   InstantiateAbsent,
-  RoutineOnInactiveObject
+  RoutineOnInactiveObject,
+  LogFileUnopenable
 };
 enum class LayersLog { UnknownName, IndexOutOfRange, EmptyName, AlreadyNamed, NameTaken };
 enum class InputLog { ReleasedWhileUp, PressedWhileDown, NoMainCamera, KeyNotALetter };
@@ -87,9 +88,12 @@ enum class TweensLog {
 enum class UiLog { SizeRefused, RootCanvasNotMoved, ScrollNotANumber, ScrollWithoutContent };
 
 constexpr eng::LogId ToLogId(EngineLog e) {
-  constexpr std::string_view names[] = {"ENGINE.DESTROY_IMMEDIATE_DEFERRED", "ENGINE.ASSERT_FAILED",
-                                        "ENGINE.CLONE_LEFT_OUT", "ENGINE.INSTANTIATE_ABSENT",
-                                        "ENGINE.ROUTINE_ON_INACTIVE_OBJECT"};
+  constexpr std::string_view names[] = {"ENGINE.DESTROY_IMMEDIATE_DEFERRED",
+                                        "ENGINE.ASSERT_FAILED",
+                                        "ENGINE.CLONE_LEFT_OUT",
+                                        "ENGINE.INSTANTIATE_ABSENT",
+                                        "ENGINE.ROUTINE_ON_INACTIVE_OBJECT",
+                                        "ENGINE.LOG_FILE_UNOPENABLE"};
   return eng::LogId{names[static_cast<int>(e)]};
 }
 constexpr eng::LogId ToLogId(LayersLog e) {
