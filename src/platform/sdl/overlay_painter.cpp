@@ -5,9 +5,10 @@
 
 namespace platform::sdl {
 
-bool OverlayPainter::Init() {
+bool OverlayPainter::Init(UiShaders* shared) {
   if (ready_) return true;
-  if (!shaders_.Init("overlay", UiShaders::Set::Basic)) return false;
+  shaders_ = shared ? shared : &own_;
+  if (!shared && !own_.Init("overlay", UiShaders::Set::Basic)) return false;
   CreateUiVertexArray(vao_, vbo_);
   glBindVertexArray(0);
   ready_ = gl::CheckErrors("overlay init");
@@ -18,7 +19,8 @@ void OverlayPainter::Shutdown() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   vbo_ = vao_ = 0;
-  shaders_.Shutdown();
+  own_.Shutdown();
+  shaders_ = &own_;
   ready_ = false;
 }
 
@@ -78,14 +80,14 @@ void OverlayPainter::Draw(const OverlayScene& scene, int width, int height, Text
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  shaders_.Begin(width, height);
+  shaders_->Begin(width, height);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
                vertices_.data(), GL_STREAM_DRAW);
   for (const Command& c : commands_) {
-    if (!shaders_.Use(c.style)) continue;
+    if (!shaders_->Use(c.style)) continue;
     if (c.style.text) glBindTexture(GL_TEXTURE_2D, c.texture);
     glDrawArrays(GL_TRIANGLES, c.first, 6);
   }

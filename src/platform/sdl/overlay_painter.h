@@ -1,7 +1,9 @@
 // OverlayPainter: draws an OverlayScene (rounded rectangles and texts) over the frame.
 //
 // Rectangles are signed-distance rounded boxes with a one-pixel smooth edge, drawn with the UI's
-// programs (ui_shaders.h: only the rectangle, rounded rectangle and text ones); texts come from the
+// programs (ui_shaders.h): the UI pass's own when Init is given them, else a set of its own with
+// only the rectangle, rounded rectangle and text ones (each program costs memory, so the renderer
+// shares one set between both passes); texts come from the
 // renderer's TextCache, centred vertically in their rectangle and aligned left, centre or right.
 // Without a text cache the texts are skipped. Needs a current GL 3.3 context between Init and
 // Shutdown; Draw leaves blending on and depth testing off, as the UI pass does.
@@ -25,7 +27,8 @@ class OverlayPainter {
   OverlayPainter& operator=(const OverlayPainter&) = delete;
   ~OverlayPainter() { Shutdown(); }
 
-  bool Init();
+  // `shared`, when given, must stay initialised until Shutdown.
+  bool Init(UiShaders* shared = nullptr);
   void Shutdown();
   // Draws into the bound framebuffer of this size.
   void Draw(const OverlayScene& scene, int width, int height, TextCache* text);
@@ -37,7 +40,8 @@ class OverlayPainter {
     GLuint texture = 0;  // of a text
   };
 
-  UiShaders shaders_;
+  UiShaders own_;
+  UiShaders* shaders_ = &own_;
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<UiVertex> vertices_;
   std::vector<Command> commands_;

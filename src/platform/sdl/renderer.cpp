@@ -58,7 +58,7 @@ bool Renderer::Init(const RendererOptions& options) {
     Shutdown();
     return false;
   }
-  if (!overlay_.Init())
+  if (!overlay_.Init(&ui_.shaders()))
     eng::Log::Error(RendererLog::OverlaysUnavailable,
                     "RENDERER: the simulated services' screens will not show");
   raster_ = std::make_unique<TextRasterizer>(options.fontFile);

@@ -57,6 +57,8 @@ class UiPass {
   void Draw(eng::Engine& engine, int width, int height, TextCache* text, ScenePass* meshes);
 
   const UiPassStats& stats() const { return stats_; }
+  // Its programs, for other passes that draw UI quads (valid between Init and Shutdown).
+  UiShaders& shaders() { return shaders_; }
 
  private:
   struct Command {

@@ -9,8 +9,9 @@
 namespace platform::sdl {
 namespace {
 
-// Both stages are compiled with "#define UI_TEXT" or with "#define UI_SHAPE n" and
-// "#define UI_FILL m" (-1 none, 0 horizontal, 1 vertical, 2 radial) after the version line.
+// Both stages are compiled with "#define UI_TEXT" or with a shape, "#define UI_SHAPE n" (0 the
+// rectangle, 1 the rounded rectangle) or "#define UI_ANY_SHAPE" (any other, picked by uShape),
+// and "#define UI_FILL m" (-1 none, 0 horizontal, 1 vertical, 2 radial) after the version line.
 const char* kVs = R"(
 layout(location = 0) in vec2 aPosition;  // screen pixels, origin bottom-left
 layout(location = 1) in vec2 aUv;
@@ -100,6 +101,40 @@ bool Filled() {
 #endif
 #endif
 
+// Signed distance to the shape, in pixels; may darken `shade` (the coin's rim).
+float Distance(int shape, vec2 p, vec2 q, inout vec3 shade) {
+  if (shape == 0) {
+    // Every pixel the quad covers has its centre inside the rectangle, where the box's distance
+    // is just the larger axis distance, and coverage is at least one half: nothing to discard.
+    vec2 e = abs(p) - uHalf;
+    return max(e.x, e.y);
+  }
+  if (shape == 1) return sdBox(p, uHalf, uRadius);
+  if (shape == 2) return sdEllipse(p, uEllipse);
+  if (shape == 3) return abs(sdEllipse(p, uEllipse) + 0.1 * uScale) - 0.1 * uScale;
+  if (shape == 4) return (abs(q.x) / 0.78 + abs(q.y) - 1.0) * 0.62 * uScale;
+  if (shape == 5) return sdStar5(q, 0.95, 0.45) * uScale;
+  if (shape == 6) return sdTriangle(q + vec2(0.0, 0.15), 0.85) * uScale;
+  if (shape == 7) return sdTriangle(vec2(-q.y, q.x) + vec2(0.0, 0.15), 0.85) * uScale;
+  if (shape == 8)
+    return (min(sdSegment(q, vec2(-0.62), vec2(0.62)),
+                sdSegment(q, vec2(-0.62, 0.62), vec2(0.62, -0.62))) - 0.16) * uScale;
+  if (shape == 9)
+    return (min(sdSegment(q, vec2(-0.7, 0.0), vec2(0.7, 0.0)),
+                sdSegment(q, vec2(0.0, -0.7), vec2(0.0, 0.7))) - 0.16) * uScale;
+  if (shape == 10)
+    return (min(sdSegment(q, vec2(-0.62, 0.02), vec2(-0.18, -0.45)),
+                sdSegment(q, vec2(-0.18, -0.45), vec2(0.66, 0.52))) - 0.14) * uScale;
+  float inner = sdEllipse(p, uEllipse * 0.72);
+  if (abs(inner) < 0.06 * uScale) shade = vec3(0.78);
+  return sdEllipse(p, uEllipse);
+}
+
+#ifdef UI_ANY_SHAPE
+uniform int uShape;
+#define UI_SHAPE uShape
+#endif
+
 void main() {
 #if UI_FILL >= 0
   if (!Filled()) discard;
@@ -107,41 +142,9 @@ void main() {
   vec2 p = vP;
   vec2 q = p / uScale;
   vec3 shade = vec3(1.0);
-#if UI_SHAPE == 0
-  // Every pixel the quad covers has its centre inside the rectangle, where the box's distance is
-  // just the larger axis distance, and coverage is at least one half: nothing to discard.
-  vec2 e = abs(p) - uHalf;
-  float d = max(e.x, e.y);
-#elif UI_SHAPE == 1
-  float d = sdBox(p, uHalf, uRadius);
-#elif UI_SHAPE == 2
-  float d = sdEllipse(p, uEllipse);
-#elif UI_SHAPE == 3
-  float d = abs(sdEllipse(p, uEllipse) + 0.1 * uScale) - 0.1 * uScale;
-#elif UI_SHAPE == 4
-  float d = (abs(q.x) / 0.78 + abs(q.y) - 1.0) * 0.62 * uScale;
-#elif UI_SHAPE == 5
-  float d = sdStar5(q, 0.95, 0.45) * uScale;
-#elif UI_SHAPE == 6
-  float d = sdTriangle(q + vec2(0.0, 0.15), 0.85) * uScale;
-#elif UI_SHAPE == 7
-  float d = sdTriangle(vec2(-q.y, q.x) + vec2(0.0, 0.15), 0.85) * uScale;
-#elif UI_SHAPE == 8
-  float d = (min(sdSegment(q, vec2(-0.62), vec2(0.62)),
-                 sdSegment(q, vec2(-0.62, 0.62), vec2(0.62, -0.62))) - 0.16) * uScale;
-#elif UI_SHAPE == 9
-  float d = (min(sdSegment(q, vec2(-0.7, 0.0), vec2(0.7, 0.0)),
-                 sdSegment(q, vec2(0.0, -0.7), vec2(0.0, 0.7))) - 0.16) * uScale;
-#elif UI_SHAPE == 10
-  float d = (min(sdSegment(q, vec2(-0.62, 0.02), vec2(-0.18, -0.45)),
-                 sdSegment(q, vec2(-0.18, -0.45), vec2(0.66, 0.52))) - 0.14) * uScale;
-#else
-  float d = sdEllipse(p, uEllipse);
-  float inner = sdEllipse(p, uEllipse * 0.72);
-  if (abs(inner) < 0.06 * uScale) shade = vec3(0.78);
-#endif
+  float d = Distance(UI_SHAPE, p, q, shade);
   float coverage = clamp(0.5 - d, 0.0, 1.0);
-#if UI_SHAPE != 0
+#if defined(UI_ANY_SHAPE) || UI_SHAPE != 0
   if (coverage <= 0.0) discard;
 #endif
   fragColor = vec4(uColor.rgb * shade, uColor.a * coverage);
@@ -151,11 +154,19 @@ void main() {
 
 constexpr int kTextVariant = 0;
 
-int ShapeVariant(int shape, int fill) {
-  return 1 + shape * UiShaders::kFillCount + fill + 1;
+// Rectangles and rounded rectangles, nearly everything the UI draws, have programs of their own;
+// the other shapes (icons, mostly small) share one that picks the shape by a uniform. Each linked
+// program holds close to a megabyte under Mesa's software driver, and one per shape made the
+// window's largest share of memory.
+int FamilyOf(int shape) {
+  return shape <= static_cast<int>(UiShape::Rounded) ? shape : 2;
 }
 
-int ShapeOf(int index) {
+int ShapeVariant(int shape, int fill) {
+  return 1 + FamilyOf(shape) * UiShaders::kFillCount + fill + 1;
+}
+
+int FamilyOfVariant(int index) {
   return (index - 1) / UiShaders::kFillCount;
 }
 int FillOf(int index) {
@@ -164,14 +175,17 @@ int FillOf(int index) {
 
 std::string Defines(int index) {
   if (index == kTextVariant) return "#version 330 core\n#define UI_TEXT 1\n";
-  return "#version 330 core\n#define UI_SHAPE " + std::to_string(ShapeOf(index)) +
+  const int family = FamilyOfVariant(index);
+  return std::string("#version 330 core\n") +
+         (family < 2 ? "#define UI_SHAPE " + std::to_string(family) : "#define UI_ANY_SHAPE 1") +
          "\n#define UI_FILL " + std::to_string(FillOf(index)) + "\n";
 }
 
 std::string Describe(const std::string& name, int index) {
   if (index == kTextVariant) return name + " (text)";
-  return name + " (shape " + std::to_string(ShapeOf(index)) + ", fill " +
-         std::to_string(FillOf(index)) + ")";
+  const int family = FamilyOf(FamilyOfVariant(index));
+  return name + " (" + (family == 0 ? "rectangle" : family == 1 ? "rounded" : "other shapes") +
+         ", fill " + std::to_string(FillOf(index)) + ")";
 }
 
 void SetUniform(GLint at, glm::vec2& held, glm::vec2 v) {
@@ -192,11 +206,19 @@ void SetUniform(GLint at, float& held, float v) {
 
 }  // namespace
 
+namespace {
+
+// A shape number out of range draws as the last shape, the coin.
+int ShapeOf(const UiQuadStyle& style) {
+  const int shape = static_cast<int>(style.shape);
+  return shape < 0 || shape >= UiShaders::kShapeCount ? UiShaders::kShapeCount - 1 : shape;
+}
+
+}  // namespace
+
 int UiShaders::VariantOf(const UiQuadStyle& style) {
   if (style.text) return kTextVariant;
-  int shape = static_cast<int>(style.shape);
-  // A shape number out of range draws as the last shape, the coin.
-  if (shape < 0 || shape >= kShapeCount) shape = kShapeCount - 1;
+  const int shape = ShapeOf(style);
   int fill = static_cast<int>(style.fill);
   if (fill < -1 || fill > 2 || style.fillAmount >= 1.0f) fill = -1;
   return ShapeVariant(shape, fill);
@@ -225,6 +247,7 @@ bool UiShaders::Build(int index) {
   v.fillLine = at("uFillLine");
   v.fillDir = at("uFillDir");
   v.fillSign = at("uFillSign");
+  v.shape = at("uShape");
   if (index == kTextVariant) {  // built by Init, outside any pass
     glUseProgram(v.program);
     glUniform1i(at("uTexture"), 0);
@@ -286,6 +309,7 @@ bool UiShaders::Use(const UiQuadStyle& style) {
   SetUniform(v.color, v.colorValue, style.color);
   if (index == kTextVariant) return true;
 
+  const int shape = ShapeOf(style);
   const glm::vec2 half = style.size * 0.5f;
   const float scale = std::max(std::min(half.x, half.y), 1e-3f);
   SetUniform(v.size, v.sizeValue, style.size);
@@ -293,6 +317,10 @@ bool UiShaders::Use(const UiQuadStyle& style) {
   SetUniform(v.scale, v.scaleValue, scale);
   SetUniform(v.ellipse, v.ellipseValue, style.keepAspect ? glm::vec2(scale) : half);
   SetUniform(v.radius, v.radiusValue, std::min(style.radius, scale));
+  if (v.shape >= 0 && v.shapeValue != shape) {
+    glUniform1i(v.shape, shape);
+    v.shapeValue = shape;
+  }
   if (v.fillAmount < 0 && v.fillLine < 0 && v.fillDir < 0) return true;
   SetUniform(v.fillAmount, v.fillAmountValue, style.fillAmount);
   const bool reversed = style.fillOrigin == 1;

@@ -2,16 +2,17 @@
 //
 // A software rasteriser runs every branch of a shader on every pixel, so one shader that picks
 // the shape and fill by uniforms makes a plain rectangle pay for all twelve shapes. Here one
-// source is compiled into a program per variant instead — text, or a shape with no fill test or
-// with one of the three fill methods — with the shape and fill as compile-time constants, so the
-// distance functions stay written once and each draw runs only its own code.
+// source is compiled into a program per variant instead — text, or the rectangle, the rounded
+// rectangle or any other shape (one program for those, mostly small icons, that picks the shape by
+// a uniform: a program costs close to a megabyte under Mesa's software driver), each with no fill
+// test or with one of the three fill methods — with the rest as compile-time constants, so the
+// distance functions stay written once and each draw runs little more than its own code.
 //
 // Usage: Init() compiles the variants nearly every frame draws (text, rectangle, rounded
 // rectangle, no fill), which also proves the source compiles; the other variants of the chosen
-// set are compiled the first time a style needs them. (Under Mesa's software driver a linked
-// program holds close to a megabyte: all forty-nine up front cost some 40 MB of memory and tens
-// of milliseconds of start-up, for variants most runs never draw.) Uniform locations
-// are looked up once per program. Per pass, Begin(width, height) forgets which program is bound
+// set are compiled the first time a style needs them (all thirteen up front would cost some
+// 10 MB and milliseconds of start-up, for variants most runs never draw). Uniform locations are
+// looked up once per program. Per pass, Begin(width, height) forgets which program is bound
 // (other passes bind their own in between); then Use(style) binds the style's variant and sets
 // its uniforms, skipping values that program already holds. Quads are drawn by the caller from
 // a buffer of `UiVertex` (attribute 0: position in screen pixels, origin bottom-left;
@@ -91,14 +92,15 @@ class UiShaders {
   int programCount() const;
 
  private:
-  static constexpr int kVariantCount = 1 + kShapeCount * kFillCount;
+  static constexpr int kFamilyCount = 3;  // rectangle, rounded rectangle, any other shape
+  static constexpr int kVariantCount = 1 + kFamilyCount * kFillCount;
   static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
   struct Variant {
     GLuint program = 0;
     bool allowed = false;  // in the set
     bool failed = false;   // did not compile: not tried again
     GLint screen = -1, size = -1, color = -1, half = -1, scale = -1, ellipse = -1, radius = -1;
-    GLint fillAmount = -1, fillLine = -1, fillDir = -1, fillSign = -1;
+    GLint fillAmount = -1, fillLine = -1, fillDir = -1, fillSign = -1, shape = -1;
     // What the program holds now, so that a draw like the one before sets nothing; NaN (equal
     // to nothing) until first set.
     glm::vec2 screenValue{kUnset}, sizeValue{kUnset}, halfValue{kUnset}, ellipseValue{kUnset};
@@ -106,6 +108,7 @@ class UiShaders {
     glm::vec4 colorValue{kUnset};
     float scaleValue = kUnset, radiusValue = kUnset, fillAmountValue = kUnset;
     float fillSignValue = kUnset;
+    int shapeValue = -1;
   };
   bool Build(int index);
 
