@@ -112,8 +112,9 @@ inline RegionStats StatsOf(const RgbaImage& img, PixelRect r) {
 
 class WindowGame final : public tbtest::GameSession {
  public:
+  // `hidden` off shows the window (a window manager's full screen needs a shown window).
   explicit WindowGame(const std::filesystem::path& dataDir, tbtest::RunOptions run = {},
-                      int width = 540, int height = 960) {
+                      int width = 540, int height = 960, bool hidden = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LP_NUM_THREADS", "2", 0);
     eng::Log::SetStderr(false);
@@ -128,7 +129,7 @@ class WindowGame final : public tbtest::GameSession {
     game_ = std::make_unique<app::GameApp>(o);
     session_ = std::make_unique<app::WindowSession>(*game_);
     platform::sdl::FrontendOptions fo = app::SessionFrontendOptions(o);
-    fo.window.hidden = true;
+    fo.window.hidden = hidden;
     if (!session_->Open(fo)) return;
     platform::sdl::PinLoadedLibraries();
     opened_ = game_->Start();

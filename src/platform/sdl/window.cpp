@@ -136,12 +136,20 @@ glm::vec2 Window::pixelsPerPoint() const {
 
 void Window::SetFullscreen(bool on) {
   if (!window_ || on == fullscreen_) return;
+  const glm::ivec2 before = size();
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     eng::Log::Warning(WindowLog::FullscreenRefused,
                       std::string("WINDOW: fullscreen switch refused: ") + SDL_GetError());
     return;
   }
   fullscreen_ = on;
+  if (on) {
+    windowedSize_ = before;
+  } else if (windowedSize_.x > 0 && windowedSize_.y > 0 && size() != windowedSize_) {
+    // Without a window manager to do it (a bare X server), leaving full screen keeps the
+    // desktop's size; the window goes back to the size it had.
+    SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+  }
 }
 
 void Window::Swap() {

@@ -69,6 +69,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool fullscreen_ = false;
+  glm::ivec2 windowedSize_{0};  // points, as it was before going full screen
   bool vsync_ = false;
   bool videoInit_ = false;
 };
