@@ -85,6 +85,9 @@ CellPlace* Cell::Holder() const {
 
 void Cell::Start() {
   gc_ = GameController::Instance();
+  // A slot that has never held a rocket still has the scene's tall box, which would take the
+  // presses meant for the rocket behind it.
+  FitGrip();
 }
 
 // ---------------------------------------------------------------- the shown rocket

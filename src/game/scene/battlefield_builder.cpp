@@ -636,6 +636,12 @@ Battlefield BuildBattlefield(eng::Engine& engine, const GameLayers& layers) {
   Box(field.dragPlane, {0.0f, -0.5f * kDragPlaneThickness, 0.0f},
       {36.0f, kDragPlaneThickness, 30.0f}, /*trigger=*/true);
 
+  // Under the same footprint, the floor a press between the slots lands on: the board keeps
+  // its presses, and the camera's drag area behind it never sees them.
+  GameObject* floor = Make(engine, "BoardFloor", nullptr,
+                           glm::vec3(0.0f, layout::kFloorHeight, -6.0f));
+  Box(floor, {0.0f, -0.5f, 0.0f}, {36.0f, 1.0f, 30.0f});
+
   // One marker for the whole board: where a carried rocket would go.
   GameObject* highlight = Make(engine, "DropHighlight", nullptr);
   auto* marker = highlight->AddComponent<DropHighlight>();

@@ -14,8 +14,10 @@
 //    first); the five that open later fill the front row from the middle outwards. Pads
 //    "Launcher0".."Launcher9" (each under "LaunchPad<i>", the object the unlocks hide) sit in one
 //    row, likewise from the middle outwards: the six open from the start in the centre.
-//  - The drag plane is a thin invisible box whose top face is the board floor, under the whole
-//    board and pad row; it is the only collider on the "DragPlane" layer.
+//  - The drag plane is a thin invisible trigger at the height a finger holds a rocket, over the
+//    whole board and pad row; it is the only collider on the "DragPlane" layer. Under it,
+//    "BoardFloor" is an invisible box whose top is the floor: presses between the slots land on
+//    it, never on the camera's drag area.
 //  - The board's platform: "Platform/Deck", a slab with bevelled sides whose top lies just under
 //    the floor, beneath the cells, the pads and the push buttons, with "Platform/Board" and
 //    "Platform/PadRail" inset on it; all three take the castle's colours (PlatformColorizer), the

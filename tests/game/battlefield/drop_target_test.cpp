@@ -199,5 +199,45 @@ TEST(DropTargetTest, ARocketLetGoWhereItIsDrawnLandsThereAtEveryScreenShape) {
   }
 }
 
-}  // namespace
+
+// A press anywhere on the drawn body of a rocket that nothing drawn covers takes that rocket:
+// the empty slots in front of it, filled or never filled, take no press meant for it.
+TEST(DropTargetTest, APressAnywhereOnAnUncoveredRocketTakesIt) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    GameWorld w;
+    w.engine().screen.SetSize(size.width, size.height);
+    GameController& gc = w.gc();
+    w.Play();
+    gc.cellsUnlocked = static_cast<int>(gc.cells.size());
+    gc.UpdateUnlocks();
+    // One slot in front was filled and emptied again; the others never held a rocket.
+    gc.cells[7]->cell->PlaceRocket(0);
+    gc.cells[7]->cell->Clear();
+    gc.cells[7]->cell->SetRocketData(nullptr);
+    for (int i = 0; i < 5; ++i) ResetSlots(w, {i});
+    for (int i = 5; i < static_cast<int>(gc.cells.size()); ++i)
+      ASSERT_TRUE(gc.cells[i]->cell->Empty());
+    w.StepSeconds(0.5f);
+    eng::Camera& cam = *eng::Camera::main(w.engine());
+    eng::Input& input = w.engine().Sys<eng::Input>();
+    for (int i = 0; i < 5; ++i) {
+      Cell* cell = gc.cells[i]->cell;
+      for (const float height : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+        SCOPED_TRACE("slot " + std::to_string(i) + " at " + std::to_string(height));
+        const ScreenBox box = Drawn(cam, cell->model());
+        const glm::vec2 at{box.centre().x, box.lo.y + height * (box.hi.y - box.lo.y)};
+        input.PushPointerDown(0, at);
+        w.Step();
+        const eng::GameObject* took = input.PressTarget();
+        EXPECT_EQ(took ? took->Path() : "nothing", cell->gameObject()->Path());
+        input.PushPointerUp(0, at);
+        w.Step();
+        ResetSlots(w, {i});
+      }
+    }
+  }
+}
+
+}  // namespace drop_target_test
 }  // namespace game::test

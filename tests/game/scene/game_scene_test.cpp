@@ -153,8 +153,12 @@ class GameSceneTest : public ::testing::Test {
     Step(1);
   }
   // The middle of a cell's rocket, where a finger would touch it.
+  // Just under the top of what the cell's press box covers: its rocket, or a flat empty slot.
   glm::vec3 CellGrip(int holder) {
-    return gc().cells[holder]->gameObject()->transform().position() + glm::vec3(0, 1.2f, 0);
+    eng::GameObject* cell = gc().cells[holder]->cell->gameObject();
+    const auto* box = cell->GetComponent<eng::BoxCollider>();
+    const float top = box ? box->center.y + 0.5f * box->size.y : 1.2f;
+    return cell->transform().position() + glm::vec3(0, top - 0.05f, 0);
   }
   glm::vec3 PadTop(int pad) {
     return gc().launchers[pad]->gameObject()->transform().position() + glm::vec3(0, 0.6f, 0);
@@ -302,8 +306,11 @@ TEST_F(GameSceneTest, FingerRaysReachEveryCellPadAndButton) {
     eng::GameObject* object;
   };
   std::vector<Target> targets;
+  // The locked ones too: the layout holds them. Shown, they fit their press boxes on their
+  // first frame.
+  for (int i = 0; i < 15; ++i) gc().cells[i]->gameObject()->SetActive(true);
+  Step(1);
   for (int i = 0; i < 15; ++i) {
-    gc().cells[i]->gameObject()->SetActive(true);  // the locked ones too: the layout holds them
     targets.push_back(
         {"cell " + std::to_string(i), CellGrip(i), gc().cells[i]->cell->gameObject()});
   }
@@ -345,7 +352,7 @@ TEST_F(GameSceneTest, FingerRaysReachEveryCellPadAndButton) {
     eng::RaycastHit hit;
     ASSERT_TRUE(physics.Raycast(ray, camera().farClip, eng::LayerMask::kDefaultRaycastLayers, hit,
                                 /*hitTriggers=*/false));
-    EXPECT_EQ(hit.gameObject, t.object) << "hit " << hit.gameObject->Path();
+    EXPECT_EQ(hit.gameObject->Path(), t.object->Path());
     if (t.what.rfind("cell", 0) == 0) {
       EXPECT_TRUE(physics.Raycast(ray, 100.0f, planeMask, hit)) << "no drag plane under it";
     }
