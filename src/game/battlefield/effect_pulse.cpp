@@ -23,8 +23,10 @@ void EffectPulse::PlayAll(eng::GameObject* root) {
 }
 
 glm::vec3 EffectPulse::ScaleAt(float seconds) const {
-  const float u = 1.0f - Fraction(seconds, duration);
-  return fromScale + (toScale - fromScale) * (1.0f - u * u * u);
+  const float t = Fraction(seconds, duration);
+  const float u = 1.0f - t;
+  const float eased = scaleLate ? t * t * t : 1.0f - u * u * u;
+  return fromScale + (toScale - fromScale) * eased;
 }
 
 float EffectPulse::AlphaAt(float seconds) const {

@@ -1,11 +1,11 @@
 // EffectPulse: a short swell-and-fade of a drawn effect (a flash, a shock ring, a beam), then off.
 //
 // Play() switches the object on and runs the pulse from its start: over `duration` seconds the
-// object's local scale goes from `fromScale` to `toScale` (fast at first, easing out) and every
-// mesh below it fades from `fromAlpha` to `toAlpha` of its own colours (slowly at first, so the
-// flash reads before it goes); the glow fades with it. At the end the object switches itself off,
-// unless `deactivateAtEnd` is false (a pooled beam whose Disabler frees it). `playOnEnable`
-// replays the pulse whenever the object is switched on by anyone.
+// object's local scale goes from `fromScale` to `toScale` (fast at first, easing out; or late,
+// with `scaleLate`) and every mesh below it fades from `fromAlpha` to `toAlpha` of its own
+// colours (slowly at first, so the flash reads before it goes); the glow fades with it. At the
+// end the object switches itself off, unless `deactivateAtEnd` is false (a pooled beam whose
+// Disabler frees it). `playOnEnable` replays the pulse whenever the object is switched on.
 //
 // A pulse only changes how an effect is drawn: it takes no random numbers and touches no game
 // state, so runs with and without it are the same run.
@@ -34,6 +34,8 @@ class EffectPulse : public eng::Cloneable<EffectPulse> {
   glm::vec3 toScale{1.0f};
   float fromAlpha = 1.0f;  // × each mesh's own alpha and glow
   float toAlpha = 0.0f;
+  // Flashes swell fast and ease out; a beam keeps its body and thins fast at the end (true).
+  bool scaleLate = false;
   bool playOnEnable = false;
   bool deactivateAtEnd = true;
 

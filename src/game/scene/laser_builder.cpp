@@ -57,13 +57,15 @@ eng::GameObject* BuildBeam(eng::Engine& engine, eng::Transform* pool, int index)
   Rod(engine, b, "beam", kBeamCoreThickness, kBeamCore, kBeamCoreGlow)
       ->AddComponent<eng::Animator>();
   Rod(engine, b, "sheath", kBeamSheathThickness, kBeamSheath, kBeamSheathGlow);
-  // Thick at the shot, thinning across its length's axis only; the Disabler switches it off.
+  // Thick at the shot and for most of its life, then thinning fast across its length's axis
+  // only; the Disabler switches it off.
   auto* pulse = beam->AddComponent<EffectPulse>();
   pulse->duration = kLaserBeamSeconds;
   pulse->fromScale = {1.6f, 1.6f, 1.0f};
   pulse->toScale = {0.1f, 0.1f, 1.0f};
   pulse->fromAlpha = 1.0f;
   pulse->toAlpha = 0.3f;
+  pulse->scaleLate = true;
   pulse->playOnEnable = true;
   pulse->deactivateAtEnd = false;
 

@@ -10,8 +10,9 @@
 //     LaserHitFlash     a white-hot "ball" and a "ring" facing the camera, moved to every hit,
 //                       swelling and fading in a quarter of a second
 //
-// Beams start high above the board, 15 units either side of its middle, and are turned at the
-// hit by the laser; the rod is as long as the way to a castle, so it ends at the wall.
+// Beams start high over the board, above the top of the view at every screen shape, 15 units
+// either side of its middle, so a shot comes down out of the sky; the laser turns them at the
+// hit, and the rod is as long as the way to a castle, so it ends at the wall.
 #pragma once
 
 #include "engine/engine.h"
@@ -25,8 +26,8 @@ namespace game::scene {
 struct GameLayers;
 
 // Beam start above the board (the x is drawn per shot), in the pool's space.
-inline constexpr float kLaserBeamHeight = 92.0f;
-inline constexpr float kLaserBeamZ = -8.0f;
+inline constexpr float kLaserBeamHeight = 150.0f;
+inline constexpr float kLaserBeamZ = 20.0f;
 inline constexpr float kLaserBeamLength = 135.0f;
 inline constexpr float kLaserBeamSeconds = 0.35f;
 inline constexpr float kLaserCooldownSeconds = 1.0f;

@@ -155,7 +155,8 @@ TEST(MergeBurstTest, AMergeFlashesAShockRingAndRaysOverTheNewRocketAndTheyAreGon
 
   // Dragged as a finger drags it: grabbed on its body, let go with it drawn over the other.
   app::AutomationDriver driver(*w.app);
-  const nlohmann::json drag = driver.Handle({{"cmd", "drag"}, {"from", "cell:0"}, {"to", "cell:1"}});
+  const nlohmann::json drag =
+      driver.Handle({{"cmd", "drag"}, {"from", "cell:0"}, {"to", "cell:1"}});
   ASSERT_TRUE(drag.value("ok", false)) << drag.dump();
   ASSERT_EQ(to->rocketData() ? to->rocketData()->ID : -1, 1) << "the two merged";
   EXPECT_EQ(from->PSMerge->transform()->parent(), to->transform()) << "over the new rocket";
@@ -193,9 +194,12 @@ TEST(LaserFeedbackTest, AShotDrawsAThickBeamThatThinsAwayAndAFlashAtTheHit) {
   }
 
   w.StepSeconds(scene::kLaserFlashSeconds + 0.02f);
-  EXPECT_TRUE(beam->activeSelf());
-  EXPECT_LT(beam->transform().localScale().x, 0.5f * thick) << "thinning away";
+  ASSERT_TRUE(beam->activeSelf());
+  EXPECT_GT(beam->transform().localScale().x, 0.5f * thick) << "its body lasts most of its life";
   EXPECT_FALSE(Child(laser->hitFlash.get(), "ball")->activeSelf()) << "the flash is short";
+  w.StepSeconds(0.07f);
+  ASSERT_TRUE(beam->activeSelf());
+  EXPECT_LT(beam->transform().localScale().x, 0.5f * thick) << "then thins away";
   w.StepSeconds(scene::kLaserBeamSeconds);
   EXPECT_FALSE(beam->activeSelf()) << "back in the pool";
 }
