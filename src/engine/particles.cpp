@@ -41,8 +41,7 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() {
   run_.particles.clear();
-  run_.undrawn.clear();
-  run_.undrawnCount = 0;
+  ClearUndrawn();
   RefreshIdle();
 }
 
@@ -110,14 +109,62 @@ void ParticleSystem::SpawnUndrawn(int count) {
   const int draws = shape == ParticleShape::Cone ? 2 : 3;
   Random& rng = engine().random();
   for (int i = 0; i < count * draws; ++i) rng.NextU64();
-  run_.undrawn.push_back({0.0f, Sane(startLifetime, 0.001f), count});
+  const float lifetime = Sane(startLifetime, 0.001f);
+  if (run_.undrawnHead == run_.undrawn.size()) {
+    // None alive: steady from here, whatever came before.
+    ClearUndrawn();
+  } else if (run_.steady && run_.undrawn.back().lifetime != lifetime) {
+    LeaveSteady();  // a different lifetime may die before older batches
+  }
+  run_.undrawn.push_back({0.0f, lifetime, count, run_.steps});
   run_.undrawnCount += count;
+}
+
+void ParticleSystem::ClearUndrawn() {
+  run_.undrawn.clear();
+  run_.undrawnHead = 0;
+  run_.undrawnCount = 0;
+  run_.steady = true;
+  run_.steadyDt = 0.0f;
+  run_.steps = 0;
+  run_.ages.assign(1, 0.0f);
+}
+
+void ParticleSystem::LeaveSteady() {
+  if (!run_.steady) return;
+  for (std::size_t i = run_.undrawnHead; i < run_.undrawn.size(); ++i) {
+    Runtime::Batch& b = run_.undrawn[i];
+    b.age = run_.ages[run_.steps - b.bornAt];
+  }
+  run_.steady = false;
 }
 
 void ParticleSystem::AgeUndrawn(float dt) {
   auto& batches = run_.undrawn;
+  if (run_.undrawnHead == batches.size()) return;
+  if (run_.steady && run_.steadyDt != 0.0f && run_.steadyDt != dt) LeaveSteady();
+  if (run_.steady) {
+    run_.steadyDt = dt;
+    ++run_.steps;
+    // The same sums the batches would each have made, taken once.
+    if (run_.ages.size() <= run_.steps - batches[run_.undrawnHead].bornAt)
+      run_.ages.push_back(run_.ages.back() + dt);
+    while (run_.undrawnHead < batches.size()) {
+      const Runtime::Batch& b = batches[run_.undrawnHead];
+      if (run_.ages[run_.steps - b.bornAt] < b.lifetime) break;
+      run_.undrawnCount -= b.count;
+      ++run_.undrawnHead;
+    }
+    if (run_.undrawnHead == batches.size()) {
+      ClearUndrawn();
+    } else if (run_.undrawnHead >= 64 && run_.undrawnHead * 2 >= batches.size()) {
+      batches.erase(batches.begin(), batches.begin() + static_cast<std::ptrdiff_t>(run_.undrawnHead));
+      run_.undrawnHead = 0;
+    }
+    return;
+  }
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < batches.size(); ++i) {
+  for (std::size_t i = run_.undrawnHead; i < batches.size(); ++i) {
     Runtime::Batch b = batches[i];
     b.age += dt;
     if (b.age >= b.lifetime) {
@@ -127,6 +174,8 @@ void ParticleSystem::AgeUndrawn(float dt) {
     batches[kept++] = b;
   }
   batches.resize(kept);
+  run_.undrawnHead = 0;
+  if (batches.empty()) ClearUndrawn();
 }
 
 void ParticleSystem::Simulate(float dt) {

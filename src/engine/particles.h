@@ -24,6 +24,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
@@ -79,7 +80,9 @@ class ParticleSystem : public Cloneable<ParticleSystem> {
   bool isEmitting() const { return run_.emitting; }
   // Seconds into the current cycle.
   float time() const { return run_.cycleTime; }
-  int particleCount() const { return static_cast<int>(run_.particles.size()) + run_.undrawnCount; }
+  int particleCount() const {
+    return static_cast<int>(run_.particles.size()) + run_.undrawnCount;
+  }
   const std::vector<Particle>& particles() const { return run_.particles; }
   int capacity() const;
 
@@ -95,14 +98,23 @@ class ParticleSystem : public Cloneable<ParticleSystem> {
     double pending = 0.0;  // fractional particles owed by the rate
     std::vector<Particle> particles;
     // While no frame is drawn `particles` stays empty and these count the particles instead:
-    // particles born together age alike, so each batch of one Emit is one entry.
+    // particles born together age alike, so each batch of one Emit is one entry, oldest first.
     struct Batch {
-      float age = 0.0f;
+      float age = 0.0f;  // kept up only while the frames are not steady
       float lifetime = 0.0f;
       int count = 0;
+      std::uint64_t bornAt = 0;  // `steps` when it was born
     };
     std::vector<Batch> undrawn;
+    std::size_t undrawnHead = 0;  // batches before it have died
     int undrawnCount = 0;
+    // Steady frames: while every step since the oldest live batch was born took the same time
+    // and all batches share one lifetime, a batch's age is the same float sum for all of them,
+    // ages[steps - bornAt], and they die oldest first, so a step looks at the oldest only.
+    bool steady = true;
+    float steadyDt = 0.0f;  // 0: no step taken yet
+    std::uint64_t steps = 0;
+    std::vector<float> ages{0.0f};
     Runtime() = default;
     Runtime(const Runtime&) {}
     Runtime& operator=(const Runtime&) { return *this; }
@@ -113,6 +125,9 @@ class ParticleSystem : public Cloneable<ParticleSystem> {
   void SpawnUndrawn(int count);
   // Ages those particles and drops the dead ones.
   void AgeUndrawn(float dt);
+  // Gives every undrawn batch its own age and leaves steady frames.
+  void LeaveSteady();
+  void ClearUndrawn();
   // Leaves or rejoins the Update list as the system has work or not.
   void RefreshIdle();
 

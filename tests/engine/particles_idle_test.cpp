@@ -94,11 +94,16 @@ TEST(ParticlesUndrawn, CountsPlayingAndRandomNumbersMatchADrawnRun) {
     float rate;
     int burst;
     int max;
+    int hitchesFrom;  // from this frame on every 7th frame takes twice as long
   };
   const Setup setups[] = {
-      {"a looping cone trail", eng::ParticleShape::Cone, true, 40.0f, 0, 48},
-      {"a one-off sphere burst", eng::ParticleShape::Sphere, false, 0.0f, 24, 24},
-      {"a box kept at capacity", eng::ParticleShape::Box, true, 90.0f, 5, 12},
+      {"a looping cone trail", eng::ParticleShape::Cone, true, 40.0f, 0, 48, 0},
+      {"a one-off sphere burst", eng::ParticleShape::Sphere, false, 0.0f, 24, 24, 0},
+      {"a box kept at capacity", eng::ParticleShape::Box, true, 90.0f, 5, 12, 0},
+      {"a looping cone trail at a steady frame rate", eng::ParticleShape::Cone, true, 40.0f, 0,
+       400, 1000},
+      {"a box at capacity at a steady rate", eng::ParticleShape::Box, true, 90.0f, 5, 12, 1000},
+      {"a steady trail that starts to hitch", eng::ParticleShape::Cone, true, 120.0f, 2, 400, 30},
   };
   for (const Setup& s : setups) {
     SCOPED_TRACE(s.what);
@@ -124,7 +129,7 @@ TEST(ParticlesUndrawn, CountsPlayingAndRandomNumbersMatchADrawnRun) {
       r->ps->Play();
     }
     for (int frame = 0; frame < 90; ++frame) {
-      const float dt = frame % 7 == 0 ? 1.0f / 30.0f : 1.0f / 60.0f;
+      const float dt = frame >= s.hitchesFrom && frame % 7 == 0 ? 1.0f / 30.0f : 1.0f / 60.0f;
       drawn.engine.Frame(dt);
       undrawn.engine.Frame(dt);
       if (frame == 50) {
