@@ -16,9 +16,10 @@
 // does to keep one log across the engines a restart makes. Main thread only.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -26,32 +27,56 @@ class Registry {
  public:
   template <class T>
   T& Get() {
-    return *Share<T>();
+    std::shared_ptr<void>& slot = Slot<T>();
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
   }
   template <class T>
   T* Find() const {
-    auto it = slots_.find(std::type_index(typeid(T)));
-    return it == slots_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::size_t id = TypeId<T>();
+    return id < slots_.size() ? static_cast<T*>(slots_[id].get()) : nullptr;
   }
   // The slot's object, made on first use, for a second owner.
   template <class T>
   std::shared_ptr<T> Share() {
-    std::shared_ptr<void>& slot = slots_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return std::static_pointer_cast<T>(slot);
+    Get<T>();
+    return std::static_pointer_cast<T>(Slot<T>());
   }
   // Makes `value` this registry's T, replacing any it had.
   template <class T>
   void Adopt(std::shared_ptr<T> value) {
-    slots_[std::type_index(typeid(T))] = std::move(value);
+    Slot<T>() = std::move(value);
   }
-  void Clear() { slots_.clear(); }
+  // A destructor that reaches the registry meanwhile finds a fresh slot, never a dying one.
+  void Clear() {
+    std::vector<std::shared_ptr<void>> old;
+    old.swap(slots_);
+    while (!old.empty()) old.pop_back();
+  }
 
   // The registry the facades use while no engine is current on this thread.
   static Registry& Detached();
 
  private:
-  std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
+  // A small number per type, the same in every registry, so a lookup is an index (the game's
+  // static facades look their slots up many times a frame).
+  static std::size_t NextTypeId() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+  }
+  template <class T>
+  static std::size_t TypeId() {
+    static const std::size_t id = NextTypeId();
+    return id;
+  }
+  template <class T>
+  std::shared_ptr<void>& Slot() {
+    const std::size_t id = TypeId<T>();
+    if (id >= slots_.size()) slots_.resize(id + 1);
+    return slots_[id];
+  }
+
+  std::vector<std::shared_ptr<void>> slots_;
 };
 
 }  // namespace eng
