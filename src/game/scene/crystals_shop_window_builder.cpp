@@ -50,8 +50,8 @@ GameObject* BuildRowTemplate(eng::Engine& engine, Transform* windowRoot) {
   onLine(item->m_name.get(), kTextLeft, kTextWidth, kNameLine, 80);
 
   item->m_amountIcon =
-      ui::Icon(engine, t, "amountIcon", palette::kCrystal, "crystal", {kAmountIcon, kAmountIcon},
-               {0, 1}, {kTextLeft, kAmountLine + kAmountIcon / 2});
+      ui::Icon(engine, t, "amountIcon", palette::kTextLight, icons::kCrystal,
+               {kAmountIcon, kAmountIcon}, {0, 1}, {kTextLeft, kAmountLine + kAmountIcon / 2});
   const float amountLeft = kTextLeft + kAmountIcon + 12;
   item->m_amountLabel = ui::OneLineLabel(engine, t, "amountLabel", "", font::kLarge, palette::kText,
                                          eng::TextAnchor::MiddleLeft);

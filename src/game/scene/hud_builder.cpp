@@ -48,7 +48,7 @@ GameObject* BuildHeader(eng::Engine& engine, Transform* hud, InGameUI* in) {
   Transform* h = &header->transform();
 
   ui::BarParts crystals =
-      Counter(engine, h, "crystalBar", "crystal", palette::kCrystal, {290, 96}, true);
+      Counter(engine, h, "crystalBar", icons::kCrystal, palette::kTextLight, {290, 96}, true);
   ui::Place(RectOf(crystals.object), {0, 1}, {0, 1}, {290, 96}, {30, -40});
   // The "+" sits on the chip's right end and opens the crystal shop.
   ui::ButtonParts plus = ui::MakeIconButton(engine, &crystals.object->transform(),
