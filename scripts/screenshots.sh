@@ -198,10 +198,10 @@ def level_complete_and_change(g):
     g.play()
     g.wait(lambda s: s["state"] == "LevelCompleteState", 120.0, "the level complete window")
     g.advance(0.3)
-    g.shot("level_complete_fall")
-    g.advance(0.3)
+    g.shot("level_complete_fall")  # the castle falls before the window is drawn
+    g.advance(0.7)
     g.shot("level_complete")
-    g.advance(2.5)
+    g.advance(2.1)
     g.shot("level_complete_reward")
 
 
