@@ -24,15 +24,21 @@ int OpenCells(const json& s) {
   return std::min<int>(s["cellsUnlocked"].get<int>(), static_cast<int>(s["cells"].size()));
 }
 
-// Both rockets of a pair are hidden behind the one that took the press: move that one out of
-// the way, into a free cell (taking it back from its pad first), as a player rearranges.
+// Both rockets of a pair are hidden behind ones that took the press: move one of those out of
+// the way (taking it back from its pad first), as a player rearranges: into a free cell, or on
+// a full board into the hidden rocket's place, which brings that one forward.
 bool MoveHiderAway(Player& player, const json& s, const std::vector<int>& cells,
                    const std::vector<int>& cellPads, int x, int y) {
-  const int k = player.lastHider();
-  if (k < 0 || k == x || k == y || k >= static_cast<int>(cells.size()) || cells[k] < 0) return false;
-  if (cellPads[k] >= 0) return player.CanReach(k, s) && player.TapCell(k);
-  for (int f = OpenCells(s) - 1; f >= 0; --f)
-    if (cells[f] < 0 && player.CanReach(k, s)) return player.Drag(k, Cell(f));
+  for (const int hidden : {x, y}) {
+    const int k = player.HiderOf(hidden, s);
+    if (k < 0 || k == x || k == y || k >= static_cast<int>(cells.size()) || cells[k] < 0 ||
+        !player.CanReach(k, s))
+      continue;
+    if (cellPads[k] >= 0) return player.TapCell(k);
+    for (int f = OpenCells(s) - 1; f >= 0; --f)
+      if (cells[f] < 0) return player.Drag(k, Cell(f));
+    return player.Drag(k, Cell(hidden));
+  }
   return false;
 }
 

@@ -101,18 +101,20 @@ bool Player::Touched(int cell, const json& answer) {
   const bool picked = hit.is_string() && hit.get<std::string>().size() >= expected.size() &&
                       hit.get<std::string>().compare(hit.get<std::string>().size() - expected.size(),
                                                      expected.size(), expected) == 0;
-  lastHider_ = -1;
-  if (!picked && hit.is_string()) {
+  if (picked) return true;
+  // What hid what holds for this board only: once rockets moved, start over.
+  const std::string board = seen_["cells"].dump();
+  if (board != hiddenOnBoard_) hidden_.clear();
+  hiddenOnBoard_ = board;
+  int hider = -1;
+  if (hit.is_string()) {
     // "CellPlaceK/Cell": the rocket in front that took the press.
     const std::string& h = hit.get<std::string>();
     const auto at = h.find("CellPlace");
-    if (at != std::string::npos) lastHider_ = std::atoi(h.c_str() + at + 9);
+    if (at != std::string::npos) hider = std::atoi(h.c_str() + at + 9);
   }
-  if (!picked) {
-    hidden_.insert(cell);
-    hiddenOnBoard_ = seen_["cells"].dump();
-  }
-  return picked;
+  hidden_[cell] = hider;
+  return false;
 }
 
 bool Player::CanReach(int cell, const json& state) const {
@@ -120,6 +122,12 @@ bool Player::CanReach(int cell, const json& state) const {
   // what.
   if (hiddenOnBoard_ != state["cells"].dump()) return true;
   return hidden_.count(cell) == 0;
+}
+
+int Player::HiderOf(int cell, const json& state) const {
+  if (hiddenOnBoard_ != state["cells"].dump()) return -1;
+  const auto it = hidden_.find(cell);
+  return it == hidden_.end() ? -1 : it->second;
 }
 
 void Player::DragFinger(const std::string& from, const std::string& to) {

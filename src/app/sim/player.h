@@ -7,7 +7,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-#include <set>
+#include <map>
 #include <string>
 
 #include "app/automation_driver.h"
@@ -42,8 +42,8 @@ class Player {
   // Taps board cell `cell` (taking its rocket back from its pad); false, and the cell out of
   // reach, when the finger landed on another.
   bool TapCell(int cell);
-  // The cell whose rocket took the last press meant for a hidden one, or -1.
-  int lastHider() const { return lastHider_; }
+  // The cell whose rocket took the press meant for `cell`'s on this board, or -1.
+  int HiderOf(int cell, const nlohmann::json& state) const;
   // A drag between any two places, as the tutorial's finger shows it.
   void DragFinger(const std::string& from, const std::string& to);
   // Taps a place of the scene ("castle", "cell:N").
@@ -76,8 +76,7 @@ class Player {
   float frameSeconds_;
   double away_ = 0.0;
   int lastListRow_ = 0;
-  int lastHider_ = -1;
-  std::set<int> hidden_;        // cells whose rocket the finger could not pick up
+  std::map<int, int> hidden_;  // cells whose rocket the finger could not pick up: what hid it
   std::string hiddenOnBoard_;  // the board they were hidden on
   nlohmann::json seen_;
   int castlesBeaten_ = 0;
