@@ -137,6 +137,27 @@ GameObject* BuildBuildingHp(eng::Engine& engine, Transform* hud, InGameUI* in) {
   return building;
 }
 
+// The footer's side buttons fill what the buy button leaves between it and the screen's edge,
+// 240 units wide on a 9:16 screen and narrower on taller ones, so the three never overlap.
+constexpr float kBuyWidth = 460.0f;
+constexpr float kFooterEdge = 40.0f;
+constexpr float kFooterGap = 30.0f;
+constexpr float kSideButtonHeight = 200.0f;
+
+void PlaceBesideBuy(eng::RectTransform* rect, bool left) {
+  const float inner = 0.5f * kBuyWidth + kFooterGap;
+  rect->pivot = {0.5f, 0.5f};
+  if (left) {
+    rect->SetAnchors({0, 0.5f}, {0.5f, 0.5f});
+    rect->SetOffsetMin({kFooterEdge, -0.5f * kSideButtonHeight});
+    rect->SetOffsetMax({-inner, 0.5f * kSideButtonHeight});
+  } else {
+    rect->SetAnchors({0.5f, 0.5f}, {1, 0.5f});
+    rect->SetOffsetMin({inner, -0.5f * kSideButtonHeight});
+    rect->SetOffsetMax({-kFooterEdge, 0.5f * kSideButtonHeight});
+  }
+}
+
 GameObject* BuildFooter(eng::Engine& engine, Transform* hud, InGameUI* in) {
   GameObject* footer = ui::Group(engine, hud, "FooterPanel");
   ui::BottomStrip(RectOf(footer), 260.0f, kBannerRoom);
@@ -144,7 +165,7 @@ GameObject* BuildFooter(eng::Engine& engine, Transform* hud, InGameUI* in) {
 
   ui::ButtonParts shop = ui::MakeButton(engine, f, "btnShop", "Shop", palette::kAction, {240, 200},
                                         "rounded:40", font::kLarge);
-  ui::Place(RectOf(shop.object), {0, 0.5f}, {0, 0.5f}, {240, 200}, {40, 0});
+  PlaceBesideBuy(RectOf(shop.object), /*left=*/true);
   GameObject* badge = ui::Panel(engine, &shop.object->transform(), "rocketForAdAvailableBadge",
                                 palette::kBadge, "circle", {72, 72});
   ui::Place(RectOf(badge), {1, 1}, {0.5f, 0.5f}, {72, 72}, {-12, -12});
@@ -153,9 +174,9 @@ GameObject* BuildFooter(eng::Engine& engine, Transform* hud, InGameUI* in) {
       true;
   badge->SetActive(false);
 
-  ui::ButtonParts buy = ui::MakeButton(engine, f, "btnBuyRocket", "Buy", palette::kBuy, {460, 220},
+  ui::ButtonParts buy = ui::MakeButton(engine, f, "btnBuyRocket", "Buy", palette::kBuy, {kBuyWidth, 220},
                                        "pill", font::kLarge);
-  ui::Place(RectOf(buy.object), {0.5f, 0.5f}, {460, 220});
+  ui::Place(RectOf(buy.object), {0.5f, 0.5f}, {kBuyWidth, 220});
   buy.object->AddComponent<RefusalShake>();  // a refused purchase shakes the button
   ui::Stretch(RectOf(buy.label->gameObject()), eng::Padding{0, 0, 24, 110});
   // The price on a dark plate: white and the alert coral both read on it.
@@ -176,7 +197,7 @@ GameObject* BuildFooter(eng::Engine& engine, Transform* hud, InGameUI* in) {
 
   ui::ButtonParts upgrade = ui::MakeButton(engine, f, "btnUpgrade", "Boost", palette::kCrystal,
                                            {240, 200}, "rounded:40", font::kLarge);
-  ui::Place(RectOf(upgrade.object), {1, 0.5f}, {1, 0.5f}, {240, 200}, {-40, 0});
+  PlaceBesideBuy(RectOf(upgrade.object), /*left=*/false);
 
   in->FooterPanel = footer;
   in->btnShop = shop.button;

@@ -154,9 +154,11 @@ namespace game::test {
 namespace hud_layout_test {
 
 // The header's chips — crystals with their "+", coins, the damage per second, the level badge,
-// the settings button — never touch one another at any screen shape the game is drawn at.
-TEST(HudLayoutTest, TheHeaderChipsStandApartAtEveryShape) {
-  const char* chips[] = {"crystalBar", "coinsBar", "dpsBar", "levelBadge", "btnSettings"};
+// the settings button — and the footer's three buttons never touch one another at any screen
+// shape the game is drawn at.
+TEST(HudLayoutTest, TheHeaderChipsAndTheFooterButtonsStandApartAtEveryShape) {
+  const char* chips[] = {"crystalBar", "coinsBar", "dpsBar",     "levelBadge",
+                         "btnSettings", "btnShop",  "btnBuyRocket", "btnUpgrade"};
   GameWorld w;
   AdManager::Instance()->SetDisableNonRewardedAd(true);  // no banner measured on another screen
   for (const Shape& shape : kShapes) {
