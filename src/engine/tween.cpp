@@ -139,6 +139,7 @@ struct Tweens::State {
   bool ticking = false;
   bool dirty = false;
   Record* root = nullptr;  // top-level record being stepped
+  std::vector<std::uint32_t> compactScratch;  // kept so a tick allocates nothing
 
   // ---------------------------------------------------------------- records
 
@@ -195,7 +196,8 @@ struct Tweens::State {
   void Compact() {
     if (!dirty) return;
     dirty = false;
-    std::vector<std::uint32_t> dead;
+    std::vector<std::uint32_t>& dead = compactScratch;
+    dead.clear();
     std::size_t w = 0;
     for (std::uint32_t slot : active) {
       const Record& r = slots[slot];
