@@ -264,6 +264,7 @@ void Engine::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component
       ++componentsVersion_;
     }
     c->DropLifeToken();
+    if (GameObject* owner = c->gameObject()) ++owner->componentChanges_;
   }
   for (GameObject* go : objects) {
     if (!go->IsAlive()) continue;

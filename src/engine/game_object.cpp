@@ -1,6 +1,7 @@
 #include "engine/game_object.h"
 
 #include "engine/engine.h"
+#include "engine/ui_parts.h"
 
 namespace eng {
 
@@ -45,6 +46,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
+  ++componentChanges_;
   engine_->Register(c);
   return c;
 }

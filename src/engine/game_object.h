@@ -5,6 +5,7 @@
 // every ancestor are active; turning it changes OnEnable/OnDisable of the components below.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/transform.h"
 
 namespace eng {
+
+struct UiParts;
 
 class GameObject : public Object {
  public:
@@ -86,6 +89,7 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Transform;
+  friend UiParts PartsOf(const GameObject* object);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -104,6 +108,12 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool destroyQueued_ = false;
   std::vector<std::unique_ptr<Component>> components_;
+  // Counts changes to `components_` (one added, one destroyed), so what is worked out from the
+  // list can be kept until it changes.
+  std::uint64_t componentChanges_ = 1;
+  // The UI parts found in `components_` (ui_parts.cpp), as of `uiPartsAt_` changes.
+  mutable std::unique_ptr<UiParts> uiParts_;
+  mutable std::uint64_t uiPartsAt_ = 0;
 };
 
 template <class T>

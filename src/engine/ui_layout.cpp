@@ -267,7 +267,6 @@ void RebuildLayout(RectTransform* root) {
 
 void RebuildLayout(GameObject* root) {
   if (!root || !root->IsAlive()) return;
-  UiPartsScope scope;  // layout runs no game code, so the parts cannot change under it
   FitPass(root);
   if (root->activeInHierarchy()) PlacePass(root, FrameOf(root));
 }

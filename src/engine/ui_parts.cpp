@@ -1,6 +1,7 @@
 #include "engine/ui_parts.h"
 
 #include <cstdint>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -15,59 +16,6 @@
 
 namespace eng {
 namespace {
-
-// Open addressing on the object's address: lookups are the hot path of every UI walk, and the
-// table keeps its storage from one walk to the next.
-class Cache {
- public:
-  int depth = 0;
-
-  // The slot for `key`, and whether it was empty.
-  std::pair<UiParts*, bool> Find(const GameObject* key) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-      Slot& s = slots_[i];
-      if (s.key == key) return {&s.parts, false};
-      if (!s.key) {
-        s.key = key;
-        ++used_;
-        taken_.push_back(i);
-        return {&s.parts, true};
-      }
-    }
-  }
-  // Empties only the slots in use: the table keeps the size of the largest walk, and a small
-  // scope (one frame lookup) must not pay for sweeping all of it.
-  void Clear() {
-    for (std::size_t i : taken_) slots_[i].key = nullptr;
-    taken_.clear();
-    used_ = 0;
-  }
-
- private:
-  struct Slot {
-    const GameObject* key = nullptr;
-    UiParts parts;
-  };
-  static std::size_t Hash(const GameObject* p) {
-    return static_cast<std::size_t>(
-        (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 16);
-  }
-  void Grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{});
-    used_ = 0;
-    taken_.clear();
-    for (const Slot& s : old)
-      if (s.key) *Find(s.key).first = s.parts;
-  }
-  std::vector<Slot> slots_;
-  std::vector<std::size_t> taken_;
-  std::size_t used_ = 0;
-};
-
-thread_local Cache g_cache;
 
 // Which parts a component can fill, one bit per kind in the order the slots are tried.
 enum PartBit : std::uint16_t {
@@ -178,18 +126,12 @@ UiParts Scan(const GameObject* go) {
 
 UiParts PartsOf(const GameObject* object) {
   if (!object) return {};
-  if (g_cache.depth == 0) return Scan(object);
-  auto [parts, fresh] = g_cache.Find(object);
-  if (fresh) *parts = Scan(object);
-  return *parts;
-}
-
-UiPartsScope::UiPartsScope() {
-  ++g_cache.depth;
-}
-
-UiPartsScope::~UiPartsScope() {
-  if (--g_cache.depth == 0) g_cache.Clear();
+  if (!object->uiParts_) object->uiParts_ = std::make_unique<UiParts>();
+  if (object->uiPartsAt_ != object->componentChanges_) {
+    *object->uiParts_ = Scan(object);
+    object->uiPartsAt_ = object->componentChanges_;
+  }
+  return *object->uiParts_;
 }
 
 }  // namespace eng

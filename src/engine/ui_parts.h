@@ -1,11 +1,10 @@
 // UiParts: the UI components of one object, found with a single pass over its components.
 //
 // Looking components up by type costs a dynamic_cast per component, which adds up when layout,
-// tints, hit tests and the draw list walk the whole tree every frame. PartsOf() answers from a
-// cache while a UiPartsScope is open. A scope may only be open while no game code can run
-// (inside one layout pass, hit test or draw-list build), so components cannot come or go under
-// it; outside any scope PartsOf() scans the object directly. Parts are reported whether enabled
-// or not; callers check enabled() themselves. The first component of each kind wins.
+// tints, hit tests and the draw list walk the whole tree every frame. Each object keeps what
+// PartsOf() found until a component is added to it or destroyed, so a lookup is one comparison
+// from one frame to the next. Parts are reported whether enabled or not; callers check
+// enabled() themselves. The first component of each kind wins.
 #pragma once
 
 namespace eng {
@@ -37,14 +36,5 @@ struct UiParts {
 
 // The UI parts of a live object (all null for null).
 UiParts PartsOf(const GameObject* object);
-
-// Opens the cache for the current thread; scopes nest, the outermost one clears it.
-class UiPartsScope {
- public:
-  UiPartsScope();
-  ~UiPartsScope();
-  UiPartsScope(const UiPartsScope&) = delete;
-  UiPartsScope& operator=(const UiPartsScope&) = delete;
-};
 
 }  // namespace eng

@@ -218,7 +218,6 @@ std::vector<Canvas*> UiSystem::ActiveCanvases() const {
 }
 
 void UiSystem::RebuildLayout() {
-  UiPartsScope scope;
   if (!layouts_.empty() || !fitters_.empty()) RunLayoutParts();
   for (ScrollRect* s : scrolls_) s->Clamp();
 }
@@ -273,7 +272,6 @@ void UiSystem::RunLayoutParts() {
 }
 
 void UiSystem::RefreshTints() {
-  UiPartsScope scope;
   for (Button* b : buttons_) b->RefreshTint();
 }
 
@@ -293,7 +291,6 @@ Button* UiSystem::HoveredButton() const {
 }
 
 void UiSystem::Prepare() {
-  UiPartsScope scope;  // one lookup of each object's parts for the whole pass
   RebuildLayout();
   RefreshTints();
   RefreshHover();
@@ -304,13 +301,11 @@ void UiSystem::EndFrame() {
   if (engine_.app.drawsFrames) {
     Prepare();
   } else {
-    UiPartsScope scope;
     RebuildLayout();
   }
 }
 
 std::vector<UiDrawItem> UiSystem::BuildDrawList() {
-  UiPartsScope scope;
   Prepare();
   std::vector<UiDrawItem> out;
   Walk top;
@@ -322,7 +317,6 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() {
 // ---------------------------------------------------------------- hit testing
 
 Graphic* UiSystem::RaycastNow(glm::vec2 pos) const {
-  UiPartsScope scope;
   const std::vector<Canvas*> canvases = ActiveCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     if (Graphic* g = HitNode((*it)->gameObject(), Walk{}, *it, pos)) return g;
@@ -343,7 +337,6 @@ std::optional<glm::vec2> UiSystem::ButtonCenter(const Button* button) {
   if (!button || !button->IsAlive() || !button->gameObject()->activeInHierarchy())
     return std::nullopt;
   RebuildLayout();
-  UiPartsScope scope;
   const GameObject* go = button->gameObject();
   Rect visible = ScreenRectOf(go);
   const Canvas* root = nullptr;
