@@ -339,11 +339,26 @@ void Physics::FixedStep(float /*step*/) {
   const glm::vec3 spread = sumSq * static_cast<float>(live_.size()) - sum * sum;
   const int axis =
       spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
-  order_.resize(live_.size());
-  std::iota(order_.begin(), order_.end(), std::size_t{0});
-  std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+  // The same colliders along the same axis as the last step are nearly in order already: an
+  // insertion sort from last step's order costs a pass. Which of two equal keys comes first
+  // does not matter, the pairs found are the same.
+  const auto before = [&](std::size_t a, std::size_t b) {
     return live_[a].box.min[axis] < live_[b].box.min[axis];
-  });
+  };
+  bool same = axis == orderAxis_ && orderOf_.size() == live_.size();
+  for (std::size_t i = 0; same && i < live_.size(); ++i) same = orderOf_[i] == live_[i].collider;
+  if (same) {
+    for (std::size_t i = 1; i < order_.size(); ++i)
+      for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j)
+        std::swap(order_[j], order_[j - 1]);
+  } else {
+    order_.resize(live_.size());
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    std::sort(order_.begin(), order_.end(), before);
+    orderAxis_ = axis;
+    orderOf_.resize(live_.size());
+    for (std::size_t i = 0; i < live_.size(); ++i) orderOf_[i] = live_[i].collider;
+  }
   now_.clear();
   entered_.clear();
   // Where the triggers sit in `order_`: a pair without one is never tested, so a collider that

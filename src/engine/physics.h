@@ -185,6 +185,8 @@ class Physics final : public System {
   // Scratch of FixedStep, reused.
   std::vector<Entry> live_;
   std::vector<std::size_t> order_;
+  std::vector<const Collider*> orderOf_;  // live_'s colliders when order_ was last sorted afresh
+  int orderAxis_ = -1;
   std::vector<std::size_t> triggerAt_;
   std::vector<Pair> now_;
   std::vector<std::pair<std::size_t, std::size_t>> entered_;
