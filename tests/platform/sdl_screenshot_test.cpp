@@ -2,12 +2,15 @@
 // ok:false with the reason (no window, nothing presented yet, a path that cannot be written).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "app/app_log_ids.h"
+#include "platform/sdl/gl_api.h"
 #include "platform/sdl_game_session.h"
 #include "support/scenario_helpers.h"
 
@@ -55,6 +58,70 @@ TEST(Screenshot, WritesThePresentedFrameAsAPngAtTheWindowSize) {
   const auto frame = game.State()["frame"];
   EXPECT_TRUE(Shot(game, file.string()).value("ok", false));
   EXPECT_EQ(game.State()["frame"], frame);
+}
+
+platform::sdl::RgbaImage Opaque(platform::sdl::RgbaImage image) {
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+// The window's back buffer in the frame's place (pixels from the bottom-left), rows top-down.
+platform::sdl::RgbaImage WindowRegion(int x, int y, int w, int h) {
+  platform::sdl::RgbaImage image;
+  image.width = w;
+  image.height = h;
+  std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(w) * h * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  image.pixels.resize(bottomUp.size());
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int r = 0; r < h; ++r)
+    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(r * row), row,
+                image.pixels.begin() + static_cast<std::ptrdiff_t>((h - 1 - r) * row));
+  return Opaque(std::move(image));
+}
+
+// A landscape window shows the portrait frame in the middle. The frame is drawn off-screen and
+// copied to the window; a screenshot taken right after it is presented must wait for the whole
+// frame (a software driver still rasterising the UI gave pictures with the sky or the board
+// alone), and it is the picture the window got.
+TEST(Screenshot, AtALandscapeWindowEveryShotIsTheWholePresentedFrame) {
+  tbtest::NewGameDir dir("shot_landscape");
+  WindowGame game(dir.path(), {}, 1280, 720);
+  if (!game.opened()) GTEST_SKIP() << "no window with OpenGL 3.3 in this environment";
+  tbtest::WaitForPlay(game);
+  const fs::path file = dir.path() / "still.png";
+  // Each round's first reading races the driver; a dozen make a missed wait all but certain.
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    game.Step(1);
+    const json a = Shot(game, file.string());
+    ASSERT_TRUE(a.value("ok", false)) << a.dump();
+    ASSERT_EQ(a["width"], 540);
+    ASSERT_EQ(a["height"], 720);
+    const auto shot = ReadBytes(file);
+    const platform::sdl::RgbaImage again = Opaque(game.Frame());
+    ASSERT_TRUE(shot == platform::sdl::EncodePng(again)) << "two shots of a still game differ";
+  }
+
+  // The window holds that very frame, centred (a one-to-one copy at this height).
+  const platform::sdl::RgbaImage frame = Opaque(game.Frame());
+  ASSERT_TRUE(game.frontend().renderer().PresentAgain(1280, 720));
+  EXPECT_TRUE(WindowRegion((1280 - 540) / 2, 0, 540, 720).pixels == frame.pixels);
+
+  // The lower rows hold the UI: the buy button is drawn in its place.
+  const auto place = game.ScreenRectOf("btnBuyRocket");
+  ASSERT_TRUE(place.has_value());
+  EXPECT_LT(place->y, 720 / 4) << "the buy button sits low on the screen";
+  eng::GameObject* button = game.engine().FindAnyByName("btnBuyRocket");
+  ASSERT_NE(button, nullptr);
+  const auto with = game.Redraw();
+  button->SetActive(false);
+  const auto without = game.Redraw();
+  button->SetActive(true);
+  EXPECT_GT(sdl_test::ChangedInside(with, without, *place), 0.5);
 }
 
 TEST(Screenshot, RefusesWhatItCannotWriteAndSaysWhy) {

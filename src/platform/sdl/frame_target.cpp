@@ -154,6 +154,10 @@ RgbaImage FrameTarget::ReadPixels(int x, int y, int w, int h) const {
   GLint previous = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  // Every command drawing the frame must be done first. Mesa's software driver waits before a
+  // read only for the buffer bound for drawing: with the window bound (after the copy to it) it
+  // handed back a frame still being rasterised, the UI or even the scene missing.
+  glFinish();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
