@@ -147,6 +147,13 @@ int RunWindowAutomation(const AppOptions& options, int input, std::ostream& outp
   return 0;
 }
 
+bool RunWindowTurn(platform::sdl::Frontend& frontend, GameApp& game, float dt) {
+  if (!frontend.PumpEvents(game.engine())) return false;
+  if (!frontend.events().paused()) game.Step(dt);
+  frontend.Render(game.engine());
+  return true;
+}
+
 int RunWindow(const AppOptions& options) {
   if (options.automation) return RunWindowAutomation(options, STDIN_FILENO, std::cout);
   platform::sdl::FrontendOptions fo;
@@ -180,12 +187,11 @@ int RunWindow(const AppOptions& options) {
   double shotAt = options.screenshotAfter;
   auto last = eng::SystemClock().RealtimeSinceStartup();
   eng::SystemClock wall;
-  while (frontend.PumpEvents(game.engine())) {
+  for (;;) {
     const double now = wall.RealtimeSinceStartup();
     const float dt = static_cast<float>(now - last);
     last = now;
-    game.Step(dt);
-    frontend.Render(game.engine());
+    if (!RunWindowTurn(frontend, game, dt)) break;
     if (screenshot && game.engine().time().time >= shotAt) {
       const bool ok = frontend.Screenshot(options.screenshotPath);
       eng::Log::Info(ok ? AppLog::ScreenshotWritten : AppLog::ScreenshotFailed,
