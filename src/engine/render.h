@@ -28,6 +28,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,6 +111,10 @@ class MeshRenderer : public Cloneable<MeshRenderer> {
   Material material;
   bool visible = true;
   bool castShadows = true;  // kept for scene data; the renderer draws no shadows
+  // A world height no camera ever sees below this mesh (under the ground, behind the drum): the
+  // renderer leaves out triangles lying wholly beneath it, which a software rasteriser would
+  // otherwise fill only for the depth test to cover them.
+  float unseenBelow = -std::numeric_limits<float>::infinity();
 };
 
 // A directional light shining along its object's forward (+Z). The renderer uses the first

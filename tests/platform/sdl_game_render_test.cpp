@@ -10,6 +10,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/camera_rig.h"
+#include "engine/render.h"
 #include "engine/ui_widgets.h"
 #include "platform/sdl_game_session.h"
 #include "support/scenario_helpers.h"
@@ -171,6 +173,43 @@ TEST(GameRender, ClicksAndDragsLandAtTheWindowSize) {
   game.Drag("cell:" + std::to_string(cell), "pad:0", 20);
   s = game.StepUntil([](const json& st) { return st["pads"][0]["rocket"] == 1; }, 2.0);
   EXPECT_EQ(s["pads"][0]["rocket"], 1);
+}
+
+// The scenery's parts the renderer leaves out (the drum under the ground, the hills' feet behind
+// the drum) are never seen: the picture is the same with them drawn, at the narrowest, the
+// widest and the usual screen and at both ends of the camera's path.
+TEST(GameRender, TheSceneryLeftOutUnseenChangesNoPixel) {
+  const glm::ivec2 shapes[] = {{540, 960}, {411, 960}, {720, 960}};
+  for (const glm::ivec2 shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
+    tbtest::NewGameDir dir("render_unseen_" + std::to_string(shape.x));
+    WindowGame game(dir.path(), {}, shape.x, shape.y);
+    SKIP_WITHOUT_WINDOW(game);
+    tbtest::WaitForPlay(game);
+    std::vector<std::pair<eng::MeshRenderer*, float>> cuts;
+    for (eng::MeshRenderer* r : game.engine().FindObjectsOfType<eng::MeshRenderer>())
+      if (r->unseenBelow > -std::numeric_limits<float>::infinity())
+        cuts.emplace_back(r, r->unseenBelow);
+    ASSERT_GE(cuts.size(), 2u) << "the drum and the hills";
+    auto* dolly = game.engine().FindObjectOfType<eng::TrackedDolly>();
+    ASSERT_NE(dolly, nullptr);
+    for (const float along : {0.0f, 1.0f}) {
+      SCOPED_TRACE(along);
+      dolly->pathPosition = along * dolly->MaxPosition();
+      dolly->SnapToTarget();
+      game.Step(2);
+      const auto cut = game.Redraw();
+      for (auto& [r, height] : cuts) r->unseenBelow = -std::numeric_limits<float>::infinity();
+      const auto whole = game.Redraw();
+      for (auto& [r, height] : cuts) r->unseenBelow = height;
+      ASSERT_EQ(cut.width, whole.width);
+      int differing = 0;
+      for (int y = 0; y < cut.height; ++y)
+        for (int x = 0; x < cut.width; ++x)
+          differing += sdl_test::PixelAt(cut, x, y) != sdl_test::PixelAt(whole, x, y);
+      EXPECT_EQ(differing, 0);
+    }
+  }
 }
 
 TEST(GameRender, ARestartKeepsTheScreenAtTheWindowSize) {

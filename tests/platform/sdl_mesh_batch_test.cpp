@@ -90,6 +90,46 @@ TEST(MeshBatch, BakesTheGradientAndAlphaAndKeepsTheOrderOfAdding) {
     EXPECT_EQ(batch.vertices()[batch.indices()[i]].position.x > 5.0f, i >= firstCount);
 }
 
+// The renderer leaves out only triangles lying wholly below the unseen height, in world space
+// (the model turns the mesh over first); a triangle reaching above it is kept whole, and a height
+// that is no number leaves the mesh whole.
+TEST(MeshBatch, LeavesOutOnlyTrianglesWhollyBelowTheUnseenHeight) {
+  const platform::sdl::MeshData sphere = BuildMesh({MeshShape::Sphere, 16, 0.0f});
+  const glm::mat4 model = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 5.0f, 0.0f)),
+                                      2.0f, glm::vec3(1.0f, 0.0f, 0.3f));
+  MeshBatch whole;
+  ASSERT_TRUE(whole.Add(sphere, model, eng::Material()));
+  struct Case {
+    float unseenBelow;
+    bool keepsAll, keepsNone;
+  };
+  const Case cases[] = {{-std::numeric_limits<float>::infinity(), true, false},
+                        {std::numeric_limits<float>::quiet_NaN(), true, false},
+                        {4.6f, false, false},
+                        {5.0f, false, false},
+                        {5.6f, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unseenBelow);
+    MeshBatch cut;
+    ASSERT_TRUE(cut.Add(sphere, model, eng::Material(), 1.0f, c.unseenBelow));
+    // Every triangle of the whole mesh is either kept, in order, or lies wholly below.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i + 2 < whole.indices().size(); i += 3) {
+      const auto y = [&](std::size_t k) { return whole.vertices()[whole.indices()[i + k]].position.y; };
+      const bool below = y(0) < c.unseenBelow && y(1) < c.unseenBelow && y(2) < c.unseenBelow;
+      if (below) continue;
+      ASSERT_LT(kept + 2, cut.indices().size());
+      for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(cut.vertices()[cut.indices()[kept + k]].position,
+                  whole.vertices()[whole.indices()[i + k]].position);
+      kept += 3;
+    }
+    EXPECT_EQ(kept, cut.indices().size());
+    EXPECT_EQ(cut.triangleCount() == whole.triangleCount(), c.keepsAll);
+    EXPECT_EQ(cut.empty(), c.keepsNone);
+  }
+}
+
 TEST(MeshDetail, RoundShapesGetCoarserWhenSmallButNeverFinerThanAsked) {
   struct Case {
     MeshShape shape;

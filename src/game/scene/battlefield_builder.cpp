@@ -308,6 +308,10 @@ void BuildEnviro(eng::Engine& engine, Battlefield& field) {
       glm::vec3(2.0f * layout::kDrumRadius, 260.0f, 2.0f * layout::kDrumRadius));
   auto* mesh = Mesh(drum, MeshShape::Cylinder, colors::kGrass, colors::kGrass);
   mesh->segments = 64;
+  // Below the ground's top the drum lies under the ground from every camera above it (the
+  // ground reaches where the drum rises out of it and as wide as any view), more than a tenth
+  // of the screen that was filled twice.
+  mesh->unseenBelow = kGroundHeight;
 
   // The ground far below the board, up to where the drum rises out of it: under the board the
   // view finds grass rather than the drum's underside, and a castle turned away towards the
@@ -325,9 +329,12 @@ void BuildEnviro(eng::Engine& engine, Battlefield& field) {
   GameObject* background = Make(engine, "Background", nullptr);
   for (std::size_t i = 0; i < kHills.size(); ++i) {
     const glm::vec4& hill = kHills[i];
-    Part(engine, "Hill" + std::to_string(i), &background->transform(), MeshShape::Sphere,
-         {hill.x, kHillFoot, hill.y}, {hill.z, 2.0f * hill.w, 0.6f * hill.z}, colors::kHill,
-         colors::kHillFoot);
+    GameObject* part =
+        Part(engine, "Hill" + std::to_string(i), &background->transform(), MeshShape::Sphere,
+             {hill.x, kHillFoot, hill.y}, {hill.z, 2.0f * hill.w, 0.6f * hill.z}, colors::kHill,
+             colors::kHillFoot);
+    // The drum's horizon stays above every hill's foot all along the camera's path.
+    part->GetComponent<eng::MeshRenderer>()->unseenBelow = kHillFoot;
   }
 
   // Props turned towards the camera or hanging under the drum would read as upside-down trees

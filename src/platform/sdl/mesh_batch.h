@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 #include <vector>
 
 #include "engine/render.h"
@@ -30,9 +31,10 @@ struct BatchVertex {
 class MeshBatch {
  public:
   void Clear();
-  // False (and nothing added) when the model matrix flattens the mesh to nothing.
+  // False (and nothing added) when the model matrix flattens the mesh to nothing. Triangles whose
+  // three corners all lie below the world height `unseenBelow` are left out.
   bool Add(const MeshData& mesh, const glm::mat4& model, const eng::Material& material,
-           float alpha = 1.0f);
+           float alpha = 1.0f, float unseenBelow = -std::numeric_limits<float>::infinity());
 
   bool empty() const { return indices_.empty(); }
   const std::vector<BatchVertex>& vertices() const { return vertices_; }

@@ -376,7 +376,9 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   auto add = [&](const DrawItem& item, MeshBatch& batch) {
     const MeshKey key = DetailKeyOnScreen(MakeMeshKey(*item.renderer), item.model, view, projection,
                                           viewportHeight);
-    if (batch.Add(ShapeFor(key), item.model, item.renderer->material)) ++stats_.meshesDrawn;
+    if (batch.Add(ShapeFor(key), item.model, item.renderer->material, 1.0f,
+                  item.renderer->unseenBelow))
+      ++stats_.meshesDrawn;
   };
 
   eng::RenderSettings& settings = engine.Sys<eng::RenderSettings>();
@@ -421,7 +423,8 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   opaqueBatch_.Clear();
   for (std::size_t i = 0; i < moving.size(); ++i) {
     const auto& [item, key] = moving[i];
-    if (opaqueBatch_.Add(ShapeFor(key), item->model, item->renderer->material))
+    if (opaqueBatch_.Add(ShapeFor(key), item->model, item->renderer->material, 1.0f,
+                         item->renderer->unseenBelow))
       ++stats_.meshesDrawn;
     if (opaqueBatch_.triangleCount() < kOpaquePartTriangles && i + 1 < moving.size()) continue;
     DrawBatch(opaqueBatch_);
