@@ -17,7 +17,7 @@
 #include "game/ui/ui_base_window.h"
 
 namespace game::window_transition_test {
-namespace {
+namespace window_transition_test {
 
 using nlohmann::json;
 
