@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/game_object.h"
+#include "engine/ui_canvas_group.h"
 #include "engine/ui_rect.h"
 #include "engine/ui_widgets.h"
 #include "game/scene/hud_builder.h"
@@ -122,6 +123,8 @@ Tutorial* BuildTutorial(eng::Engine& engine, eng::Transform* uiRoot) {
 
   auto* tutorial = overlay->AddComponent<Tutorial>();
   tutorial->finger = finger;
+  tutorial->fingerLook = finger->AddComponent<eng::CanvasGroup>();
+  tutorial->fingerLook->blocksRaycasts = false;
   tutorial->buyButtonPos = buyPos;
   tutorial->upgradeButtonPos = upgradePos;
   tutorial->upgradeLaserButton = upgradeLaser;

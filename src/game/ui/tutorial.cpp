@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/ui_canvas.h"
+#include "engine/ui_canvas_group.h"
 #include "engine/ui_rect.h"
 #include "game/battlefield/cell.h"
 #include "game/battlefield/cell_place.h"
@@ -91,6 +92,15 @@ const char* FingerModeName(Tutorial::FingerMode mode) {
       break;
   }
   return "none";
+}
+
+void Tutorial::Update() {
+  if (!fingerLook) return;
+  bool carried = false;
+  if (GameController* gc = GameController::Instance())
+    for (CellPlace* holder : gc->cells)
+      if (holder && holder->cell && holder->cell->dragging()) carried = true;
+  fingerLook->alpha = carried ? 0.0f : 1.0f;
 }
 
 }  // namespace game

@@ -17,6 +17,8 @@
 //    it points at are recorded by the steps through SetPointing, for tools and tests to read; it
 //    changes nothing on screen. The names are the ones the automation interface aims with:
 //    "btnBuyRocket", "btnUpgrade", "cell:N", "pad:N", "castle", a boosters-shop row path.
+//  - While the player carries a rocket on the board the finger steps aside (its `fingerLook`
+//    is clear), so it never hides the rocket or where it is going; it shows again on release.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -25,6 +27,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/ui_canvas_group.h"
 #include "engine/ui_widgets.h"
 
 namespace game {
@@ -51,6 +54,7 @@ class Tutorial : public eng::Component {
   eng::Ref<eng::Button> upgradeButton;
   eng::Ref<eng::GameObject> upgradeButtonPos;
   eng::Ref<eng::GameObject> upgradeLaserButton;
+  eng::Ref<eng::CanvasGroup> fingerLook;  // on the finger: how much of it is drawn
 
   eng::GameObject* Finger() const { return finger.get(); }
   eng::GameObject* BtnBuyPos() const { return buyButtonPos.get(); }
@@ -77,6 +81,8 @@ class Tutorial : public eng::Component {
   // The finger's pivot in canvas units relative to the canvas centre (the units of the drag
   // positions), wherever in the overlay the finger currently hangs; (0, 0) without a finger.
   glm::vec2 FingerCanvasPosition() const;
+
+  void Update() override;
 
  private:
   FingerMode m_mode = FingerMode::None;

@@ -10,6 +10,7 @@
 
 #include "engine/tween.h"
 #include "engine/ui_canvas.h"
+#include "engine/ui_canvas_group.h"
 #include "engine/ui_rect.h"
 #include "game/battlefield/booster_manager.h"
 #include "game/battlefield/cell.h"
@@ -241,6 +242,38 @@ TEST(TutorialTest, TheMergeStepSendsEveryDropHomeButTheOneOntoTheOtherRocket) {
   EXPECT_FALSE(w.hud().HeaderPanel->activeSelf());
   EXPECT_FALSE(w.hud().FooterPanel->activeSelf());
   EXPECT_FALSE(w.hud().buildingHP->activeSelf());
+}
+
+// The finger shows the way, then steps aside while the player carries a rocket, in the merge
+// step and in the launch-pad step, so it never hides the rocket or where it goes.
+TEST(TutorialTest, TheFingerIsNotDrawnWhileTheRocketIsCarried) {
+  TutorialWorld w;
+  ASSERT_TRUE(w.Click(w.hud().btnBuyRocket.get()));
+  w.Step();
+  ASSERT_EQ(w.State(), kStep02);
+  auto drawn = [&] { return eng::CanvasGroup::EffectiveAlpha(w.overlay().Finger()); };
+  auto& input = w.engine().Sys<eng::Input>();
+  for (const char* step : {"merge", "launch pad"}) {
+    SCOPED_TRACE(step);
+    const int from = w.Board()[0] >= 0 ? 0 : 1;
+    EXPECT_EQ(drawn(), 1.0f);
+    const glm::vec2 at = w.Aim("cell:" + std::to_string(from), app::Aim::Press);
+    input.PushPointerDown(0, at);
+    w.Step();
+    input.PushPointerMove(0, at - glm::vec2(0.0f, 30.0f));
+    w.Step();
+    ASSERT_TRUE(w.gc().cells[from]->cell->dragging());
+    EXPECT_EQ(drawn(), 0.0f);
+    input.PushPointerUp(0, at - glm::vec2(0.0f, 30.0f));
+    w.Step();
+    EXPECT_EQ(drawn(), 1.0f) << "back once the rocket is let go";
+    if (w.State() == kStep02) {
+      w.Drag("cell:0", "cell:1");
+      ASSERT_TRUE(w.Click(OkButton(w)));
+      w.Step();
+      ASSERT_EQ(w.State(), kStep03);
+    }
+  }
 }
 
 TEST(TutorialTest, TheLaunchPadStepPointsFromTheMergedRocketToTheFirstPadAndEndsOnAnyPad) {
