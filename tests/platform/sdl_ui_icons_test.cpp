@@ -211,4 +211,51 @@ TEST_F(UiIconsTest, TheImagesColourTintsTheWholeIcon) {
   EXPECT_LT(black.r, 5);
 }
 
+// A fading icon (a window's fade-in) fades as one picture: where its parts overlap, the pixel is
+// one blend of the top part over the background, not of each part over the one under it.
+TEST_F(UiIconsTest, AFadedIconIsOneBlendOfItsTopPartOverTheBackground) {
+  constexpr float kSide = 200.0f;
+  const struct {
+    const char* sprite;
+    glm::vec2 at;        // in the icon's square, where the top part covers others
+    glm::vec3 top;       // the top part's own colour there
+    glm::vec4 colour;    // the Image's
+  } cases[] = {
+      // The gem's body over its dark rim.
+      {"icon_crystal", {0.0f, 0.0f}, {0.52f, 0.28f, 0.82f}, {1.0f, 1.0f, 1.0f, 0.5f}},
+      // The badge's face over its gold ring, tinted.
+      {"icon_level_badge", {0.0f, 0.2f}, {0.66f, 0.28f, 0.02f}, {0.8f, 0.9f, 1.0f, 0.35f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    image_->color = c.colour;
+    const RgbaImage img = Draw(c.sprite, {kSide, kSide});
+    const Rgb back = At(img, 2, 2);
+    const Rgb got = InSquare(img, kSide, c.at.x, c.at.y);
+    const glm::vec3 top = c.top * glm::vec3(c.colour) * 255.0f;
+    const float a = c.colour.a;
+    EXPECT_NEAR(got.r, top.r * a + back.r * (1.0f - a), 2.0f);
+    EXPECT_NEAR(got.g, top.g * a + back.g * (1.0f - a), 2.0f);
+    EXPECT_NEAR(got.b, top.b * a + back.b * (1.0f - a), 2.0f);
+  }
+}
+
+// Faded by a hair, an icon is the opaque picture, pixel for pixel but for rounding: the layer
+// sits exactly where the icon is, cuts none of its edges and keeps its see-through parts (the
+// vault's glow) as they are. Turned, so the layer's box follows the turned parts.
+TEST_F(UiIconsTest, AnIconFadedByAHairLooksLikeTheOpaqueOne) {
+  for (float turn : {0.0f, 30.0f}) {
+    SCOPED_TRACE(turn);
+    rect_->transform()->SetLocalEulerAngles({0.0f, 0.0f, turn});
+    image_->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    const RgbaImage opaque = Draw("crystal_pack_vault", {150.0f, 150.0f});
+    image_->color.a = 0.999f;
+    const RgbaImage faded = Draw("crystal_pack_vault", {150.0f, 150.0f});
+    int most = 0;
+    for (std::size_t i = 0; i < opaque.pixels.size(); ++i)
+      if (i % 4 != 3) most = std::max(most, std::abs(opaque.pixels[i] - faded.pixels[i]));
+    EXPECT_LE(most, 2);
+  }
+}
+
 }  // namespace sdl_ui_icons_test

@@ -7,8 +7,9 @@
 // and draws the parts in order, later ones over earlier ones. Each part's colour is multiplied by
 // the Image's displayed colour: an icon in its own colours is shown by a white Image, and a
 // button's pressed or disabled tint still darkens or fades it. One-colour icons (the gear) are
-// white and take the Image's colour. Parts overlap, so an icon faded as a whole (alpha below 1)
-// shows its inner parts through the ones over them; icons are meant to be drawn opaque.
+// white and take the Image's colour. Parts overlap; an icon faded as a whole (alpha below 1) is
+// painted opaque off-screen and faded as one picture (ui_layer.h), so no part shows through the
+// ones over it.
 //
 // Names are matched whole and case-insensitively; a name that is no icon falls back to the shape
 // words of ui_sprites.h.

@@ -40,6 +40,7 @@ void UiPass::Shutdown() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   vbo_ = vao_ = 0;
+  layer_.Shutdown();
   shaders_.Shutdown();
   sprites_.clear();
   bestFit_.clear();
@@ -87,6 +88,11 @@ void UiPass::AddIcon(const eng::UiDrawItem& item, const UiIcon& icon) {
   const bool turned = item.rotationDegrees != 0.0f && std::isfinite(item.rotationDegrees);
   const float a = turned ? glm::radians(item.rotationDegrees) : 0.0f;
   const float c = std::cos(a), s = std::sin(a);
+  // Faded, the parts would show through one another: the icon is painted opaque into the layer
+  // and faded there as one picture. An opaque icon is drawn straight, as ever.
+  const bool fade = item.color.a < 1.0f && icon.parts.size() > 1 &&
+                    layer_.Ensure(frameSize_.x, frameSize_.y);
+  const std::size_t begin = commands_.size();
   bool any = false;
   for (const UiIconPart& part : icon.parts) {
     glm::vec2 at = middle + part.center * half;
@@ -103,6 +109,7 @@ void UiPass::AddIcon(const eng::UiDrawItem& item, const UiIcon& icon) {
     Command cmd;
     cmd.style.shape = part.shape;
     cmd.style.color = item.color * part.color;
+    if (fade) cmd.style.color.a = part.color.a;
     if (cmd.style.color.a <= 0.001f) continue;
     cmd.style.size = size;
     cmd.style.radius = part.radius >= 0.0f ? part.radius * half : 0.5f * std::min(size.x, size.y);
@@ -112,7 +119,42 @@ void UiPass::AddIcon(const eng::UiDrawItem& item, const UiIcon& icon) {
     if (item.clipped) SetClip(commands_.back(), item.clip);
     any = true;
   }
-  if (any) ++stats_.images;
+  if (fade && any) WrapInLayer(begin, item.color.a);
+  if (commands_.size() > begin) ++stats_.images;
+}
+
+void UiPass::WrapInLayer(std::size_t begin, float alpha) {
+  glm::vec2 lo(visible_.z, visible_.w), hi(visible_.x, visible_.y);
+  for (std::size_t i = begin; i < commands_.size(); ++i)
+    for (int v = 0; v < 6; ++v) {
+      const UiVertex& at = vertices_[static_cast<std::size_t>(commands_[i].firstVertex + v)];
+      lo = glm::min(lo, glm::vec2(at.x, at.y));
+      hi = glm::max(hi, glm::vec2(at.x, at.y));
+    }
+  // Whole pixels around the parts, within what can be seen of them (the screen, the clip).
+  lo = glm::max(glm::floor(lo), glm::vec2(visible_.x, visible_.y));
+  hi = glm::min(glm::ceil(hi), glm::vec2(visible_.z, visible_.w));
+  if (!(lo.x < hi.x && lo.y < hi.y)) {
+    commands_.resize(begin);
+    return;
+  }
+  LayerBox box{static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
+               static_cast<int>(hi.y - lo.y)};
+  Command open;
+  open.layer = Layer::Begin;
+  open.box = box;
+  commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(begin), open);
+  Command compose;
+  compose.layer = Layer::Compose;
+  compose.box = box;
+  compose.layerAlpha = alpha;
+  compose.firstVertex = static_cast<int>(vertices_.size());
+  const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    const glm::vec2 uv = layer_.UvOf(corners[i]);
+    vertices_.push_back({corners[i].x, corners[i].y, uv.x, uv.y});
+  }
+  commands_.push_back(compose);
 }
 
 void UiPass::AddImage(const eng::UiDrawItem& item) {
@@ -310,6 +352,7 @@ void UiPass::Draw(eng::Engine& engine, int width, int height, TextCache* text, S
   std::size_t nextModel = 0;
 
   const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+  frameSize_ = {width, height};
   for (const eng::UiDrawItem& item : items) {
     if (nextModel < models_.size() && item.graphic) {
       auto it = order_.find(item.graphic->gameObject());
@@ -402,6 +445,27 @@ void UiPass::Flush(int width, int height, ScenePass* meshes, const glm::vec3& am
   for (std::size_t i = 0; i < commands_.size();) {
     const std::size_t first = i;
     const Command& c = commands_[first];
+    if (c.layer != Layer::None) {
+      if (inModels) beginQuads();
+      inModels = false;
+      if (c.layer == Layer::Begin) {
+        layer_.Begin(c.box);
+      } else {
+        layer_.End();
+        layer_.Compose(c.box, c.layerAlpha, c.firstVertex);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        shaders_.Begin(width, height);  // the layer's program is bound now
+        textureKnown = false;
+      }
+      // Both leave the scissor on at the box.
+      scissorOn = 1;
+      scissor[0] = c.box.x;
+      scissor[1] = c.box.y;
+      scissor[2] = c.box.w;
+      scissor[3] = c.box.h;
+      ++i;
+      continue;
+    }
     if (c.mesh && !inModels) beginModels();
     if (!c.mesh && inModels) beginQuads();
     inModels = c.mesh != nullptr;
@@ -414,7 +478,8 @@ void UiPass::Flush(int width, int height, ScenePass* meshes, const glm::vec3& am
     // Quads that follow with the very same look and clip are one draw: the quads of a draw are
     // blended in their order too.
     std::size_t end = i + 1;
-    while (end < commands_.size() && !commands_[end].mesh && commands_[end].style == c.style &&
+    while (end < commands_.size() && !commands_[end].mesh &&
+           commands_[end].layer == Layer::None && commands_[end].style == c.style &&
            commands_[end].texture == c.texture && commands_[end].clipped == c.clipped &&
            (!c.clipped || std::equal(c.clip, c.clip + 4, commands_[end].clip)) &&
            commands_[end].firstVertex == c.firstVertex + static_cast<int>(end - first) * 6)

@@ -4,7 +4,8 @@
 // the active canvases, in canvas sorting order and hierarchy order, with CanvasGroup alpha,
 // RectMask2D / scroll-view clipping and own rotation already resolved — so game code never
 // draws anything itself. Images are procedural shapes picked by sprite name (ui_sprites.h), or
-// icons made of several of them (ui_icons.h), with anti-aliased edges and the Filled modes (horizontal, vertical, radial 360); texts come from the
+// icons made of several of them (ui_icons.h; a fading one through UiLayer, so it fades as one
+// picture), with anti-aliased edges and the Filled modes (horizontal, vertical, radial 360); texts come from the
 // TextCache at the pixel size their canvas scale gives, aligned in their rectangle, wrapped at
 // its width when `wrap` is on, and shrunk to fit with `bestFit`. UI models (MeshRenderers on
 // the "UI" layer inside a canvas, see render.h) are drawn through the ScenePass's mesh shader at
@@ -23,6 +24,7 @@
 
 #include "engine/engine.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/sdl/ui_layer.h"
 #include "platform/sdl/ui_shaders.h"
 #include "platform/sdl/ui_sprites.h"
 
@@ -61,8 +63,14 @@ class UiPass {
   UiShaders& shaders() { return shaders_; }
 
  private:
+  // A fading icon is painted into the layer and laid over the frame once (ui_layer.h): a
+  // LayerBegin command, the icon's parts, a LayerCompose command with the quad of its box.
+  enum class Layer : unsigned char { None, Begin, Compose };
   struct Command {
     int firstVertex = 0;
+    Layer layer = Layer::None;
+    LayerBox box;             // Begin, Compose: the pixels the icon covers
+    float layerAlpha = 1.0f;  // Compose: the icon's alpha
     const eng::MeshRenderer* mesh = nullptr;  // a UI model instead of a quad
     glm::mat4 model{1.0f};
     UiQuadStyle style;
@@ -85,8 +93,12 @@ class UiPass {
   // Appends the quad's vertices unless it misses `visible_`; false: nothing to draw.
   bool AddQuad(const eng::UiDrawItem& item, const eng::Rect& rect, const UvBox& uv);
   void AddImage(const eng::UiDrawItem& item);
-  // An icon's parts, each a quad of its own shape (clipped with the item, as one image is).
+  // An icon's parts, each a quad of its own shape (clipped with the item, as one image is); a
+  // fading icon's go through the layer.
   void AddIcon(const eng::UiDrawItem& item, const UiIcon& icon);
+  // Wraps the commands from `begin` on (a fading icon's parts) in the layer's Begin and Compose;
+  // drops them when they cover no pixel.
+  void WrapInLayer(std::size_t begin, float alpha);
   void AddText(const eng::UiDrawItem& item, TextCache& text);
   void AddModel(const eng::MeshRenderer& mesh);
   void GatherModels(eng::UiSystem& ui);
@@ -98,6 +110,8 @@ class UiPass {
                   TextRasterizer& raster);
 
   UiShaders shaders_;
+  UiLayer layer_;
+  glm::ivec2 frameSize_{0};
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<UiVertex> vertices_;
   std::vector<Command> commands_;
