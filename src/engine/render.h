@@ -115,6 +115,8 @@ class MeshRenderer : public Cloneable<MeshRenderer> {
   // renderer leaves out triangles lying wholly beneath it, which a software rasteriser would
   // otherwise fill only for the depth test to cover them.
   float unseenBelow = -std::numeric_limits<float>::infinity();
+  // Likewise above (a part hidden inside another solid above this height).
+  float unseenAbove = std::numeric_limits<float>::infinity();
 };
 
 // A directional light shining along its object's forward (+Z). The renderer uses the first

@@ -176,7 +176,7 @@ TEST(GameRender, ClicksAndDragsLandAtTheWindowSize) {
 }
 
 // The scenery's parts the renderer leaves out (the drum under the ground, the hills' feet behind
-// the drum) are never seen: the picture is the same with them drawn, at the narrowest, the
+// the drum, the stage's top inside the deck) are never seen: the picture is the same with them drawn, at the narrowest, the
 // widest and the usual screen and at both ends of the camera's path.
 TEST(GameRender, TheSceneryLeftOutUnseenChangesNoPixel) {
   const glm::ivec2 shapes[] = {{540, 960}, {411, 960}, {720, 960}};
@@ -186,11 +186,16 @@ TEST(GameRender, TheSceneryLeftOutUnseenChangesNoPixel) {
     WindowGame game(dir.path(), {}, shape.x, shape.y);
     SKIP_WITHOUT_WINDOW(game);
     tbtest::WaitForPlay(game);
-    std::vector<std::pair<eng::MeshRenderer*, float>> cuts;
+    constexpr float kAll = std::numeric_limits<float>::infinity();
+    struct Cut {
+      eng::MeshRenderer* renderer;
+      float below, above;
+    };
+    std::vector<Cut> cuts;
     for (eng::MeshRenderer* r : game.engine().FindObjectsOfType<eng::MeshRenderer>())
-      if (r->unseenBelow > -std::numeric_limits<float>::infinity())
-        cuts.emplace_back(r, r->unseenBelow);
-    ASSERT_GE(cuts.size(), 2u) << "the drum and the hills";
+      if (r->unseenBelow > -kAll || r->unseenAbove < kAll)
+        cuts.push_back({r, r->unseenBelow, r->unseenAbove});
+    ASSERT_GE(cuts.size(), 3u) << "the drum, the hills and the stage";
     auto* dolly = game.engine().FindObjectOfType<eng::TrackedDolly>();
     ASSERT_NE(dolly, nullptr);
     for (const float along : {0.0f, 1.0f}) {
@@ -199,9 +204,15 @@ TEST(GameRender, TheSceneryLeftOutUnseenChangesNoPixel) {
       dolly->SnapToTarget();
       game.Step(2);
       const auto cut = game.Redraw();
-      for (auto& [r, height] : cuts) r->unseenBelow = -std::numeric_limits<float>::infinity();
+      for (const Cut& c : cuts) {
+        c.renderer->unseenBelow = -kAll;
+        c.renderer->unseenAbove = kAll;
+      }
       const auto whole = game.Redraw();
-      for (auto& [r, height] : cuts) r->unseenBelow = height;
+      for (const Cut& c : cuts) {
+        c.renderer->unseenBelow = c.below;
+        c.renderer->unseenAbove = c.above;
+      }
       ASSERT_EQ(cut.width, whole.width);
       int differing = 0;
       for (int y = 0; y < cut.height; ++y)

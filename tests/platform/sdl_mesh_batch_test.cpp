@@ -90,34 +90,36 @@ TEST(MeshBatch, BakesTheGradientAndAlphaAndKeepsTheOrderOfAdding) {
     EXPECT_EQ(batch.vertices()[batch.indices()[i]].position.x > 5.0f, i >= firstCount);
 }
 
-// The renderer leaves out only triangles lying wholly below the unseen height, in world space
-// (the model turns the mesh over first); a triangle reaching above it is kept whole, and a height
-// that is no number leaves the mesh whole.
-TEST(MeshBatch, LeavesOutOnlyTrianglesWhollyBelowTheUnseenHeight) {
+// The renderer leaves out only triangles lying wholly below or wholly above the unseen heights, in
+// world space (the model turns the mesh over first); a triangle reaching across is kept whole, and
+// a height that is no number leaves the mesh whole.
+TEST(MeshBatch, LeavesOutOnlyTrianglesWhollyBeyondTheUnseenHeights) {
   const platform::sdl::MeshData sphere = BuildMesh({MeshShape::Sphere, 16, 0.0f});
   const glm::mat4 model = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 5.0f, 0.0f)),
                                       2.0f, glm::vec3(1.0f, 0.0f, 0.3f));
   MeshBatch whole;
   ASSERT_TRUE(whole.Add(sphere, model, eng::Material()));
+  constexpr float kAll = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   struct Case {
-    float unseenBelow;
+    float unseenBelow, unseenAbove;
     bool keepsAll, keepsNone;
   };
-  const Case cases[] = {{-std::numeric_limits<float>::infinity(), true, false},
-                        {std::numeric_limits<float>::quiet_NaN(), true, false},
-                        {4.6f, false, false},
-                        {5.0f, false, false},
-                        {5.6f, false, true}};
+  const Case cases[] = {{-kAll, kAll, true, false},  {kNaN, kNaN, true, false},
+                        {4.6f, kAll, false, false},  {5.0f, kAll, false, false},
+                        {5.6f, kAll, false, true},   {-kAll, 5.4f, false, false},
+                        {-kAll, 4.4f, false, true},  {4.9f, 5.1f, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.unseenBelow);
+    SCOPED_TRACE(std::to_string(c.unseenBelow) + " " + std::to_string(c.unseenAbove));
     MeshBatch cut;
-    ASSERT_TRUE(cut.Add(sphere, model, eng::Material(), 1.0f, c.unseenBelow));
+    ASSERT_TRUE(cut.Add(sphere, model, eng::Material(), 1.0f, c.unseenBelow, c.unseenAbove));
     // Every triangle of the whole mesh is either kept, in order, or lies wholly below.
     std::size_t kept = 0;
     for (std::size_t i = 0; i + 2 < whole.indices().size(); i += 3) {
       const auto y = [&](std::size_t k) { return whole.vertices()[whole.indices()[i + k]].position.y; };
       const bool below = y(0) < c.unseenBelow && y(1) < c.unseenBelow && y(2) < c.unseenBelow;
-      if (below) continue;
+      const bool above = y(0) > c.unseenAbove && y(1) > c.unseenAbove && y(2) > c.unseenAbove;
+      if (below || above) continue;
       ASSERT_LT(kept + 2, cut.indices().size());
       for (std::size_t k = 0; k < 3; ++k)
         EXPECT_EQ(cut.vertices()[cut.indices()[kept + k]].position,

@@ -438,6 +438,8 @@ void BuildPlatform(eng::Engine& engine) {
            kStageRock, colors::kStageRockTip, colors::kStageRockTop);
   rock->transform().SetLocalEulerAngles(glm::vec3(180.0f, 0.0f, 0.0f));
   rock->GetComponent<eng::MeshRenderer>()->segments = 48;
+  // Its flat top stays inside the deck, above the deck's bottom, through every sink and bob.
+  rock->GetComponent<eng::MeshRenderer>()->unseenAbove = deckTop - thickness;
 }
 
 CellPlace* BuildCell(eng::Engine& engine, int index, const GameLayers& layers, int planeMask) {

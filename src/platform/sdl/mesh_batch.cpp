@@ -10,7 +10,7 @@ void MeshBatch::Clear() {
 }
 
 bool MeshBatch::Add(const MeshData& mesh, const glm::mat4& model, const eng::Material& material,
-                    float alpha, float unseenBelow) {
+                    float alpha, float unseenBelow, float unseenAbove) {
   const glm::mat3 linear(model);
   const float det = glm::determinant(linear);
   if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;  // zero scale: nothing to see
@@ -38,8 +38,10 @@ bool MeshBatch::Add(const MeshData& mesh, const glm::mat4& model, const eng::Mat
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
       const std::uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1],
                           c = base + mesh.indices[i + 2];
-      if (vertices_[a].position.y < unseenBelow && vertices_[b].position.y < unseenBelow &&
-          vertices_[c].position.y < unseenBelow)
+      const float ya = vertices_[a].position.y, yb = vertices_[b].position.y,
+                  yc = vertices_[c].position.y;
+      if ((ya < unseenBelow && yb < unseenBelow && yc < unseenBelow) ||
+          (ya > unseenAbove && yb > unseenAbove && yc > unseenAbove))
         continue;
       indices_.push_back(a);
       indices_.push_back(reverse ? c : b);

@@ -32,9 +32,11 @@ class MeshBatch {
  public:
   void Clear();
   // False (and nothing added) when the model matrix flattens the mesh to nothing. Triangles whose
-  // three corners all lie below the world height `unseenBelow` are left out.
+  // three corners all lie below the world height `unseenBelow`, or all above `unseenAbove`, are
+  // left out.
   bool Add(const MeshData& mesh, const glm::mat4& model, const eng::Material& material,
-           float alpha = 1.0f, float unseenBelow = -std::numeric_limits<float>::infinity());
+           float alpha = 1.0f, float unseenBelow = -std::numeric_limits<float>::infinity(),
+           float unseenAbove = std::numeric_limits<float>::infinity());
 
   bool empty() const { return indices_.empty(); }
   const std::vector<BatchVertex>& vertices() const { return vertices_; }

@@ -377,7 +377,7 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
     const MeshKey key = DetailKeyOnScreen(MakeMeshKey(*item.renderer), item.model, view, projection,
                                           viewportHeight);
     if (batch.Add(ShapeFor(key), item.model, item.renderer->material, 1.0f,
-                  item.renderer->unseenBelow))
+                  item.renderer->unseenBelow, item.renderer->unseenAbove))
       ++stats_.meshesDrawn;
   };
 
@@ -424,7 +424,7 @@ void ScenePass::Draw(eng::Engine& engine, int width, int height) {
   for (std::size_t i = 0; i < moving.size(); ++i) {
     const auto& [item, key] = moving[i];
     if (opaqueBatch_.Add(ShapeFor(key), item->model, item->renderer->material, 1.0f,
-                         item->renderer->unseenBelow))
+                         item->renderer->unseenBelow, item->renderer->unseenAbove))
       ++stats_.meshesDrawn;
     if (opaqueBatch_.triangleCount() < kOpaquePartTriangles && i + 1 < moving.size()) continue;
     DrawBatch(opaqueBatch_);

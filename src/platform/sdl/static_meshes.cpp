@@ -32,7 +32,8 @@ bool StaticMeshes::Offer(const eng::MeshRenderer& renderer, const eng::Transform
                          const MeshKey& key, const MeshData& shape, const glm::mat4& model,
                          float depth) {
   const eng::Material& m = renderer.material;
-  const Look look{key, model, m.color1(), m.color2(), m.emission(), renderer.unseenBelow};
+  const Look look{key, model, m.color1(), m.color2(), m.emission(), renderer.unseenBelow,
+                   renderer.unseenAbove};
   Track& t = tracks_[&renderer];
   const bool same = t.seen + 1 == frame_ && t.look == look;
   t.still = same ? t.still + 1 : 0;
@@ -45,7 +46,8 @@ bool StaticMeshes::Offer(const eng::MeshRenderer& renderer, const eng::Transform
     return false;
   }
   Group& g = groups_[root];
-  g.offered.push_back({&shape, model, &renderer.material, depth, renderer.unseenBelow});
+  g.offered.push_back({&shape, model, &renderer.material, depth, renderer.unseenBelow,
+                       renderer.unseenAbove});
   // Still for a frame more means it was offered last frame, to this group if `group` says so.
   if (t.group == root) ++g.kept;
   t.group = root;
@@ -62,7 +64,7 @@ int StaticMeshes::EndFrame() {
       g.depth = 0.0f;
       for (std::size_t i = 0; i < g.offered.size(); ++i) {
         const Member& m = g.offered[i];
-        g.pending.Add(*m.shape, m.model, *m.material, 1.0f, m.unseenBelow);
+        g.pending.Add(*m.shape, m.model, *m.material, 1.0f, m.unseenBelow, m.unseenAbove);
         g.depth = i == 0 ? m.depth : std::min(g.depth, m.depth);
       }
       g.members = g.offered.size();

@@ -68,7 +68,7 @@ class StaticMeshes {
     MeshKey key;
     glm::mat4 model;
     glm::vec4 color1, color2, emission;
-    float unseenBelow;
+    float unseenBelow, unseenAbove;
     bool operator==(const Look&) const = default;
   };
   struct Track {
@@ -82,7 +82,7 @@ class StaticMeshes {
     glm::mat4 model;
     const eng::Material* material;
     float depth;
-    float unseenBelow;
+    float unseenBelow, unseenAbove;
   };
   struct Group {
     std::vector<Member> offered;  // this frame's members, in offer order
