@@ -2,9 +2,8 @@
 """Lists every stable log id (docs/log_ids.md) from the *_log_ids.h headers under src/.
 
   scripts/log_ids.py           rewrite docs/log_ids.md
-  scripts/log_ids.py --check   fail if the list is stale, an id repeats, an enum and its
-                               names table differ in length (a case without a name would read
-                               past the table), or a warning or error under src/ has no id
+  scripts/log_ids.py --check   fail if the list is stale, an id repeats, a list is never made
+                               into its enum, or a warning or error under src/ has no id
 """
 import pathlib
 import re
@@ -12,32 +11,30 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 DOC = ROOT / "docs" / "log_ids.md"
-ENUM = re.compile(r"enum class (\w+)\s*\{([^}]*)\}", re.S)
-TABLE = re.compile(r"ToLogId\((\w+) e\)\s*\{\s*constexpr std::string_view names\[\] = \{([^}]*)\}",
-                   re.S)
+# A subsystem's ids: `#define LIST(X) X(Case, "NAME") ...`, made an enum by TB_LOG_IDS(Enum, LIST).
+LIST = re.compile(r"#define (\w+)\(X\)((?:[^\n]*\\\n)*[^\n]*)")
+ENTRY = re.compile(r'X\((\w+),\s*"([^"]+)"\)')
+MADE = re.compile(r"^TB_LOG_IDS\((\w+),\s*(\w+)\)", re.M)
 
 
 def read_headers():
     problems, sections, seen = [], [], {}
     for header in sorted(ROOT.glob("src/**/*log_ids.h")):
         text = header.read_text()
-        cases = {m[1]: [c.strip() for c in m[2].split(",") if c.strip()]
-                 for m in ENUM.finditer(text)}
-        names = {m[1]: re.findall(r'"([^"]+)"', m[2]) for m in TABLE.finditer(text)}
+        lists = {m[1]: ENTRY.findall(m[2]) for m in LIST.finditer(text)}
+        made = {m[2]: m[1] for m in MADE.finditer(text)}
         rel = header.relative_to(ROOT).as_posix()
         enums = []
-        for enum, enum_cases in cases.items():
-            ids = names.get(enum)
-            if ids is None:
-                problems.append(f"{rel}: {enum} has no ToLogId table")
+        for macro, pairs in lists.items():
+            enum = made.get(macro)
+            if enum is None:
+                problems.append(f"{rel}: {macro} is never made into an enum by TB_LOG_IDS")
                 continue
-            if len(ids) != len(enum_cases):
-                problems.append(f"{rel}: {enum} has {len(enum_cases)} cases but {len(ids)} names")
-            for case, name in zip(enum_cases, ids):
+            for case, name in pairs:
                 if name in seen:
                     problems.append(f"{rel}: {name} is also {seen[name]}")
                 seen[name] = f"{enum}::{case}"
-            enums.append((enum, list(zip(enum_cases, ids))))
+            enums.append((enum, pairs))
         sections.append((rel, enums))
     return problems, sections
 

@@ -8,40 +8,28 @@
 
 namespace app {
 
-enum class AppLog {
-  DataDirLocked,
-  CannotCreateDataDir,
-  NowNotATime,
-  NowOutOfRange,
-  ScreenshotIgnored,
-  OffscreenDriver,
-  ScreenshotWritten,
-  ScreenshotFailed,
-  PageGameQuit,
-  PageGameCouldNotStart,
-  PageGameRuns,
-  SeedNotANumber
-};
-enum class AutomationLog { ScreenshotNotTaken };
-enum class StoreAdapterLog { CatalogUnreadable, ProductNotInStore, ProductTypeDiffers };
+#define TB_APP_LOG_IDS(X)                                   \
+  X(DataDirLocked, "APP.DATA_DIR_LOCKED")                   \
+  X(CannotCreateDataDir, "APP.CANNOT_CREATE_DATA_DIR")      \
+  X(NowNotATime, "APP.NOW_NOT_A_TIME")                      \
+  X(NowOutOfRange, "APP.NOW_OUT_OF_RANGE")                  \
+  X(ScreenshotIgnored, "APP.SCREENSHOT_IGNORED")            \
+  X(OffscreenDriver, "APP.OFFSCREEN_DRIVER")                \
+  X(ScreenshotWritten, "APP.SCREENSHOT_WRITTEN")            \
+  X(ScreenshotFailed, "APP.SCREENSHOT_FAILED")              \
+  X(PageGameQuit, "APP.PAGE_GAME_QUIT")                     \
+  X(PageGameCouldNotStart, "APP.PAGE_GAME_COULD_NOT_START") \
+  X(PageGameRuns, "APP.PAGE_GAME_RUNS")                     \
+  X(SeedNotANumber, "APP.SEED_NOT_A_NUMBER")
+TB_LOG_IDS(AppLog, TB_APP_LOG_IDS)
 
-constexpr eng::LogId ToLogId(AppLog e) {
-  constexpr std::string_view names[] = {
-      "APP.DATA_DIR_LOCKED",           "APP.CANNOT_CREATE_DATA_DIR", "APP.NOW_NOT_A_TIME",
-      "APP.NOW_OUT_OF_RANGE",          "APP.SCREENSHOT_IGNORED",     "APP.OFFSCREEN_DRIVER",
-      "APP.SCREENSHOT_WRITTEN",        "APP.SCREENSHOT_FAILED",      "APP.PAGE_GAME_QUIT",
-      "APP.PAGE_GAME_COULD_NOT_START", "APP.PAGE_GAME_RUNS",         "APP.SEED_NOT_A_NUMBER"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(AutomationLog e) {
-  constexpr std::string_view names[] = {"AUTOMATION.SCREENSHOT_NOT_TAKEN"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(StoreAdapterLog e) {
-  constexpr std::string_view names[] = {"STORE_ADAPTER.CATALOG_UNREADABLE",
-                                        "STORE_ADAPTER.PRODUCT_NOT_IN_STORE",
-                                        "STORE_ADAPTER.PRODUCT_TYPE_DIFFERS"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
+#define TB_AUTOMATION_LOG_IDS(X) X(ScreenshotNotTaken, "AUTOMATION.SCREENSHOT_NOT_TAKEN")
+TB_LOG_IDS(AutomationLog, TB_AUTOMATION_LOG_IDS)
+
+#define TB_STORE_ADAPTER_LOG_IDS(X)                          \
+  X(CatalogUnreadable, "STORE_ADAPTER.CATALOG_UNREADABLE")   \
+  X(ProductNotInStore, "STORE_ADAPTER.PRODUCT_NOT_IN_STORE") \
+  X(ProductTypeDiffers, "STORE_ADAPTER.PRODUCT_TYPE_DIFFERS")
+TB_LOG_IDS(StoreAdapterLog, TB_STORE_ADAPTER_LOG_IDS)
 
 }  // namespace app

@@ -6,8 +6,8 @@
 // default, a file when one is opened, rotated by size: see log_file_sink.h). The book is the
 // current engine's (its registry's), so two engines keep two logs; while no engine is current
 // it is the thread's detached book, which the app hands to every engine it makes so that its
-// one log runs on across restarts. The sinks are the process's streams and belong to no engine. Safe to call before anything else exists; main
-// thread only.
+// one log runs on across restarts. The sinks are the process's streams and belong to no engine.
+// Safe to call before anything else exists; main thread only.
 #pragma once
 
 #include <concepts>
@@ -25,14 +25,25 @@ namespace eng {
 enum class LogLevel { Info, Warning, Error };
 
 // The stable identity of a log line: "SUBSYSTEM.CASE", made from a subsystem's enum by its
-// ToLogId (see log_ids.h for the engine's). Tests that only need to know which case happened
-// match the id, so the wording may change; the automation `log` answer shows it as "id". Lines
-// without one have an empty id.
+// ToLogId (see TB_LOG_IDS below, and log_ids.h for the engine's). Tests that only need to know
+// which case happened match the id, so the wording may change; the automation `log` answer shows
+// it as "id". Lines without one have an empty id.
 struct LogId {
   std::string_view name;
   bool empty() const { return name.empty(); }
   bool operator==(const LogId& other) const { return name == other.name; }
 };
+// A subsystem's ids are written once, as a list LIST(X) of X(Case, "SUBSYSTEM.CASE") entries;
+// TB_LOG_IDS(Enum, LIST) makes the enum and its ToLogId from it, so no case can lack its name.
+#define TB_LOG_ID_CASE(id_case, id_name) id_case,
+#define TB_LOG_ID_NAME(id_case, id_name) id_name,
+#define TB_LOG_IDS(Enum, LIST)                                   \
+  enum class Enum { LIST(TB_LOG_ID_CASE) };                      \
+  constexpr ::eng::LogId ToLogId(Enum e) {                       \
+    constexpr std::string_view names[] = {LIST(TB_LOG_ID_NAME)}; \
+    return ::eng::LogId{names[static_cast<int>(e)]};             \
+  }
+
 template <class E>
 concept LogIdEnum = std::is_enum_v<E> && requires(E e) {
   { ToLogId(e) } -> std::same_as<LogId>;

@@ -8,187 +8,127 @@
 
 namespace platform {
 
-enum class AdsSdkLog {
-  InitializeWithoutKey,
-  EmptyUnitId,
-  WrongFormat,
-  EndShowingWithoutAdvert,
-  ClickWithoutAdvert,
-  BannerBeforeInitialisation,
-  BannerNeverCreated,
-  SimulationValueRefused,
-  SimulationNotAnObject,
-  FillRateRefused,
-  SeedRefused,
-  SimulationKeyUnknown
-};
-enum class AnalyticsServiceLog { NoDataDirectory, EventWithoutName, WritingAgain, CannotWrite };
-enum class UrlLog { Refused, Opening, SystemCouldNotOpen, NoWindowSupport };
-enum class RendererLog {
-  FramebufferIncomplete,
-  ShaderDidNotCompile,
-  ProgramDidNotLink,
-  GlError,
-  ScreenshotEmpty,
-  ScreenshotCannotOpen,
-  ScreenshotWriteFailed,
-  OpenGlTooOld,
-  OverlaysUnavailable,
-  NoFont,
-  OpenGlVersion,
-  DrawsIntoWindow,
-  DrawsOffScreen,
-  FrameEngineGone,
-  NoFrameToRead
-};
-enum class FrontendLog { Paused, Resumed, PacingFrames };
-enum class WebLog { NoWebGl2, CanvasMade, ContextLost, ContextRestored, RendererNotRemade };
-enum class SoundDeviceLog {
-  NoSoundDevice,
-  DeviceOpened,
-  ClipRefused,
-  ClipDataRefused,
-  OutOfSources,
-  ClipNotLoaded,
-  SoundSetUnreadable,
-  SoundSetNotJson,
-  ClipsMade
-};
-enum class TextLog { CannotOpenFont, NotATrueTypeFont, BoldFontUnusable, NotUtf8 };
-enum class OverlayLog { AdvertClosed, PurchaseConfirmed, PurchaseCancelled };
-enum class WindowLog {
-  VideoFailed,
-  Opened,
-  ContextRetried,
-  ContextFailed,
-  FullscreenRefused,
-  KeptSizeUnreadable,
-  KeptSizeUnusable,
-  SizeNotKept
-};
-enum class StoreServiceLog {
-  LedgerEntryRefused,
-  LedgerUnreadableKeptAside,
-  LedgerUnreadableNotMoved,
-  NotSavingOverUnreadable,
-  LedgerSaveFailed,
-  CatalogFieldNotAString,
-  CatalogNotAnArray,
-  CatalogEntryNotAnObject,
-  CatalogEntryWithoutId,
-  CatalogIdRepeated,
-  CatalogTypeUnknown,
-  CatalogPriceRefused,
-  CatalogAvailableRefused,
-  NoDataDirectory,
-  InitializeTwice,
-  ProductWithoutId,
-  ProductRepeated,
-  CompleteWithoutPending,
-  DeliverWithoutId,
-  DeliverUnknownProduct,
-  PurchaseWithoutListener,
-  ConfirmWithoutPurchase,
-  ConfirmWithoutTransaction
-};
+#define TB_ADS_SDK_LOG_IDS(X)                                           \
+  X(InitializeWithoutKey, "ADS_SDK.INITIALIZE_WITHOUT_KEY")             \
+  X(EmptyUnitId, "ADS_SDK.EMPTY_UNIT_ID")                               \
+  X(WrongFormat, "ADS_SDK.WRONG_FORMAT")                                \
+  X(EndShowingWithoutAdvert, "ADS_SDK.END_SHOWING_WITHOUT_ADVERT")      \
+  X(ClickWithoutAdvert, "ADS_SDK.CLICK_WITHOUT_ADVERT")                 \
+  X(BannerBeforeInitialisation, "ADS_SDK.BANNER_BEFORE_INITIALISATION") \
+  X(BannerNeverCreated, "ADS_SDK.BANNER_NEVER_CREATED")                 \
+  X(SimulationValueRefused, "ADS_SDK.SIMULATION_VALUE_REFUSED")         \
+  X(SimulationNotAnObject, "ADS_SDK.SIMULATION_NOT_AN_OBJECT")          \
+  X(FillRateRefused, "ADS_SDK.FILL_RATE_REFUSED")                       \
+  X(SeedRefused, "ADS_SDK.SEED_REFUSED")                                \
+  X(SimulationKeyUnknown, "ADS_SDK.SIMULATION_KEY_UNKNOWN")
+TB_LOG_IDS(AdsSdkLog, TB_ADS_SDK_LOG_IDS)
 
-constexpr eng::LogId ToLogId(AdsSdkLog e) {
-  constexpr std::string_view names[] = {"ADS_SDK.INITIALIZE_WITHOUT_KEY",
-                                        "ADS_SDK.EMPTY_UNIT_ID",
-                                        "ADS_SDK.WRONG_FORMAT",
-                                        "ADS_SDK.END_SHOWING_WITHOUT_ADVERT",
-                                        "ADS_SDK.CLICK_WITHOUT_ADVERT",
-                                        "ADS_SDK.BANNER_BEFORE_INITIALISATION",
-                                        "ADS_SDK.BANNER_NEVER_CREATED",
-                                        "ADS_SDK.SIMULATION_VALUE_REFUSED",
-                                        "ADS_SDK.SIMULATION_NOT_AN_OBJECT",
-                                        "ADS_SDK.FILL_RATE_REFUSED",
-                                        "ADS_SDK.SEED_REFUSED",
-                                        "ADS_SDK.SIMULATION_KEY_UNKNOWN"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(AnalyticsServiceLog e) {
-  constexpr std::string_view names[] = {
-      "ANALYTICS_SERVICE.NO_DATA_DIRECTORY", "ANALYTICS_SERVICE.EVENT_WITHOUT_NAME",
-      "ANALYTICS_SERVICE.WRITING_AGAIN", "ANALYTICS_SERVICE.CANNOT_WRITE"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(UrlLog e) {
-  constexpr std::string_view names[] = {"URL.REFUSED", "URL.OPENING", "URL.SYSTEM_COULD_NOT_OPEN",
-                                        "URL.NO_WINDOW_SUPPORT"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(RendererLog e) {
-  constexpr std::string_view names[] = {
-      "RENDERER.FRAMEBUFFER_INCOMPLETE",  "RENDERER.SHADER_DID_NOT_COMPILE",
-      "RENDERER.PROGRAM_DID_NOT_LINK",    "RENDERER.GL_ERROR",
-      "RENDERER.SCREENSHOT_EMPTY",        "RENDERER.SCREENSHOT_CANNOT_OPEN",
-      "RENDERER.SCREENSHOT_WRITE_FAILED", "RENDERER.OPEN_GL_TOO_OLD",
-      "RENDERER.OVERLAYS_UNAVAILABLE",    "RENDERER.NO_FONT",
-      "RENDERER.OPEN_GL_VERSION",         "RENDERER.DRAWS_INTO_WINDOW",
-      "RENDERER.DRAWS_OFF_SCREEN",        "RENDERER.FRAME_ENGINE_GONE",
-      "RENDERER.NO_FRAME_TO_READ"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(FrontendLog e) {
-  constexpr std::string_view names[] = {"FRONTEND.PAUSED", "FRONTEND.RESUMED",
-                                        "FRONTEND.PACING_FRAMES"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(WebLog e) {
-  constexpr std::string_view names[] = {"WEB.NO_WEB_GL2", "WEB.CANVAS_MADE", "WEB.CONTEXT_LOST",
-                                        "WEB.CONTEXT_RESTORED", "WEB.RENDERER_NOT_REMADE"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(SoundDeviceLog e) {
-  constexpr std::string_view names[] = {
-      "AUDIO.NO_SOUND_DEVICE",      "AUDIO.DEVICE_OPENED",      "AUDIO.CLIP_REFUSED",
-      "AUDIO.CLIP_DATA_REFUSED",    "AUDIO.OUT_OF_SOURCES",     "AUDIO.CLIP_NOT_LOADED",
-      "AUDIO.SOUND_SET_UNREADABLE", "AUDIO.SOUND_SET_NOT_JSON", "AUDIO.CLIPS_MADE"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(TextLog e) {
-  constexpr std::string_view names[] = {"TEXT.CANNOT_OPEN_FONT", "TEXT.NOT_A_TRUE_TYPE_FONT",
-                                        "TEXT.BOLD_FONT_UNUSABLE", "TEXT.NOT_UTF8"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(OverlayLog e) {
-  constexpr std::string_view names[] = {"OVERLAY.ADVERT_CLOSED", "OVERLAY.PURCHASE_CONFIRMED",
-                                        "OVERLAY.PURCHASE_CANCELLED"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(WindowLog e) {
-  constexpr std::string_view names[] = {"WINDOW.VIDEO_FAILED",       "WINDOW.OPENED",
-                                        "WINDOW.CONTEXT_RETRIED",    "WINDOW.CONTEXT_FAILED",
-                                        "WINDOW.FULLSCREEN_REFUSED", "WINDOW.KEPT_SIZE_UNREADABLE",
-                                        "WINDOW.KEPT_SIZE_UNUSABLE", "WINDOW.SIZE_NOT_KEPT"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(StoreServiceLog e) {
-  constexpr std::string_view names[] = {"STORE_SERVICE.LEDGER_ENTRY_REFUSED",
-                                        "STORE_SERVICE.LEDGER_UNREADABLE_KEPT_ASIDE",
-                                        "STORE_SERVICE.LEDGER_UNREADABLE_NOT_MOVED",
-                                        "STORE_SERVICE.NOT_SAVING_OVER_UNREADABLE",
-                                        "STORE_SERVICE.LEDGER_SAVE_FAILED",
-                                        "STORE_SERVICE.CATALOG_FIELD_NOT_A_STRING",
-                                        "STORE_SERVICE.CATALOG_NOT_AN_ARRAY",
-                                        "STORE_SERVICE.CATALOG_ENTRY_NOT_AN_OBJECT",
-                                        "STORE_SERVICE.CATALOG_ENTRY_WITHOUT_ID",
-                                        "STORE_SERVICE.CATALOG_ID_REPEATED",
-                                        "STORE_SERVICE.CATALOG_TYPE_UNKNOWN",
-                                        "STORE_SERVICE.CATALOG_PRICE_REFUSED",
-                                        "STORE_SERVICE.CATALOG_AVAILABLE_REFUSED",
-                                        "STORE_SERVICE.NO_DATA_DIRECTORY",
-                                        "STORE_SERVICE.INITIALIZE_TWICE",
-                                        "STORE_SERVICE.PRODUCT_WITHOUT_ID",
-                                        "STORE_SERVICE.PRODUCT_REPEATED",
-                                        "STORE_SERVICE.COMPLETE_WITHOUT_PENDING",
-                                        "STORE_SERVICE.DELIVER_WITHOUT_ID",
-                                        "STORE_SERVICE.DELIVER_UNKNOWN_PRODUCT",
-                                        "STORE_SERVICE.PURCHASE_WITHOUT_LISTENER",
-                                        "STORE_SERVICE.CONFIRM_WITHOUT_PURCHASE",
-                                        "STORE_SERVICE.CONFIRM_WITHOUT_TRANSACTION"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
+#define TB_ANALYTICS_SERVICE_LOG_IDS(X)                       \
+  X(NoDataDirectory, "ANALYTICS_SERVICE.NO_DATA_DIRECTORY")   \
+  X(EventWithoutName, "ANALYTICS_SERVICE.EVENT_WITHOUT_NAME") \
+  X(WritingAgain, "ANALYTICS_SERVICE.WRITING_AGAIN")          \
+  X(CannotWrite, "ANALYTICS_SERVICE.CANNOT_WRITE")
+TB_LOG_IDS(AnalyticsServiceLog, TB_ANALYTICS_SERVICE_LOG_IDS)
+
+#define TB_URL_LOG_IDS(X)                            \
+  X(Refused, "URL.REFUSED")                          \
+  X(Opening, "URL.OPENING")                          \
+  X(SystemCouldNotOpen, "URL.SYSTEM_COULD_NOT_OPEN") \
+  X(NoWindowSupport, "URL.NO_WINDOW_SUPPORT")
+TB_LOG_IDS(UrlLog, TB_URL_LOG_IDS)
+
+#define TB_RENDERER_LOG_IDS(X)                                 \
+  X(FramebufferIncomplete, "RENDERER.FRAMEBUFFER_INCOMPLETE")  \
+  X(ShaderDidNotCompile, "RENDERER.SHADER_DID_NOT_COMPILE")    \
+  X(ProgramDidNotLink, "RENDERER.PROGRAM_DID_NOT_LINK")        \
+  X(GlError, "RENDERER.GL_ERROR")                              \
+  X(ScreenshotEmpty, "RENDERER.SCREENSHOT_EMPTY")              \
+  X(ScreenshotCannotOpen, "RENDERER.SCREENSHOT_CANNOT_OPEN")   \
+  X(ScreenshotWriteFailed, "RENDERER.SCREENSHOT_WRITE_FAILED") \
+  X(OpenGlTooOld, "RENDERER.OPEN_GL_TOO_OLD")                  \
+  X(OverlaysUnavailable, "RENDERER.OVERLAYS_UNAVAILABLE")      \
+  X(NoFont, "RENDERER.NO_FONT")                                \
+  X(OpenGlVersion, "RENDERER.OPEN_GL_VERSION")                 \
+  X(DrawsIntoWindow, "RENDERER.DRAWS_INTO_WINDOW")             \
+  X(DrawsOffScreen, "RENDERER.DRAWS_OFF_SCREEN")               \
+  X(FrameEngineGone, "RENDERER.FRAME_ENGINE_GONE")             \
+  X(NoFrameToRead, "RENDERER.NO_FRAME_TO_READ")
+TB_LOG_IDS(RendererLog, TB_RENDERER_LOG_IDS)
+
+#define TB_FRONTEND_LOG_IDS(X)   \
+  X(Paused, "FRONTEND.PAUSED")   \
+  X(Resumed, "FRONTEND.RESUMED") \
+  X(PacingFrames, "FRONTEND.PACING_FRAMES")
+TB_LOG_IDS(FrontendLog, TB_FRONTEND_LOG_IDS)
+
+#define TB_WEB_LOG_IDS(X)                    \
+  X(NoWebGl2, "WEB.NO_WEB_GL2")              \
+  X(CanvasMade, "WEB.CANVAS_MADE")           \
+  X(ContextLost, "WEB.CONTEXT_LOST")         \
+  X(ContextRestored, "WEB.CONTEXT_RESTORED") \
+  X(RendererNotRemade, "WEB.RENDERER_NOT_REMADE")
+TB_LOG_IDS(WebLog, TB_WEB_LOG_IDS)
+
+#define TB_SOUND_DEVICE_LOG_IDS(X)                    \
+  X(NoSoundDevice, "AUDIO.NO_SOUND_DEVICE")           \
+  X(DeviceOpened, "AUDIO.DEVICE_OPENED")              \
+  X(ClipRefused, "AUDIO.CLIP_REFUSED")                \
+  X(ClipDataRefused, "AUDIO.CLIP_DATA_REFUSED")       \
+  X(OutOfSources, "AUDIO.OUT_OF_SOURCES")             \
+  X(ClipNotLoaded, "AUDIO.CLIP_NOT_LOADED")           \
+  X(SoundSetUnreadable, "AUDIO.SOUND_SET_UNREADABLE") \
+  X(SoundSetNotJson, "AUDIO.SOUND_SET_NOT_JSON")      \
+  X(ClipsMade, "AUDIO.CLIPS_MADE")
+TB_LOG_IDS(SoundDeviceLog, TB_SOUND_DEVICE_LOG_IDS)
+
+#define TB_TEXT_LOG_IDS(X)                         \
+  X(CannotOpenFont, "TEXT.CANNOT_OPEN_FONT")       \
+  X(NotATrueTypeFont, "TEXT.NOT_A_TRUE_TYPE_FONT") \
+  X(BoldFontUnusable, "TEXT.BOLD_FONT_UNUSABLE")   \
+  X(NotUtf8, "TEXT.NOT_UTF8")
+TB_LOG_IDS(TextLog, TB_TEXT_LOG_IDS)
+
+#define TB_OVERLAY_LOG_IDS(X)                        \
+  X(AdvertClosed, "OVERLAY.ADVERT_CLOSED")           \
+  X(PurchaseConfirmed, "OVERLAY.PURCHASE_CONFIRMED") \
+  X(PurchaseCancelled, "OVERLAY.PURCHASE_CANCELLED")
+TB_LOG_IDS(OverlayLog, TB_OVERLAY_LOG_IDS)
+
+#define TB_WINDOW_LOG_IDS(X)                           \
+  X(VideoFailed, "WINDOW.VIDEO_FAILED")                \
+  X(Opened, "WINDOW.OPENED")                           \
+  X(ContextRetried, "WINDOW.CONTEXT_RETRIED")          \
+  X(ContextFailed, "WINDOW.CONTEXT_FAILED")            \
+  X(FullscreenRefused, "WINDOW.FULLSCREEN_REFUSED")    \
+  X(KeptSizeUnreadable, "WINDOW.KEPT_SIZE_UNREADABLE") \
+  X(KeptSizeUnusable, "WINDOW.KEPT_SIZE_UNUSABLE")     \
+  X(SizeNotKept, "WINDOW.SIZE_NOT_KEPT")
+TB_LOG_IDS(WindowLog, TB_WINDOW_LOG_IDS)
+
+#define TB_STORE_SERVICE_LOG_IDS(X)                                          \
+  X(LedgerEntryRefused, "STORE_SERVICE.LEDGER_ENTRY_REFUSED")                \
+  X(LedgerUnreadableKeptAside, "STORE_SERVICE.LEDGER_UNREADABLE_KEPT_ASIDE") \
+  X(LedgerUnreadableNotMoved, "STORE_SERVICE.LEDGER_UNREADABLE_NOT_MOVED")   \
+  X(NotSavingOverUnreadable, "STORE_SERVICE.NOT_SAVING_OVER_UNREADABLE")     \
+  X(LedgerSaveFailed, "STORE_SERVICE.LEDGER_SAVE_FAILED")                    \
+  X(CatalogFieldNotAString, "STORE_SERVICE.CATALOG_FIELD_NOT_A_STRING")      \
+  X(CatalogNotAnArray, "STORE_SERVICE.CATALOG_NOT_AN_ARRAY")                 \
+  X(CatalogEntryNotAnObject, "STORE_SERVICE.CATALOG_ENTRY_NOT_AN_OBJECT")    \
+  X(CatalogEntryWithoutId, "STORE_SERVICE.CATALOG_ENTRY_WITHOUT_ID")         \
+  X(CatalogIdRepeated, "STORE_SERVICE.CATALOG_ID_REPEATED")                  \
+  X(CatalogTypeUnknown, "STORE_SERVICE.CATALOG_TYPE_UNKNOWN")                \
+  X(CatalogPriceRefused, "STORE_SERVICE.CATALOG_PRICE_REFUSED")              \
+  X(CatalogAvailableRefused, "STORE_SERVICE.CATALOG_AVAILABLE_REFUSED")      \
+  X(NoDataDirectory, "STORE_SERVICE.NO_DATA_DIRECTORY")                      \
+  X(InitializeTwice, "STORE_SERVICE.INITIALIZE_TWICE")                       \
+  X(ProductWithoutId, "STORE_SERVICE.PRODUCT_WITHOUT_ID")                    \
+  X(ProductRepeated, "STORE_SERVICE.PRODUCT_REPEATED")                       \
+  X(CompleteWithoutPending, "STORE_SERVICE.COMPLETE_WITHOUT_PENDING")        \
+  X(DeliverWithoutId, "STORE_SERVICE.DELIVER_WITHOUT_ID")                    \
+  X(DeliverUnknownProduct, "STORE_SERVICE.DELIVER_UNKNOWN_PRODUCT")          \
+  X(PurchaseWithoutListener, "STORE_SERVICE.PURCHASE_WITHOUT_LISTENER")      \
+  X(ConfirmWithoutPurchase, "STORE_SERVICE.CONFIRM_WITHOUT_PURCHASE")        \
+  X(ConfirmWithoutTransaction, "STORE_SERVICE.CONFIRM_WITHOUT_TRANSACTION")
+TB_LOG_IDS(StoreServiceLog, TB_STORE_SERVICE_LOG_IDS)
 
 }  // namespace platform

@@ -8,74 +8,44 @@
 
 namespace game {
 
-enum class EventBusLog { NoEventManager };
-enum class ControllerLog { SecondController, AddStates, NewRocket, NoRocketManager, Restart, Quit };
-enum class SaveLog {
-  Saved,
-  RecordUnreadable,
-  Loaded,
-  LevelRewardPaid,
-  FirstLaunch,
-  AmountUnusable,
-  CountOutOfRange,
-  TransactionIdUnrecordable,
-  BoosterRepeated,
-  BoosterLevelNegative,
-  BoosterLevelPastPrices,
-  RocketRecordRepeated,
-  RocketRecordNotInCatalog,
-  RocketRecordsReordered,
-  PriceLevelPastPrices,
-  CellRocketUnknown,
-  LastSaveNotADate,
-  PaidThroughNotADate,
-  PadCellEmpty,
-  PadCellMissing,
-  PadCellTaken,
-  FieldNotAnArray,
-  FieldNotAnInteger,
-  BoosterTypeMissing,
-  TransactionIdInvalid
-};
+#define TB_EVENT_BUS_LOG_IDS(X) X(NoEventManager, "EVENT_BUS.NO_EVENT_MANAGER")
+TB_LOG_IDS(EventBusLog, TB_EVENT_BUS_LOG_IDS)
 
-constexpr eng::LogId ToLogId(EventBusLog e) {
-  constexpr std::string_view names[] = {"EVENT_BUS.NO_EVENT_MANAGER"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(ControllerLog e) {
-  constexpr std::string_view names[] = {
-      "GAME_CONTROLLER.SECOND_CONTROLLER", "GAME_CONTROLLER.ADD_STATES",
-      "GAME_CONTROLLER.NEW_ROCKET",        "GAME_CONTROLLER.NO_ROCKET_MANAGER",
-      "GAME_CONTROLLER.RESTART",           "GAME_CONTROLLER.QUIT"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(SaveLog e) {
-  constexpr std::string_view names[] = {"SAVE_GAME.SAVED",
-                                        "SAVE_GAME.RECORD_UNREADABLE",
-                                        "SAVE_GAME.LOADED",
-                                        "SAVE_GAME.LEVEL_REWARD_PAID",
-                                        "SAVE_GAME.FIRST_LAUNCH",
-                                        "SAVE_GAME.AMOUNT_UNUSABLE",
-                                        "SAVE_GAME.COUNT_OUT_OF_RANGE",
-                                        "SAVE_GAME.TRANSACTION_ID_UNRECORDABLE",
-                                        "SAVE_GAME.BOOSTER_REPEATED",
-                                        "SAVE_GAME.BOOSTER_LEVEL_NEGATIVE",
-                                        "SAVE_GAME.BOOSTER_LEVEL_PAST_PRICES",
-                                        "SAVE_GAME.ROCKET_RECORD_REPEATED",
-                                        "SAVE_GAME.ROCKET_RECORD_NOT_IN_CATALOG",
-                                        "SAVE_GAME.ROCKET_RECORDS_REORDERED",
-                                        "SAVE_GAME.PRICE_LEVEL_PAST_PRICES",
-                                        "SAVE_GAME.CELL_ROCKET_UNKNOWN",
-                                        "SAVE_GAME.LAST_SAVE_NOT_A_DATE",
-                                        "SAVE_GAME.PAID_THROUGH_NOT_A_DATE",
-                                        "SAVE_GAME.PAD_CELL_EMPTY",
-                                        "SAVE_GAME.PAD_CELL_MISSING",
-                                        "SAVE_GAME.PAD_CELL_TAKEN",
-                                        "SAVE_GAME.FIELD_NOT_AN_ARRAY",
-                                        "SAVE_GAME.FIELD_NOT_AN_INTEGER",
-                                        "SAVE_GAME.BOOSTER_TYPE_MISSING",
-                                        "SAVE_GAME.TRANSACTION_ID_INVALID"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
+#define TB_CONTROLLER_LOG_IDS(X)                           \
+  X(SecondController, "GAME_CONTROLLER.SECOND_CONTROLLER") \
+  X(AddStates, "GAME_CONTROLLER.ADD_STATES")               \
+  X(NewRocket, "GAME_CONTROLLER.NEW_ROCKET")               \
+  X(NoRocketManager, "GAME_CONTROLLER.NO_ROCKET_MANAGER")  \
+  X(Restart, "GAME_CONTROLLER.RESTART")                    \
+  X(Quit, "GAME_CONTROLLER.QUIT")
+TB_LOG_IDS(ControllerLog, TB_CONTROLLER_LOG_IDS)
+
+#define TB_SAVE_LOG_IDS(X)                                              \
+  X(Saved, "SAVE_GAME.SAVED")                                           \
+  X(RecordUnreadable, "SAVE_GAME.RECORD_UNREADABLE")                    \
+  X(Loaded, "SAVE_GAME.LOADED")                                         \
+  X(LevelRewardPaid, "SAVE_GAME.LEVEL_REWARD_PAID")                     \
+  X(FirstLaunch, "SAVE_GAME.FIRST_LAUNCH")                              \
+  X(AmountUnusable, "SAVE_GAME.AMOUNT_UNUSABLE")                        \
+  X(CountOutOfRange, "SAVE_GAME.COUNT_OUT_OF_RANGE")                    \
+  X(TransactionIdUnrecordable, "SAVE_GAME.TRANSACTION_ID_UNRECORDABLE") \
+  X(BoosterRepeated, "SAVE_GAME.BOOSTER_REPEATED")                      \
+  X(BoosterLevelNegative, "SAVE_GAME.BOOSTER_LEVEL_NEGATIVE")           \
+  X(BoosterLevelPastPrices, "SAVE_GAME.BOOSTER_LEVEL_PAST_PRICES")      \
+  X(RocketRecordRepeated, "SAVE_GAME.ROCKET_RECORD_REPEATED")           \
+  X(RocketRecordNotInCatalog, "SAVE_GAME.ROCKET_RECORD_NOT_IN_CATALOG") \
+  X(RocketRecordsReordered, "SAVE_GAME.ROCKET_RECORDS_REORDERED")       \
+  X(PriceLevelPastPrices, "SAVE_GAME.PRICE_LEVEL_PAST_PRICES")          \
+  X(CellRocketUnknown, "SAVE_GAME.CELL_ROCKET_UNKNOWN")                 \
+  X(LastSaveNotADate, "SAVE_GAME.LAST_SAVE_NOT_A_DATE")                 \
+  X(PaidThroughNotADate, "SAVE_GAME.PAID_THROUGH_NOT_A_DATE")           \
+  X(PadCellEmpty, "SAVE_GAME.PAD_CELL_EMPTY")                           \
+  X(PadCellMissing, "SAVE_GAME.PAD_CELL_MISSING")                       \
+  X(PadCellTaken, "SAVE_GAME.PAD_CELL_TAKEN")                           \
+  X(FieldNotAnArray, "SAVE_GAME.FIELD_NOT_AN_ARRAY")                    \
+  X(FieldNotAnInteger, "SAVE_GAME.FIELD_NOT_AN_INTEGER")                \
+  X(BoosterTypeMissing, "SAVE_GAME.BOOSTER_TYPE_MISSING")               \
+  X(TransactionIdInvalid, "SAVE_GAME.TRANSACTION_ID_INVALID")
+TB_LOG_IDS(SaveLog, TB_SAVE_LOG_IDS)
 
 }  // namespace game

@@ -8,36 +8,24 @@
 
 namespace game {
 
-enum class FlowLog {
-  GoToCrystalsShop,
-  GoToBoostersShop,
-  GoToInAppPurchaseResult,
-  ChangeDropped,
-  ChangeWaits,
-  ChangeGivesWay,
-  LevelCompleteClosedByFlow
-};
-enum class OfflineLog { SecondsAway, PaidOnClose };
-enum class TutorialLog { MergeStepShortOfRockets, StepLeftEarly };
+#define TB_FLOW_LOG_IDS(X)                                             \
+  X(GoToCrystalsShop, "GAME_FLOW.GO_TO_CRYSTALS_SHOP")                 \
+  X(GoToBoostersShop, "GAME_FLOW.GO_TO_BOOSTERS_SHOP")                 \
+  X(GoToInAppPurchaseResult, "GAME_FLOW.GO_TO_IN_APP_PURCHASE_RESULT") \
+  X(ChangeDropped, "GAME_FLOW.CHANGE_DROPPED")                         \
+  X(ChangeWaits, "GAME_FLOW.CHANGE_WAITS")                             \
+  X(ChangeGivesWay, "GAME_FLOW.CHANGE_GIVES_WAY")                      \
+  X(LevelCompleteClosedByFlow, "GAME_FLOW.LEVEL_COMPLETE_CLOSED_BY_FLOW")
+TB_LOG_IDS(FlowLog, TB_FLOW_LOG_IDS)
 
-constexpr eng::LogId ToLogId(FlowLog e) {
-  constexpr std::string_view names[] = {"GAME_FLOW.GO_TO_CRYSTALS_SHOP",
-                                        "GAME_FLOW.GO_TO_BOOSTERS_SHOP",
-                                        "GAME_FLOW.GO_TO_IN_APP_PURCHASE_RESULT",
-                                        "GAME_FLOW.CHANGE_DROPPED",
-                                        "GAME_FLOW.CHANGE_WAITS",
-                                        "GAME_FLOW.CHANGE_GIVES_WAY",
-                                        "GAME_FLOW.LEVEL_COMPLETE_CLOSED_BY_FLOW"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(OfflineLog e) {
-  constexpr std::string_view names[] = {"OFFLINE.SECONDS_AWAY", "OFFLINE.PAID_ON_CLOSE"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(TutorialLog e) {
-  constexpr std::string_view names[] = {"TUTORIAL.MERGE_STEP_SHORT_OF_ROCKETS",
-                                        "TUTORIAL.STEP_LEFT_EARLY"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
+#define TB_OFFLINE_LOG_IDS(X)            \
+  X(SecondsAway, "OFFLINE.SECONDS_AWAY") \
+  X(PaidOnClose, "OFFLINE.PAID_ON_CLOSE")
+TB_LOG_IDS(OfflineLog, TB_OFFLINE_LOG_IDS)
+
+#define TB_TUTORIAL_LOG_IDS(X)                                       \
+  X(MergeStepShortOfRockets, "TUTORIAL.MERGE_STEP_SHORT_OF_ROCKETS") \
+  X(StepLeftEarly, "TUTORIAL.STEP_LEFT_EARLY")
+TB_LOG_IDS(TutorialLog, TB_TUTORIAL_LOG_IDS)
 
 }  // namespace game

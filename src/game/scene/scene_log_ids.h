@@ -8,12 +8,10 @@
 
 namespace game {
 
-enum class SceneLog { LayerMoved, NoFreeLayer, NoSoundSet };
-
-constexpr eng::LogId ToLogId(SceneLog e) {
-  constexpr std::string_view names[] = {"SCENE.LAYER_MOVED", "SCENE.NO_FREE_LAYER",
-                                        "SCENE.NO_SOUND_SET"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
+#define TB_SCENE_LOG_IDS(X)             \
+  X(LayerMoved, "SCENE.LAYER_MOVED")    \
+  X(NoFreeLayer, "SCENE.NO_FREE_LAYER") \
+  X(NoSoundSet, "SCENE.NO_SOUND_SET")
+TB_LOG_IDS(SceneLog, TB_SCENE_LOG_IDS)
 
 }  // namespace game

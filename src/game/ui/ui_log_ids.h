@@ -8,73 +8,53 @@
 
 namespace game {
 
-enum class WindowsLog { GetWindowNotFound, ShowWindowNotFound, CloseWindowNotFound };
-enum class ShopLog {
-  ClickBuy,
-  ClickBuyForCrystals,
-  ClickBuyForAd,
-  NoRocketList,
-  NoRowTemplate,
-  RowTemplateNotAShopItem
-};
-enum class BoostersShopLog {
-  Description,
-  NoCatalogEntry,
-  NoBoosterList,
-  NoRowTemplate,
-  PurchaseBooster,
-  AtLastFinitePrice
-};
-enum class CrystalsShopLog { NoStoreManager, Purchase };
-enum class RocketWindowsLog {
-  NewRocketUnknown,
-  PreviewWithoutManager,
-  PreviewWithoutModel,
-  UpgradeRocketUnknown,
-  UpgradeLevel
-};
-enum class RateMeLog { UrlRefused, NoUrlHandler, SystemRefused };
-enum class SafeAreaLog { NoAdManager, NoCanvas, ScreenUnusable };
+#define TB_WINDOWS_LOG_IDS(X)                                  \
+  X(GetWindowNotFound, "UI_CONTROLLER.GET_WINDOW_NOT_FOUND")   \
+  X(ShowWindowNotFound, "UI_CONTROLLER.SHOW_WINDOW_NOT_FOUND") \
+  X(CloseWindowNotFound, "UI_CONTROLLER.CLOSE_WINDOW_NOT_FOUND")
+TB_LOG_IDS(WindowsLog, TB_WINDOWS_LOG_IDS)
 
-constexpr eng::LogId ToLogId(WindowsLog e) {
-  constexpr std::string_view names[] = {"UI_CONTROLLER.GET_WINDOW_NOT_FOUND",
-                                        "UI_CONTROLLER.SHOW_WINDOW_NOT_FOUND",
-                                        "UI_CONTROLLER.CLOSE_WINDOW_NOT_FOUND"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(ShopLog e) {
-  constexpr std::string_view names[] = {
-      "SHOP.CLICK_BUY",      "SHOP.CLICK_BUY_FOR_CRYSTALS", "SHOP.CLICK_BUY_FOR_AD",
-      "SHOP.NO_ROCKET_LIST", "SHOP.NO_ROW_TEMPLATE",        "SHOP.ROW_TEMPLATE_NOT_A_SHOP_ITEM"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(BoostersShopLog e) {
-  constexpr std::string_view names[] = {
-      "BOOSTERS_SHOP.DESCRIPTION",      "BOOSTERS_SHOP.NO_CATALOG_ENTRY",
-      "BOOSTERS_SHOP.NO_BOOSTER_LIST",  "BOOSTERS_SHOP.NO_ROW_TEMPLATE",
-      "BOOSTERS_SHOP.PURCHASE_BOOSTER", "BOOSTERS_SHOP.AT_LAST_FINITE_PRICE"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(CrystalsShopLog e) {
-  constexpr std::string_view names[] = {"CRYSTALS_SHOP.NO_STORE_MANAGER", "CRYSTALS_SHOP.PURCHASE"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(RocketWindowsLog e) {
-  constexpr std::string_view names[] = {
-      "ROCKET_WINDOWS.NEW_ROCKET_UNKNOWN", "ROCKET_WINDOWS.PREVIEW_WITHOUT_MANAGER",
-      "ROCKET_WINDOWS.PREVIEW_WITHOUT_MODEL", "ROCKET_WINDOWS.UPGRADE_ROCKET_UNKNOWN",
-      "ROCKET_WINDOWS.UPGRADE_LEVEL"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(RateMeLog e) {
-  constexpr std::string_view names[] = {"RATE_ME.URL_REFUSED", "RATE_ME.NO_URL_HANDLER",
-                                        "RATE_ME.SYSTEM_REFUSED"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
-constexpr eng::LogId ToLogId(SafeAreaLog e) {
-  constexpr std::string_view names[] = {"SAFE_AREA.NO_AD_MANAGER", "SAFE_AREA.NO_CANVAS",
-                                        "SAFE_AREA.SCREEN_UNUSABLE"};
-  return eng::LogId{names[static_cast<int>(e)]};
-}
+#define TB_SHOP_LOG_IDS(X)                              \
+  X(ClickBuy, "SHOP.CLICK_BUY")                         \
+  X(ClickBuyForCrystals, "SHOP.CLICK_BUY_FOR_CRYSTALS") \
+  X(ClickBuyForAd, "SHOP.CLICK_BUY_FOR_AD")             \
+  X(NoRocketList, "SHOP.NO_ROCKET_LIST")                \
+  X(NoRowTemplate, "SHOP.NO_ROW_TEMPLATE")              \
+  X(RowTemplateNotAShopItem, "SHOP.ROW_TEMPLATE_NOT_A_SHOP_ITEM")
+TB_LOG_IDS(ShopLog, TB_SHOP_LOG_IDS)
+
+#define TB_BOOSTERS_SHOP_LOG_IDS(X)                    \
+  X(Description, "BOOSTERS_SHOP.DESCRIPTION")          \
+  X(NoCatalogEntry, "BOOSTERS_SHOP.NO_CATALOG_ENTRY")  \
+  X(NoBoosterList, "BOOSTERS_SHOP.NO_BOOSTER_LIST")    \
+  X(NoRowTemplate, "BOOSTERS_SHOP.NO_ROW_TEMPLATE")    \
+  X(PurchaseBooster, "BOOSTERS_SHOP.PURCHASE_BOOSTER") \
+  X(AtLastFinitePrice, "BOOSTERS_SHOP.AT_LAST_FINITE_PRICE")
+TB_LOG_IDS(BoostersShopLog, TB_BOOSTERS_SHOP_LOG_IDS)
+
+#define TB_CRYSTALS_SHOP_LOG_IDS(X)                   \
+  X(NoStoreManager, "CRYSTALS_SHOP.NO_STORE_MANAGER") \
+  X(Purchase, "CRYSTALS_SHOP.PURCHASE")
+TB_LOG_IDS(CrystalsShopLog, TB_CRYSTALS_SHOP_LOG_IDS)
+
+#define TB_ROCKET_WINDOWS_LOG_IDS(X)                                 \
+  X(NewRocketUnknown, "ROCKET_WINDOWS.NEW_ROCKET_UNKNOWN")           \
+  X(PreviewWithoutManager, "ROCKET_WINDOWS.PREVIEW_WITHOUT_MANAGER") \
+  X(PreviewWithoutModel, "ROCKET_WINDOWS.PREVIEW_WITHOUT_MODEL")     \
+  X(UpgradeRocketUnknown, "ROCKET_WINDOWS.UPGRADE_ROCKET_UNKNOWN")   \
+  X(UpgradeLevel, "ROCKET_WINDOWS.UPGRADE_LEVEL")
+TB_LOG_IDS(RocketWindowsLog, TB_ROCKET_WINDOWS_LOG_IDS)
+
+#define TB_RATE_ME_LOG_IDS(X)               \
+  X(UrlRefused, "RATE_ME.URL_REFUSED")      \
+  X(NoUrlHandler, "RATE_ME.NO_URL_HANDLER") \
+  X(SystemRefused, "RATE_ME.SYSTEM_REFUSED")
+TB_LOG_IDS(RateMeLog, TB_RATE_ME_LOG_IDS)
+
+#define TB_SAFE_AREA_LOG_IDS(X)             \
+  X(NoAdManager, "SAFE_AREA.NO_AD_MANAGER") \
+  X(NoCanvas, "SAFE_AREA.NO_CANVAS")        \
+  X(ScreenUnusable, "SAFE_AREA.SCREEN_UNUSABLE")
+TB_LOG_IDS(SafeAreaLog, TB_SAFE_AREA_LOG_IDS)
 
 }  // namespace game
