@@ -39,6 +39,8 @@ constexpr float kUpgradeFromRight = 40.0f + 120.0f;
 constexpr glm::vec2 kPressOffset{40.0f, -30.0f};
 // The castle's middle as the battlefield camera frames it, from the canvas centre.
 constexpr glm::vec2 kCastleOnCanvas{0.0f, 140.0f};
+// The laser hint's caption.
+constexpr glm::vec2 kHintStrip{440, 100};
 // The hand leans this far to the right while it points (the push animation keeps z at 30).
 constexpr float kLeanDegrees = 30.0f;
 
@@ -95,10 +97,13 @@ GameObject* BuildLaserHint(eng::Engine& engine, Transform* overlay) {
   Transform* h = &hint->transform();
   Shape(engine, h, "ring", kHintRing, "ring", {300, 300});
   Shape(engine, h, "dot", kHintRing, "circle", {60, 60});
-  GameObject* strip = Shape(engine, h, "strip", palette::kStrip, "pill", {700, 110});
-  ui::Place(RectOf(strip), {0.5f, 0.0f}, {0.5f, 1.0f}, {700, 110}, {0, -40});
+  // Above the ring, between the hit-point bar and the castle and narrow enough to pass between
+  // the side columns down to 9:21: below it the strip covered the pads and the back row.
+  GameObject* strip = Shape(engine, h, "strip", palette::kStrip, "pill", kHintStrip);
+  ui::Place(RectOf(strip), {0.5f, 1.0f}, {0.5f, 0.0f}, kHintStrip, {0, 40});
   eng::Text* text = ui::Label(engine, &strip->transform(), "label", "Tap the castle to fire!",
                               font::kBody, palette::kTextLight);
+  ui::Stretch(RectOf(text->gameObject()), eng::Padding{32, 32, 0, 0});
   text->bold = true;
   text->wrap = false;
   text->bestFit = true;

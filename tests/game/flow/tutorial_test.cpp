@@ -390,6 +390,22 @@ TEST(TutorialTest, LevelTwoLeadsThroughTheBoostersShopAndTheLaserShotToTheEnd) {
   EXPECT_TRUE(castle.x >= hint.x && castle.x <= hint.x + hint.width && castle.y >= hint.y &&
               castle.y <= hint.y + hint.height)
       << "the hint stands over the castle at " << castle.x << ", " << castle.y;
+  // Its caption covers neither the heads-up display's bar and columns nor the pads.
+  eng::Transform* strip = w.overlay().LaserTutor()->transform().Find("strip");
+  ASSERT_NE(strip, nullptr);
+  const eng::Rect caption = strip->gameObject()->GetComponent<eng::RectTransform>()->ScreenRect();
+  auto apart = [](const eng::Rect& a, const eng::Rect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+           b.y + b.height <= a.y;
+  };
+  for (const char* name :
+       {"buildingHP", "btnBoosterPanel", "btnDamageBoost", "btnLaunchTimeBoost"}) {
+    eng::GameObject* part = w.engine().FindAnyByName(name);
+    ASSERT_NE(part, nullptr) << name;
+    EXPECT_TRUE(apart(caption, part->GetComponent<eng::RectTransform>()->ScreenRect())) << name;
+  }
+  for (int i = 0; i < gc.launchersUnlocked; ++i)
+    EXPECT_GT(caption.y, w.Aim("pad:" + std::to_string(i), app::Aim::Press).y) << "pad " << i;
   for (eng::Button* b :
        {w.hud().btnBuyRocket.get(), w.hud().btnShop.get(), w.hud().btnUpgrade.get()})
     EXPECT_FALSE(b->interactable) << b->gameObject()->name;
