@@ -143,6 +143,8 @@ constexpr float kBuyWidth = 460.0f;
 constexpr float kFooterEdge = 40.0f;
 constexpr float kFooterGap = 30.0f;
 constexpr float kSideButtonHeight = 200.0f;
+// Where the side buttons narrow, their captions shrink inside this margin, never to the edge.
+constexpr eng::Padding kSideCaptionInsets{20, 20, 0, 0};
 
 void PlaceBesideBuy(eng::RectTransform* rect, bool left) {
   const float inner = 0.5f * kBuyWidth + kFooterGap;
@@ -166,6 +168,7 @@ GameObject* BuildFooter(eng::Engine& engine, Transform* hud, InGameUI* in) {
   ui::ButtonParts shop = ui::MakeButton(engine, f, "btnShop", "Shop", palette::kAction, {240, 200},
                                         "rounded:40", font::kLarge);
   PlaceBesideBuy(RectOf(shop.object), /*left=*/true);
+  ui::Stretch(RectOf(shop.label->gameObject()), kSideCaptionInsets);
   GameObject* badge = ui::Panel(engine, &shop.object->transform(), "rocketForAdAvailableBadge",
                                 palette::kBadge, "circle", {72, 72});
   ui::Place(RectOf(badge), {1, 1}, {0.5f, 0.5f}, {72, 72}, {-12, -12});
@@ -198,6 +201,7 @@ GameObject* BuildFooter(eng::Engine& engine, Transform* hud, InGameUI* in) {
   ui::ButtonParts upgrade = ui::MakeButton(engine, f, "btnUpgrade", "Boost", palette::kCrystal,
                                            {240, 200}, "rounded:40", font::kLarge);
   PlaceBesideBuy(RectOf(upgrade.object), /*left=*/false);
+  ui::Stretch(RectOf(upgrade.label->gameObject()), kSideCaptionInsets);
 
   in->FooterPanel = footer;
   in->btnShop = shop.button;
