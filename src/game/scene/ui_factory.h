@@ -225,10 +225,10 @@ struct WindowParts {
                                            // root/"closing", the shape left while it closes
 };
 // Canvas units at the top of the screen that the heads-up display's header fills, and the part
-// of it that its counters (crystals, coins, level, settings) take: a window's panel stays below
-// the counters, and the dim behind windows stops below the whole header.
+// of it that its counters (crystals, coins and the income under them, level, settings) take: a
+// window's panel stays below the counters, and the dim behind windows stops below the whole header.
 inline constexpr float kHeaderBand = 230.0f;
-inline constexpr float kHeaderCounters = 140.0f;
+inline constexpr float kHeaderCounters = 220.0f;
 struct WindowStyle {
   glm::vec2 panelSize{960, 1400};
   glm::vec2 panelOffset{0, 0};

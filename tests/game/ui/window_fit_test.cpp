@@ -1,7 +1,9 @@
 // Every modal window, open on every screen shape the game is drawn at, lies whole on the screen:
-// its panel and its close button inside its edges, below the header's counters, nothing cut.
+// its panel and its close button inside its edges, below the header's counters (the income
+// under the coins included), nothing cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/game_object.h"
@@ -35,11 +37,14 @@ TEST(WindowFitTest, EveryWindowLiesWholeOnEveryScreenShape) {
       const bool wasShown = container->activeSelf();
       container->SetActive(true);
       w.Step(2);
-      const float headerBottom = w.engine()
-                                     .FindAnyByName("coinsBar")
-                                     ->GetComponent<eng::RectTransform>()
-                                     ->ScreenRect()
-                                     .y;
+      // The lowest of the header's counters: the income under the coins.
+      float headerBottom = static_cast<float>(shape.height);
+      for (const char* counter : {"coinsBar", "dpsBar"})
+        headerBottom = std::min(headerBottom, w.engine()
+                                                  .FindAnyByName(counter)
+                                                  ->GetComponent<eng::RectTransform>()
+                                                  ->ScreenRect()
+                                                  .y);
       for (const char* part : {"panel", "btnClose"}) {
         eng::GameObject* go =
             std::string(part) == "panel" ? fit->gameObject() : nullptr;
