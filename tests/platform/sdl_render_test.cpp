@@ -20,6 +20,7 @@
 #include "engine/ui_canvas_group.h"
 #include "engine/ui_scroll.h"
 #include "engine/ui_widgets.h"
+#include "platform/hidden_gl_window.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
 
@@ -37,30 +38,10 @@ struct Rgb {
 class RenderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
-    window_ = new platform::sdl::Window();
-    platform::sdl::WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.hidden = true;
-    wo.vsync = false;
-    if (!window_->Open(wo)) return;
-    platform::sdl::PinLoadedLibraries();
-    renderer_ = new platform::sdl::Renderer();
-    platform::sdl::RendererOptions ro;
-    ro.msaaSamples = 0;  // exact colours at edges
-    if (!renderer_->Init(ro)) {
-      delete renderer_;
-      renderer_ = nullptr;
-    }
+    platform::sdl::test::OpenHiddenGlWindow(kW, kH, window_, &renderer_);
   }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    renderer_ = nullptr;
-    delete window_;
-    window_ = nullptr;
-  }
+  static void TearDownTestSuite() { platform::sdl::test::CloseHiddenGlWindow(window_, &renderer_); }
+
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 core context in this environment";
     engine_ = std::make_unique<eng::Engine>();
@@ -462,4 +443,4 @@ TEST_F(RenderTest, ResizingFollowsTheRequestedSize) {
   EXPECT_EQ(renderer_->ReadPixels(190, 90, 50, 50).width, 10) << "clipped to the frame";
 }
 
-}  // namespace
+}  // namespace sdl_render_test

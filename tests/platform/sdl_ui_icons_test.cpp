@@ -14,6 +14,7 @@
 #include "engine/render.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_widgets.h"
+#include "platform/hidden_gl_window.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/ui_icons.h"
 #include "platform/sdl/ui_sprites.h"
@@ -35,30 +36,10 @@ struct Rgb {
 class UiIconsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
-    window_ = new platform::sdl::Window();
-    platform::sdl::WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.hidden = true;
-    wo.vsync = false;
-    if (!window_->Open(wo)) return;
-    platform::sdl::PinLoadedLibraries();
-    renderer_ = new platform::sdl::Renderer();
-    platform::sdl::RendererOptions ro;
-    ro.msaaSamples = 0;
-    if (!renderer_->Init(ro)) {
-      delete renderer_;
-      renderer_ = nullptr;
-    }
+    platform::sdl::test::OpenHiddenGlWindow(kW, kH, window_, &renderer_);
   }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    renderer_ = nullptr;
-    delete window_;
-    window_ = nullptr;
-  }
+  static void TearDownTestSuite() { platform::sdl::test::CloseHiddenGlWindow(window_, &renderer_); }
+
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 core context in this environment";
     engine_ = std::make_unique<eng::Engine>();
@@ -217,9 +198,9 @@ TEST_F(UiIconsTest, AFadedIconIsOneBlendOfItsTopPartOverTheBackground) {
   constexpr float kSide = 200.0f;
   const struct {
     const char* sprite;
-    glm::vec2 at;        // in the icon's square, where the top part covers others
-    glm::vec3 top;       // the top part's own colour there
-    glm::vec4 colour;    // the Image's
+    glm::vec2 at;      // in the icon's square, where the top part covers others
+    glm::vec3 top;     // the top part's own colour there
+    glm::vec4 colour;  // the Image's
   } cases[] = {
       // The gem's body over its dark rim.
       {"icon_crystal", {0.0f, 0.0f}, {0.52f, 0.28f, 0.82f}, {1.0f, 1.0f, 1.0f, 0.5f}},

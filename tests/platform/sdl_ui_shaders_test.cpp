@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hidden_gl_window.h"
 #include "platform/sdl/gl_util.h"
 #include "platform/sdl/ui_shaders.h"
 #include "platform/sdl/window.h"
@@ -161,21 +162,9 @@ std::vector<UiVertex> QuadVertices(const Placement& at, bool flipV) {
 class UiShadersTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
-    window_ = new platform::sdl::Window();
-    platform::sdl::WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.hidden = true;
-    wo.vsync = false;
-    if (!window_->Open(wo)) return;
-    platform::sdl::PinLoadedLibraries();
+    platform::sdl::test::OpenHiddenGlWindow(kW, kH, window_, nullptr);
   }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
+  static void TearDownTestSuite() { platform::sdl::test::CloseHiddenGlWindow(window_, nullptr); }
 
   void SetUp() override {
     if (!window_ || !window_->isOpen()) GTEST_SKIP() << "no OpenGL 3.3 core context here";
@@ -386,4 +375,4 @@ TEST_F(UiShadersTest, VariantsOutsideTheSetAreRefusedAndOthersAreBuiltOnFirstUse
   EXPECT_EQ(overlay.programCount(), 3);
 }
 
-}  // namespace
+}  // namespace sdl_ui_shaders_test
